@@ -1,0 +1,123 @@
+// The stage map: the board in play, the stage set it comes from, and the level.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class TMirage;
+
+constexpr int BoardSize = 17;
+constexpr int CellCount = BoardSize * BoardSize;  // 289
+constexpr int StageCount = 15;
+
+// Layers of the board; layer 0 (the tile code) is computed, not stored.
+enum TLayer : int { TileLayer = 0, FloorLayer = 1, HeightLayer = 2, ObjectLayer = 3 };
+
+// Floor kinds.
+enum TFloorKind : std::uint8_t {
+  fkGrass = 0, fkPlanks = 1, fkCobbles = 2, fkGround = 3, fkWater = 4,
+  fkFilledWater = 5, fkMarked = 6, fkPile = 7, fkToilet = 8
+};
+
+// Object numbers above this mark a cell reserved by a running move.
+constexpr int ReservedBase = 100;
+
+using TLayerBytes = std::array<std::uint8_t, CellCount>;
+
+// One stage as stored in a stage-set file: 889 bytes, no padding.
+struct TStageRecord {
+  std::uint8_t Maker[22];  // length byte 0..21, then Wansung bytes
+  TLayerBytes Floor;
+  TLayerBytes Height;
+  TLayerBytes Object;
+};
+static_assert(sizeof(TStageRecord) == 889, "a stage record is 889 bytes on disk");
+
+struct TBoard {
+  TLayerBytes Floor;
+  TLayerBytes Height;
+  TLayerBytes Object;
+};
+
+constexpr int OldRecordSize = 311;
+constexpr int OldSetSize = OldRecordSize * StageCount;  // 4665
+constexpr int StageSetSize = 889 * StageCount;          // 13335
+
+inline bool OnBoard(int col, int row) {
+  return col >= 0 && col < BoardSize && row >= 0 && row < BoardSize;
+}
+inline int CellIndex(int col, int row) { return row * BoardSize + col; }
+
+class TMap {
+ public:
+  TMap();
+
+  // The byte of a layer at a cell; off the board 16 for layer 0 and 0 otherwise.
+  // Layer 3 reads 0 unless the number names a live object (or its reservation).
+  std::uint8_t GetCell(int layer, int col, int row) const;
+  // Writes a byte of layer 1..3; off the board or for layer 0 nothing happens.
+  void SetCell(int layer, int col, int row, std::uint8_t value);
+  // May a block move from one cell to the next (no climbing, no object)?
+  bool BlockCanEnter(int fromCol, int fromRow, int toCol, int toRow) const;
+  // May the figure move there (as a block, and not onto water, marked floor or a pile)?
+  bool FigureCanEnter(int fromCol, int fromRow, int toCol, int toRow) const;
+
+  // Chooses the level's stage set and puts `stage` on the board; a built-in
+  // level whose stage file cannot be opened gets a random board.
+  void StartLevel(std::uint32_t level, std::uint32_t stage);
+  // Puts stage NextStage of the set into play, then advances NextStage.
+  void LoadStage();
+  // Empties every stage of the set.
+  void ClearStages();
+  // Copies the board into stage n (1..15) of the set, as it stands.
+  void StoreStage(int n);
+  // Turns the board a quarter turn: the cell (c, r) moves to (16 - r, c).
+  void TurnBoard();
+
+  // Reads a stage set (".MDF") or an old stage file (".MAP"); false when the
+  // file cannot be opened. A short file throws TReadError and changes nothing.
+  bool LoadStageFile(const std::string& name);
+  // Writes the set as a stage-set file; false when it cannot be created.
+  bool SaveStageFile(const std::string& name);
+  // Builds the stage set from the old stage file's bytes in OldStages.
+  void ConvertOldSet();
+
+  // The figure's walk from F to T as a command string of move digits.
+  std::string FindWalkPath(int fromCol, int fromRow, int toCol, int toRow) const;
+
+  // Fills the board at random (floor kinds and a few raised cells) with the
+  // figure alone on the centre; used when a level's stage file is missing.
+  void FillRandomBoard(std::uint32_t seed);
+
+  std::array<std::uint8_t, OldSetSize> OldStages{};
+  TBoard Board{};
+  std::array<TStageRecord, StageCount + 1> Stages{};  // 1..15; entry 0 unused
+  std::uint32_t Level = 0;
+  std::int32_t NextStage = 1;
+  std::uint8_t Cleared = 0;
+  std::uint8_t SetFinished = 0;
+  std::string MakerName;
+
+ private:
+  TLayerBytes& LayerBytes(int layer);
+  const TLayerBytes& LayerBytes(int layer) const;
+  void CreateStageObjects(const TLayerBytes& stored);
+  void PlaceMissingFigure();
+};
+
+// Marks the object's cell with its number.
+void PutOnMap(const TMirage& object);
+
+// The stage map of the running program.
+extern TMap* GameMap;
+
+// The directory of the program file, ending with '/'; the built-in stage files
+// and the solution file are found there. Tests may point it elsewhere.
+const std::string& ProgramDirectory();
+void SetProgramDirectory(const std::string& dir);
+
+// The maker name of a record as a byte string (length clamped to 21).
+std::string MakerString(const TStageRecord& record);
+// Sets a record's maker name, cut to 21 bytes.
+void SetMakerString(TStageRecord& record, const std::string& name);

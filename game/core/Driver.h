@@ -1,0 +1,19 @@
+// The game driver: start-up, one frame of the game-state machine, shut-down.
+#pragma once
+
+#include "game/core/Geometry.h"
+
+// Starts a game: music, the stage set and first stage, the sprite tables, and
+// drops key presses made before the game began.
+void GameStartUp();
+// One frame of the state machine (play, menu, the two zooms, the ending).
+void GameFrame();
+// Ends a game: frees the objects and closes the music.
+void GameShutDown();
+// Draws the board (FrameNo + 1), then optionally the pointer and the frame's end.
+void DrawFrame(bool pointer, bool finish);
+// The centred source rectangle of a zoom transition t milliseconds from full size.
+TRect ZoomRect(int t, int width, int height);
+
+constexpr int ZoomMilliseconds = 700;
+constexpr int EndingMilliseconds = 2100;

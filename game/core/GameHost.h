@@ -1,0 +1,66 @@
+// The whole contract between the running game and the display host that shows it.
+//
+// The game driver, the board objects and the menu reach the screen, the keys, the
+// pointer, the clock and the sound only through TGameHost. The window host fills
+// it in with surfaces and a real clock; the headless host (HeadlessSession.h)
+// fills it in with a scripted key state and a fake clock, so the rules and the
+// driver run without a display.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/core/Geometry.h"
+
+class THangulMenu;
+
+class TGameHost {
+ public:
+  virtual ~TGameHost() = default;
+
+  // --- Frame building, in the order the driver calls them.
+  // Draws the board around the player figure into the back surface.
+  virtual void RenderBoard() = 0;
+  // Pointer picture, hover box, clicks and editor keys; only the follow step and
+  // the pointer picture when interactive is false.
+  virtual void UpdatePointer(bool interactive) = 0;
+  // Frame timing, caption lines, then presentation of the whole back surface.
+  virtual void FinishFrame() = 0;
+
+  // --- Drawing primitives into the back surface.
+  // Copies a rectangle of sprite surface `surface` with its colour key; `exact`
+  // places the top-left corner at (x, y), otherwise the foot point.
+  virtual void DrawSprite(int x, int y, bool exact, const TRect& source, int surface) = 0;
+  // Prints a Wansung string with its first cell's top-left corner at (x, y);
+  // colour is 0x00BBGGRR.
+  virtual void PrintText(int x, int y, const std::string& text, bool outline, std::uint32_t colour) = 0;
+  // Colour-fills the whole back surface.
+  virtual void FillBackSurface(std::uint32_t colour) = 0;
+  // Shows the back surface, or the given part of it stretched over the whole view.
+  virtual void PresentFrame(const TRect* source) = 0;
+
+  // --- The game window.
+  // Asks the host to close the game window; the host then calls GameShutDown.
+  virtual void CloseGameWindow() = 0;
+
+  // --- Sound. Failures to open a tune raise an error; a missing sound is silent.
+  virtual void PlayMusic(const std::string& fileName) = 0;
+  virtual void CloseMusic() = 0;
+  virtual void PlaySound(const std::string& fileName) = 0;
+
+  // --- Input.
+  // Held in the high byte, pressed-since-last-query in the low byte; 0 for every
+  // key while the game window lacks the focus (a press then stays pending).
+  virtual std::int16_t KeyState(int key) = 0;
+  // The same without the focus test; used to discard presses at game start.
+  virtual std::int16_t AsyncKeyState(int key) = 0;
+  // Pointer position in back-surface pixels, and moving it there.
+  virtual TPoint GetCursorPoint() = 0;
+  virtual void SetCursorPoint(TPoint point) = 0;
+
+  // --- Clock: milliseconds, only differences are meaningful.
+  virtual std::uint32_t Now() = 0;
+};
+
+// The host of the running game; set by whoever runs it.
+extern TGameHost* GameHost;

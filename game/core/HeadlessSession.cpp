@@ -1,0 +1,103 @@
+// A game without a window: scripted keys, fake clock, recorded display calls.
+#include "game/core/HeadlessSession.h"
+
+#include "game/core/Driver.h"
+
+void THeadlessHost::Hold(int key) {
+  if (!Down[key & 0xFF]) PressPending[key & 0xFF] = true;
+  Down[key & 0xFF] = true;
+}
+
+void THeadlessHost::Release(int key) { Down[key & 0xFF] = false; }
+
+void THeadlessHost::Press(int key) { PressPending[key & 0xFF] = true; }
+
+std::int16_t THeadlessHost::KeyState(int key) { return Focus ? AsyncKeyState(key) : 0; }
+
+std::int16_t THeadlessHost::AsyncKeyState(int key) {
+  int k = key & 0xFF;
+  std::int16_t state = static_cast<std::int16_t>((Down[k] ? 0x8000 : 0) | (PressPending[k] ? 1 : 0));
+  PressPending[k] = false;
+  return state;
+}
+
+void THeadlessHost::RenderBoard() {
+  ++BoardDraws;
+  if (OnRenderBoard) OnRenderBoard();
+}
+
+void THeadlessHost::UpdatePointer(bool interactive) {
+  ++PointerCalls;
+  if (interactive) ++InteractivePointerCalls;
+}
+
+void THeadlessHost::FinishFrame() {
+  ++FinishCalls;
+  PresentFrame(nullptr);
+}
+
+void THeadlessHost::DrawSprite(int, int, bool, const TRect&, int) { ++SpriteCount; }
+
+void THeadlessHost::PrintText(int x, int y, const std::string& text, bool outline, std::uint32_t colour) {
+  Printed.push_back({x, y, text, outline, colour});
+}
+
+void THeadlessHost::FillBackSurface(std::uint32_t colour) { Fills.push_back(colour); }
+
+void THeadlessHost::PresentFrame(const TRect* source) {
+  Presented.push_back(source ? std::optional<TRect>(*source) : std::nullopt);
+}
+
+THeadlessSession::THeadlessSession() { Reset(); }
+
+void THeadlessSession::Reset() {
+  Stop();
+  if (SystemObject) SystemObject->DestroyAllObjects();
+  SystemObject = std::make_unique<TSystem>();
+  MapObject = std::make_unique<TMap>();
+  HostObject = std::make_unique<THeadlessHost>();
+  Started = false;
+  Stopped = false;
+  ResetGlobals();
+  GameOptions.SoundOn = 0;
+  GameSystem = SystemObject.get();
+  GameMap = MapObject.get();
+  GameHost = HostObject.get();
+}
+
+THeadlessSession::~THeadlessSession() {
+  Stop();
+  SystemObject->DestroyAllObjects();
+  GameSystem = nullptr;
+  GameMap = nullptr;
+  GameHost = nullptr;
+}
+
+void THeadlessSession::Start() {
+  GameStartUp();
+  Started = true;
+  Stopped = false;
+}
+
+int THeadlessSession::RunFrames(int n) {
+  int run = 0;
+  while (run < n && Running()) {
+    GameFrame();
+    ++run;
+    HostObject->Clock += MsPerFrame;
+    if (HostObject->CloseRequested) Stop();
+  }
+  return run;
+}
+
+void THeadlessSession::Stop() {
+  if (!Started || Stopped) return;
+  GameShutDown();
+  Stopped = true;
+}
+
+bool THeadlessSession::AnyMoving() {
+  for (int n = 1; n <= MaxObjects; ++n)
+    if (TCharacter* object = SystemObject->Character(n); object && object->Moving) return true;
+  return false;
+}

@@ -1,0 +1,114 @@
+// A game without a window: a scripted key state, a fake clock and a record of
+// what the game asked the display to do. Used by tests and the command-line tools.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/core/CMap.h"
+#include "game/core/GameHost.h"
+#include "game/objects/System.h"
+
+class THeadlessHost : public TGameHost {
+ public:
+  struct TPrinted {
+    int X, Y;
+    std::string Text;
+    bool Outline;
+    std::uint32_t Colour;
+  };
+
+  // --- Script.
+  // Puts a key down (which counts as a press) or up.
+  void Hold(int key);
+  void Release(int key);
+  // A press and release between two queries.
+  void Press(int key);
+  void SetFocus(bool focus) { Focus = focus; }
+  void MovePointer(TPoint p) { Pointer = p; }
+
+  // --- TGameHost.
+  void RenderBoard() override;
+  void UpdatePointer(bool interactive) override;
+  void FinishFrame() override;
+  void DrawSprite(int x, int y, bool exact, const TRect& source, int surface) override;
+  void PrintText(int x, int y, const std::string& text, bool outline, std::uint32_t colour) override;
+  void FillBackSurface(std::uint32_t colour) override;
+  void PresentFrame(const TRect* source) override;
+  void CloseGameWindow() override { CloseRequested = true; }
+  void PlayMusic(const std::string& fileName) override { Music.push_back(fileName); }
+  void CloseMusic() override { MusicClosed = true; }
+  void PlaySound(const std::string& fileName) override { Sounds.push_back(fileName); }
+  std::int16_t KeyState(int key) override;
+  std::int16_t AsyncKeyState(int key) override;
+  TPoint GetCursorPoint() override { return Pointer; }
+  void SetCursorPoint(TPoint point) override { Pointer = point; }
+  std::uint32_t Now() override { return Clock; }
+
+  // --- State and record.
+  std::uint32_t Clock = 1000;
+  bool Focus = true;
+  TPoint Pointer{-100, -100};
+  std::array<bool, 256> Down{};
+  std::array<bool, 256> PressPending{};
+  int BoardDraws = 0;
+  int PointerCalls = 0;
+  int InteractivePointerCalls = 0;
+  int FinishCalls = 0;
+  int SpriteCount = 0;
+  std::vector<std::optional<TRect>> Presented;
+  std::vector<TPrinted> Printed;
+  std::vector<std::uint32_t> Fills;
+  std::vector<std::string> Music;
+  std::vector<std::string> Sounds;
+  bool MusicClosed = false;
+  bool CloseRequested = false;
+  // Called at every board drawing, e.g. to take a snapshot of the board.
+  std::function<void()> OnRenderBoard;
+};
+
+class THeadlessSession {
+ public:
+  // Installs a fresh game-wide state, stage map and host as the globals, and
+  // puts every option global back to its start value (sound off).
+  THeadlessSession();
+  // Shuts a running game down and uninstalls the globals.
+  ~THeadlessSession();
+  // Shuts a running game down and starts over as if freshly made.
+  void Reset();
+  THeadlessSession(const THeadlessSession&) = delete;
+  THeadlessSession& operator=(const THeadlessSession&) = delete;
+
+  TMap& Map() { return *MapObject; }
+  TSystem& System() { return *SystemObject; }
+  THeadlessHost& Host() { return *HostObject; }
+
+  // Starts a game (GameStartUp) with the current option globals.
+  void Start();
+  // Runs up to n frames, advancing the clock by MsPerFrame after each; stops
+  // early and shuts the game down when the game window was closed. Returns the
+  // number of frames run.
+  int RunFrames(int n);
+  // Shuts the game down (GameShutDown), once.
+  void Stop();
+  bool Running() const { return Started && !Stopped; }
+
+  // Reads of the board and the objects.
+  TPerson* Figure() { return SystemObject->Player(); }
+  TCharacter* Object(int n) { return SystemObject->Character(n); }
+  bool AnyMoving();
+
+  std::uint32_t MsPerFrame = 16;
+
+ private:
+  std::unique_ptr<TSystem> SystemObject;
+  std::unique_ptr<TMap> MapObject;
+  std::unique_ptr<THeadlessHost> HostObject;
+  bool Started = false;
+  bool Stopped = false;
+};

@@ -1,0 +1,27 @@
+// Virtual-key numbers the game reads, and the two tests made on a key state.
+#pragma once
+
+#include <cstdint>
+
+namespace vk {
+constexpr int LButton = 0x01;
+constexpr int RButton = 0x02;
+constexpr int Return = 0x0D;
+constexpr int Escape = 0x1B;
+constexpr int Space = 0x20;
+constexpr int Left = 0x25;
+constexpr int Up = 0x26;
+constexpr int Right = 0x27;
+constexpr int Down = 0x28;
+constexpr int Digit0 = 0x30;  // '0'; '1'..'9' follow
+constexpr int Add = 0x6B;     // numeric keypad +
+constexpr int Subtract = 0x6D;  // numeric keypad -
+constexpr int F11 = 0x7A;
+constexpr int F12 = 0x7B;
+constexpr int Last = 145;     // highest key discarded at game start
+}  // namespace vk
+
+// A key state is held when its high byte is set.
+inline bool KeyHeld(std::int16_t state) { return (state & 0xFF00) != 0; }
+// A key state is pressed (since the previous query) when its low byte is set.
+inline bool KeyPressed(std::int16_t state) { return (state & 0x00FF) != 0; }

@@ -1,0 +1,131 @@
+// The move and push rules: walking, stepping aside, sliding, sinking, toilets, piles.
+#include "game/core/CMap.h"
+#include "game/objects/System.h"
+
+namespace {
+// Starts a move of `object` toward (dc, dr): reserves the destination.
+void BeginMove(TCharacter& object, std::int32_t dc, std::int32_t dr) {
+  object.MoveCol = dc;
+  object.MoveRow = dr;
+  GameMap->SetCell(ObjectLayer, object.Col + dc, object.Row + dr,
+                   static_cast<std::uint8_t>(object.Number + ReservedBase));
+  object.StepCount = 0;
+  object.Moving = 1;
+}
+}  // namespace
+
+void TCharacter::TryMove(std::int32_t dc, std::int32_t dr) {
+  if (Moving) return;
+  MoveCol = 0;
+  MoveRow = 0;
+  if (!OnBoard(Col + dc, Row + dr)) return;
+  if (GameMap->BlockCanEnter(Col, Row, Col + dc, Row + dr)) BeginMove(*this, dc, dr);
+}
+
+void TCharacter::Step() {
+  if (!Moving) return;
+  StepCount += IsPlayer ? 1 : 2;
+  if (StepCount < WalkFrame) return;
+
+  GameMap->SetCell(ObjectLayer, Col, Row, 0);
+  Col += MoveCol;
+  Row += MoveRow;
+  GameMap->SetCell(ObjectLayer, Col, Row, static_cast<std::uint8_t>(Number));
+  Moving = 0;
+  StepCount = 0;
+
+  auto kind = GameMap->GetCell(FloorLayer, Col, Row);
+  if (IsPlayer) {
+    MoveCol = 0;
+    MoveRow = 0;
+    if (kind == fkToilet) GameMap->Cleared = 1;
+    return;
+  }
+  switch (kind) {
+    case fkWater:  // the block sinks and fills the water
+      GameMap->SetCell(ObjectLayer, Col, Row, 0);
+      GameMap->SetCell(FloorLayer, Col, Row, fkFilledWater);
+      Removed = 1;
+      MoveCol = MoveRow = 0;
+      break;
+    case fkToilet:  // the block is taken; its number stays on the cell
+      Removed = 1;
+      MoveCol = MoveRow = 0;
+      break;
+    case fkPile:
+      MoveCol = MoveRow = 0;
+      GameMap->Cleared = 1;
+      break;
+    default:  // slide on when the next cell can be entered
+      TryMove(MoveCol, MoveRow);
+      break;
+  }
+}
+
+void TPerson::TryMove(std::int32_t dc, std::int32_t dr) {
+  if (Moving) return;
+  std::int32_t toCol = Col + dc, toRow = Row + dr;
+  if (!OnBoard(toCol, toRow)) return;
+  MoveCol = 0;
+  MoveRow = 0;
+
+  auto kind = GameMap->GetCell(FloorLayer, toCol, toRow);
+  if (GameMap->GetCell(ObjectLayer, toCol, toRow) != 0 || kind == fkWater || kind == fkMarked) {
+    FaceToward(dc, dr);
+    return;
+  }
+
+  bool found = false;
+  std::int32_t m = 0, n = 0;
+  if (GameMap->FigureCanEnter(Col, Row, toCol, toRow)) {
+    m = dc, n = dr, found = true;
+  } else {
+    // Step aside along a raised cell or a pile when the way opens diagonally.
+    const TPoint sides[2] = {{-dr, dc}, {dr, -dc}};
+    for (const TPoint& side : sides) {
+      if (GameMap->FigureCanEnter(Col, Row, Col + side.X, Row + side.Y) &&
+          GameMap->FigureCanEnter(Col, Row, Col + side.X + dc, Row + side.Y + dr)) {
+        m = side.X, n = side.Y, found = true;
+        break;
+      }
+    }
+  }
+  if (!found) {
+    FaceToward(dc, dr);
+    return;
+  }
+  FaceToward(m, n);
+  BeginMove(*this, m, n);
+  Step();  // the first tick of a figure's move is in the frame that starts it
+}
+
+void TPerson::Step() {
+  if (!Moving) return;
+  Animate();
+  TCharacter::Step();
+}
+
+void TPerson::FaceToward(std::int32_t dc, std::int32_t dr) {
+  if (dr < 0) Facing = 2;
+  if (dr > 0) Facing = 1;
+  if (dc < 0) Facing = 0;
+  if (dc > 0) Facing = 3;
+}
+
+TPoint TPerson::FacingDelta() const {
+  switch (Facing) {
+    case 0: return {-1, 0};
+    case 1: return {0, 1};
+    case 2: return {0, -1};
+    default: return {1, 0};
+  }
+}
+
+void TPerson::Animate() {
+  AnimTicks += 1;
+  if (AnimTicks < FaceCount) return;
+  AnimFrame += AnimDir;
+  if (AnimDir > 0 && AnimFrame >= 3) AnimFrame = 0;
+  if (AnimDir <= 0 && AnimFrame < 0) AnimFrame = 2;
+  AnimTicks = 0;
+}

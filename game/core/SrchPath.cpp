@@ -1,0 +1,90 @@
+// Breadth-first search from the target back to the start; the queue order
+// (neighbours up, left, right, down; first in, first out) decides among
+// equally short ways.
+#include "game/core/SrchPath.h"
+
+#include <algorithm>
+
+#include "game/core/CMap.h"
+
+namespace {
+constexpr std::uint8_t OriginMark = 5;
+// Neighbour offsets in visiting order, and the way code back to the cell visited from.
+struct TNeighbour {
+  int Dx, Dy;
+  std::uint8_t WayBack;
+};
+constexpr TNeighbour Neighbours[] = {{0, -1, 4}, {-1, 0, 3}, {1, 0, 2}, {0, 1, 1}};
+
+TPoint Follow(TPoint p, std::uint8_t way) {
+  switch (way) {
+    case 1: return {p.X, p.Y - 1};
+    case 2: return {p.X - 1, p.Y};
+    case 3: return {p.X + 1, p.Y};
+    default: return {p.X, p.Y + 1};
+  }
+}
+
+char Digit(std::uint8_t way) { return "4286"[way - 1]; }
+}  // namespace
+
+TSearchPath::TSearchPath(std::uint16_t width, std::uint16_t height, const std::uint8_t* cells)
+    : GridWidth(std::min<std::uint16_t>(width, MaxSize)), GridHeight(std::min<std::uint16_t>(height, MaxSize)) {
+  for (int y = 0; y < GridHeight; ++y)
+    for (int x = 0; x < GridWidth; ++x) Blocked[x][y] = cells[y * width + x];
+}
+
+bool TSearchPath::Passable(int x, int y) const {
+  return x >= 0 && x < GridWidth && y >= 0 && y < GridHeight && Blocked[x][y] != 1 && Marks[x][y] == 0;
+}
+
+std::optional<std::vector<std::uint8_t>> TSearchPath::SearchPath(TPoint start, TPoint target) {
+  Queue.clear();
+  for (int x = 0; x < GridWidth; ++x)
+    for (int y = 0; y < GridHeight; ++y) Marks[x][y] = 0;
+  if (target.X < 0 || target.X >= GridWidth || target.Y < 0 || target.Y >= GridHeight) return std::nullopt;
+
+  Queue.push_back(target.X);
+  Queue.push_back(target.Y);
+  Marks[target.X][target.Y] = OriginMark;
+  while (!Queue.empty()) {
+    int x = Queue.front();
+    Queue.pop_front();
+    int y = Queue.front();
+    Queue.pop_front();
+    if (x == start.X && y == start.Y) {
+      std::vector<std::uint8_t> way;
+      TPoint p = start;
+      while (Marks[p.X][p.Y] != OriginMark) {
+        way.push_back(Marks[p.X][p.Y]);
+        p = Follow(p, Marks[p.X][p.Y]);
+      }
+      Queue.clear();
+      return way;
+    }
+    for (const TNeighbour& n : Neighbours) {
+      if (!Passable(x + n.Dx, y + n.Dy)) continue;
+      Marks[x + n.Dx][y + n.Dy] = n.WayBack;
+      Queue.push_back(x + n.Dx);
+      Queue.push_back(y + n.Dy);
+    }
+  }
+  return std::nullopt;
+}
+
+std::string TSearchPath::PathString(TPoint start, TPoint target) {
+  std::string digits;
+  if (auto way = SearchPath(start, target))
+    for (std::uint8_t code : *way) digits += Digit(code);
+  return digits;
+}
+
+std::string TMap::FindWalkPath(int fromCol, int fromRow, int toCol, int toRow) const {
+  std::uint8_t grid[CellCount] = {};
+  for (int row = 0; row < BoardSize; ++row)
+    for (int col = 0; col < BoardSize; ++col)
+      grid[CellIndex(col, row)] = FigureCanEnter(fromCol, fromRow, col, row) ? 0 : 1;
+  if (OnBoard(fromCol, fromRow)) grid[CellIndex(fromCol, fromRow)] = 0;
+  TSearchPath search(BoardSize, BoardSize, grid);
+  return search.PathString({fromCol, fromRow}, {toCol, toRow});
+}

@@ -1,0 +1,126 @@
+// Stage-set files (".MDF") and old stage files (".MAP").
+//
+// Stage-set file: 13335 bytes, the 15 stage records of stages 1..15 in order,
+// 889 bytes each: offset 0 the maker name's length (0..21), 1..21 the maker name
+// in Wansung, 22 floor kinds, 311 heights, 600 object numbers (289 bytes each,
+// row-major: row * 17 + column). No header, no signature; bytes beyond 13335 are
+// ignored.
+//
+// Old stage file: 4665 bytes, 15 records of 311 bytes: offset 0 the maker name's
+// length, 1..21 the maker name in Johab ("!" alone for the default maker), 22 one
+// code per cell, row-major. Codes: 0 ground, 1 ground with a block, 2 marked floor
+// with a block, 3 marked floor, 4 water, 5 pile, 6 toilet, 7 a cobble wall, 8 the
+// player figure on ground, 9..255 a grass wall (walls are height 1).
+//
+// The format is chosen by the file name's extension, compared without regard to
+// case; any other extension reads nothing.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "game/core/CMap.h"
+#include "game/core/Errors.h"
+#include "game/core/Texts.h"
+#include "game/objects/System.h"
+
+namespace {
+std::string UpperExtension(const std::string& name) {
+  auto dot = name.find_last_of('.');
+  if (dot == std::string::npos) return {};
+  std::string ext = name.substr(dot);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::toupper(c); });
+  return ext;
+}
+
+// Reads exactly `size` bytes, or throws TReadError when the file is shorter.
+void ReadExactly(std::ifstream& file, std::uint8_t* into, std::size_t size) {
+  file.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(size));
+  if (static_cast<std::size_t>(file.gcount()) != size) throw TReadError();
+}
+
+struct TOldCode {
+  std::uint8_t Floor, Height;
+  bool Block, Figure;
+};
+
+TOldCode DecodeOld(std::uint8_t code) {
+  switch (code) {
+    case 0: return {fkGround, 0, false, false};
+    case 1: return {fkGround, 0, true, false};
+    case 2: return {fkMarked, 0, true, false};
+    case 3: return {fkMarked, 0, false, false};
+    case 4: return {fkWater, 0, false, false};
+    case 5: return {fkPile, 0, false, false};
+    case 6: return {fkToilet, 0, false, false};
+    case 7: return {fkCobbles, 1, false, false};
+    case 8: return {fkGround, 0, false, true};
+    default: return {fkGrass, 1, false, false};
+  }
+}
+}  // namespace
+
+bool TMap::LoadStageFile(const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  if (!file) return false;
+  std::error_code ec;
+  if (std::filesystem::is_directory(name, ec)) return false;
+  SetFinished = 0;
+  std::string ext = UpperExtension(name);
+  if (ext == ".MDF") {
+    std::vector<std::uint8_t> scratch(StageSetSize);
+    ReadExactly(file, scratch.data(), scratch.size());
+    std::memcpy(&Stages[1], scratch.data(), scratch.size());
+  } else if (ext == ".MAP") {
+    std::array<std::uint8_t, OldSetSize> scratch{};
+    ReadExactly(file, scratch.data(), scratch.size());
+    OldStages = scratch;
+    ConvertOldSet();
+  }
+  LoadStage();
+  return true;
+}
+
+// Writes beside the old file first and renames, so that a failed write never
+// leaves a truncated stage set in place of the old one.
+bool TMap::SaveStageFile(const std::string& name) {
+  std::string temporary = name + ".tmp";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    if (!file) return false;
+    file.write(reinterpret_cast<const char*>(&Stages[1]), StageSetSize);
+    file.close();
+    if (!file) {
+      std::remove(temporary.c_str());
+      throw TFileError(name + ": write failed");
+    }
+  }
+  if (std::rename(temporary.c_str(), name.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+void TMap::ConvertOldSet() {
+  ClearStages();
+  for (int k = 1; k <= StageCount; ++k) {
+    const std::uint8_t* old = OldStages.data() + (k - 1) * OldRecordSize;
+    std::string maker(reinterpret_cast<const char*>(old + 1), std::min<int>(old[0], 21));
+    SetMakerString(Stages[k], maker == "!" ? std::string("Kestrum") : JohabToWansung(maker));
+
+    int counter = 1;
+    for (int i = 0; i < CellCount; ++i) {
+      TOldCode cell = DecodeOld(old[22 + i]);
+      if (cell.Block) {
+        if (counter == MaxObjects) continue;  // no number left: the cell stays plain grass
+        Stages[k].Object[i] = static_cast<std::uint8_t>(++counter);
+      }
+      if (cell.Figure) Stages[k].Object[i] = 1;
+      Stages[k].Floor[i] = cell.Floor;
+      Stages[k].Height[i] = cell.Height;
+    }
+  }
+}

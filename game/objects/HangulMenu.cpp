@@ -1,0 +1,74 @@
+// The in-game pop-up menu: items, layout, keys and pointer hover.
+#include "game/objects/HangulMenu.h"
+
+#include "game/core/GameHost.h"
+#include "game/core/Keys.h"
+#include "game/core/Texts.h"
+#include "game/objects/System.h"
+
+void THangulMenu::Clear() {
+  MenuLeft = 100;
+  MenuTop = 100;
+  RowPitch = 20;
+  ItemCount = 0;
+  Selected = 1;
+}
+
+void THangulMenu::AddItem(int index, const std::string& text) {
+  if (index < 1 || index > ItemCount) {
+    if (ItemCount >= MaxItems) return;
+    index = ++ItemCount;
+  }
+  ItemText[index] = text;
+  ItemWidth[index] = 8 * static_cast<std::int32_t>(text.size());
+  ItemHeight[index] = 20;
+  MenuLeft = (ScreenWidth - ItemWidth[index]) / 2;
+  MenuTop = (ScreenHeight - ItemHeight[index] * ItemCount) / 2;
+}
+
+std::string THangulMenu::GetItem(int n) const {
+  return n >= 1 && n <= ItemCount ? ItemText[n] : std::string();
+}
+
+void THangulMenu::Draw() const {
+  for (int i = 1; i <= ItemCount; ++i) {
+    std::uint32_t colour = i == Selected ? 0x0096FFC8u /* RGB(200,255,150) */
+                                         : 0x00FF9B96u /* RGB(150,155,255) */;
+    GameHost->PrintText(MenuLeft, MenuTop + 20 * (i - 1), ItemText[i], true, colour);
+  }
+}
+
+int THangulMenu::HandleInput() {
+  enum { None, Cancel, Choose, Up, Down } key = None;
+  auto pressed = [](int k) { return KeyPressed(GameHost->KeyState(k)); };
+  if (pressed(vk::Escape) || pressed(vk::RButton)) key = Cancel;
+  if (pressed(vk::Return) || pressed(vk::LButton)) key = Choose;
+  if (pressed(vk::Up)) key = Up;
+  if (pressed(vk::Down)) key = Down;
+
+  int result = -1;
+  if (key == Choose) result = Selected;
+  if (key == Cancel) result = 0;
+  if (key == Up && Selected > 1) --Selected;
+  if (key == Down && Selected < ItemCount) ++Selected;
+
+  TPoint p = GameHost->GetCursorPoint();
+  for (int i = 1; i <= ItemCount; ++i) {
+    int top = MenuTop + RowPitch * (i - 1);
+    if (MenuLeft <= p.X && p.X <= MenuLeft + ItemWidth[i] && top <= p.Y && p.Y < top + ItemHeight[i])
+      Selected = i;
+  }
+  return result;
+}
+
+void AddPlayItems(THangulMenu& menu) {
+  for (const char* text : {"이번 판 처음부터 다시", "다음 판으로 워~~프 !", "시점을 한번 바꿔보자",
+                           "흐흘.. 해답이나 볼까나", "지겹다.. 이젠 그만하자"})
+    menu.AddItem(0, Wansung(text));
+}
+
+void AddEditItems(THangulMenu& menu) {
+  for (const char* text : {"이번 판 처음 위치대로", "이전 판으로 워~~프 !", "다음 판으로 워~~프 !",
+                           "< 이번 판 저장 하자 >", "흘흘.. 편집을 끝내자."})
+    menu.AddItem(0, Wansung(text));
+}

@@ -1,0 +1,37 @@
+// The in-game pop-up menu: a vertical list of Korean items over the board.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class THangulMenu {
+ public:
+  static constexpr int MaxItems = 10;
+
+  THangulMenu() { Clear(); }
+  // Empties the menu and puts it at (100, 100).
+  void Clear();
+  // Replaces item `index`, or appends when index is outside 1..ItemCount; an
+  // eleventh item is ignored. Re-centres the menu on the item written.
+  void AddItem(int index, const std::string& text);
+  // The text of item n, or "" outside 1..ItemCount.
+  std::string GetItem(int n) const;
+  // Prints every item, the selected one highlighted.
+  void Draw() const;
+  // -1 while open, 0 for cancel, or the number of the chosen item.
+  int HandleInput();
+
+  std::int32_t MenuLeft = 100;
+  std::int32_t MenuTop = 100;
+  std::int32_t RowPitch = 20;
+  std::int32_t ItemCount = 0;
+  std::int32_t Selected = 1;
+  std::array<std::int32_t, MaxItems + 1> ItemWidth{};
+  std::array<std::int32_t, MaxItems + 1> ItemHeight{};
+  std::array<std::string, MaxItems + 1> ItemText;
+};
+
+// The five items of the play menu, or of the editor menu, in Wansung.
+void AddPlayItems(THangulMenu& menu);
+void AddEditItems(THangulMenu& menu);

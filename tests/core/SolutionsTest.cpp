@@ -1,0 +1,202 @@
+// Command-string playback, solution lines and the solution file.
+#include "TestStages.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/core/Solutions.h"
+
+namespace {
+
+TEST(ExpandSolutionTest, CompressedLines) {
+  struct Case {
+    const char* line;
+    const char* expanded;
+  };
+  const Case cases[] = {
+      {"!83#42#61", "888#44#6"},
+      {"!80", ""},
+      {"!#", "#"},
+      {"!", ""},
+      {"!6", ""},               // a digit without its count is cut
+      {"!82#6", "88#"},         // ... and so is everything after it
+      {"!8a66", ""},            // a count that is not a digit ends the line
+      {"!#8:", "#"},
+      {"!$", "$"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(ExpandSolution(c.line), c.expanded);
+  }
+}
+
+TEST(ExpandSolutionTest, NeverLongerThan255) {
+  std::string line = "!";
+  for (int i = 0; i < 100; ++i) line += "89";
+  EXPECT_EQ(ExpandSolution(line), std::string(255, '8'));
+}
+
+class SolutionFileTest : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& text) {
+    std::string name = ::testing::TempDir() + "solutions.txt";
+    std::ofstream(name, std::ios::binary) << text;
+    return name;
+  }
+};
+
+TEST_F(SolutionFileTest, SectionsAndEmptyLinesAreCounted) {
+  std::string name = Write("[1]\r\n88\r\n[2]\r\n\r\n66\r\n44\r\n\r\n#6\r\n");
+  EXPECT_EQ(ReadSolution(name, 2, 3), "#6");
+  EXPECT_EQ(ReadSolution(name, 2, 1), "66");
+  EXPECT_EQ(ReadSolution(name, 1, 1), "88");
+}
+
+TEST_F(SolutionFileTest, MissingSolutionsAreEmptyNotAnotherLevelsLine) {
+  std::string name = Write("[1]\n88\n!83\n[2]\n66\n");
+  EXPECT_EQ(ReadSolution(name, 1, 2), "888");
+  EXPECT_EQ(ReadSolution(name, 1, 3), "");
+  EXPECT_EQ(ReadSolution(name, 2, 2), "");
+  EXPECT_EQ(ReadSolution(name, 4, 1), "");
+  EXPECT_EQ(ReadSolution(::testing::TempDir() + "none.txt", 1, 1), "");
+}
+
+class PlaybackTest : public GameTest {
+ protected:
+  void Replay(const std::string& commands) {
+    TSystem& system = session.System();
+    system.Commands = commands;
+    system.ReplayOn = 1;
+    system.CommandPos = 0;
+    system.CommandWait = 0;
+  }
+};
+
+TEST_F(PlaybackTest, AMoveTakesThreeFramesAndTheEndComesOnTheNext) {
+  SetStage({"@...."});
+  Play();
+  Replay("8$");
+  Frames(2);
+  EXPECT_TRUE(Figure().Moving);
+  Frames(1);
+  EXPECT_EQ(At(1), (TPoint{1, 0}));
+  EXPECT_FALSE(Figure().Moving);
+  EXPECT_TRUE(session.System().ReplayOn);
+  Frames(1);
+  EXPECT_FALSE(session.System().ReplayOn);
+}
+
+TEST_F(PlaybackTest, APushWithNothingInFrontWaitsWalkFramePlusOne) {
+  SetStage({"@...."});
+  Play();
+  Replay("#8$");
+  Frames(1);  // the push
+  for (int i = 0; i < WalkFrame + 1; ++i) {
+    Frames(1);
+    EXPECT_FALSE(Figure().Moving) << "waiting, frame " << i;
+  }
+  Frames(1);
+  EXPECT_TRUE(Figure().Moving);
+}
+
+TEST_F(PlaybackTest, APlayedPushMovesTheBlockWithoutSound) {
+  GameOptions.SoundOn = 1;
+  SetStage({"@o...#"});
+  Play();
+  Figure().Facing = 3;
+  Replay("#$");
+  Frames(12);
+  EXPECT_EQ(At(2), (TPoint{4, 0}));
+  EXPECT_TRUE(Host().Sounds.empty());
+  EXPECT_FALSE(session.System().ReplayOn);
+}
+
+TEST_F(PlaybackTest, EscapeStopsAfterTheMoveInProgressAndOpensNoMenu) {
+  SetStage({"@......"});
+  Play();
+  Replay("8888$");
+  Frames(4);  // one move done, the second under way
+  Host().Press(vk::Escape);
+  Frames(1);
+  EXPECT_FALSE(session.System().ReplayOn);
+  Frames(10);
+  EXPECT_EQ(At(1), (TPoint{2, 0}));
+  EXPECT_EQ(session.System().GameState, gsPlay);
+}
+
+TEST_F(PlaybackTest, PlaybackEndsAtTheEndOfAStringWithoutEndMark) {
+  SetStage({"@......"});
+  Play();
+  Replay("8");
+  Frames(10);
+  EXPECT_FALSE(session.System().ReplayOn);
+  EXPECT_EQ(At(1), (TPoint{1, 0}));
+}
+
+TEST_F(PlaybackTest, PlaybackWritesNothingToTheMoveLog) {
+  SetStage({"@......"});
+  Play();
+  Replay("88#$");
+  Frames(20);
+  EXPECT_EQ(session.System().MoveLog, "");
+}
+
+class ShowSolutionTest : public PlaybackTest {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::path(::testing::TempDir()) / "tobrelle-solutions";
+    std::filesystem::create_directories(dir);
+    SetProgramDirectory(dir.string());
+  }
+  void TearDown() override { SetProgramDirectory(""); }
+  std::filesystem::path dir;
+};
+
+TEST_F(ShowSolutionTest, RestartsTheStageAndPlaysItsLine) {
+  std::ofstream(dir / "AutoSol.Txt", std::ios::binary) << "[0]\r\n!82\r\n";
+  std::filesystem::remove(dir / "Stage1.Map");
+  SelectedLevel = 1;
+  SetStage({"@...."});
+  SelectedStage = 1;
+  GameOptions.EditMode = 1;  // the user set under level 1's options
+  session.Start();
+  SelectedLevel = 1;
+  Tap(vk::Up);
+  Frames(5);
+  ASSERT_EQ(At(1), (TPoint{1, 0}));
+  session.System().ShowSolution();
+  EXPECT_EQ(At(1), (TPoint{0, 0})) << "restarted";
+  EXPECT_EQ(session.System().Commands, "88$");
+  Frames(10);
+  EXPECT_EQ(At(1), (TPoint{2, 0}));
+}
+
+TEST_F(ShowSolutionTest, DoesNothingForTheUserSetOrWithoutTheFile) {
+  std::filesystem::remove(dir / "AutoSol.Txt");
+  SetStage({"@...."});
+  Play();
+  SelectedLevel = 1;
+  Tap(vk::Up);
+  Frames(5);
+  session.System().ShowSolution();
+  EXPECT_EQ(At(1), (TPoint{1, 0}));
+  EXPECT_FALSE(session.System().ReplayOn);
+  std::ofstream(dir / "AutoSol.Txt", std::ios::binary) << "[0]\r\n88\r\n";
+  SelectedLevel = 0;
+  session.System().ShowSolution();
+  EXPECT_EQ(At(1), (TPoint{1, 0}));
+}
+
+TEST_F(ShowSolutionTest, AMissingLineEndsThePlaybackAtOnce) {
+  std::ofstream(dir / "AutoSol.Txt", std::ios::binary) << "[1]\r\n88\r\n";
+  GameOptions.EditMode = 1;
+  SetStage({"@...."}, 2);
+  Play(2);
+  SelectedLevel = 1;
+  session.System().ShowSolution();
+  EXPECT_EQ(session.System().Commands, "$");
+  Frames(1);
+  EXPECT_FALSE(session.System().ReplayOn);
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// Stages written as text for tests, and a fixture running a headless game.
+//
+// One string per board row (row 0 first), one character per column:
+//   .  ground          ,  grass           -  planks          =  cobbles
+//   ~  water           _  filled water    x  marked floor    P  pile
+//   T  toilet          #  cobble wall (height 1)    1-9 ground at that height
+//   @  the figure on ground     o  a block on ground     O  a block on marked floor
+// Blocks are numbered 2, 3, ... in row-major order. Cells not given are ground.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/core/HeadlessSession.h"
+#include "game/core/Keys.h"
+
+TStageRecord StageFromText(const std::vector<std::string_view>& rows, const std::string& maker = "");
+
+// A headless game with stage 1 of the user set given as text.
+class GameTest : public ::testing::Test {
+ protected:
+  // Puts the stage into slot n of the set; stage 1 is the one Play starts.
+  void SetStage(const std::vector<std::string_view>& rows, int n = 1);
+  // Starts the user-defined set at `stage` (edit mode as set in GameOptions).
+  void Play(int stage = 1);
+  void Frames(int n) { session.RunFrames(n); }
+  // Holds a key for one frame, then lets it go.
+  void Tap(int key);
+
+  TPerson& Figure() { return *session.Figure(); }
+  TCharacter* Block(int n) { return session.Object(n); }
+  TMap& Map() { return session.Map(); }
+  THeadlessHost& Host() { return session.Host(); }
+  TPoint At(int n);
+
+  THeadlessSession session;
+};
