@@ -23,7 +23,7 @@ COLORREF Window::WriteColour(int x, int y, COLORREF colour) {
 }
 
 HDC Window::OpenDC() {
-    openDCs_.push_back(std::make_unique<DeviceContext>(this));
+    openDCs_.push_back(std::make_unique<DeviceContext>(static_cast<DrawTarget*>(this)));
     return openDCs_.back().get();
 }
 

@@ -17,6 +17,7 @@ public:
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
+    int BitsPerPixel() const override { return 32; }
     COLORREF ReadColour(int x, int y) const override;
     COLORREF WriteColour(int x, int y, COLORREF colour) override;
 
@@ -26,9 +27,17 @@ public:
     bool CloseDC(HDC dc);
     int OpenDCs() const { return int(openDCs_.size()); }
 
+    /// Where the client area's top-left pixel lies on the display (initially 0, 0); a clipper bound
+    /// to the window limits blits onto the display to the client area there.
+    int ScreenX() const { return screenX_; }
+    int ScreenY() const { return screenY_; }
+    void MoveTo(int screenX, int screenY) { screenX_ = screenX; screenY_ = screenY; }
+
 private:
     int width_;
     int height_;
+    int screenX_ = 0;
+    int screenY_ = 0;
     std::vector<COLORREF> pixels_;
     std::vector<std::unique_ptr<DeviceContext>> openDCs_;
 };
