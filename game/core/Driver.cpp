@@ -49,7 +49,8 @@ void PresentZoom(int t) {
   GameHost->PresentFrame(&rect);
 }
 
-// Ticks the objects of one play frame; the figure's keys or the playback first.
+}  // namespace
+
 void TickObjects() {
   const int count = ObjectCount;
   bool playback = GameSystem->ReplayOn != 0;
@@ -62,6 +63,8 @@ void TickObjects() {
   }
   if (playback && (!GameSystem->ReplayOn || GameMap->Cleared)) GameSystem->Following = 0;
 }
+
+namespace {
 
 void PlayFrame() {
   DrawFrame(true, true);

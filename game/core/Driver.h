@@ -10,6 +10,9 @@ void GameStartUp();
 void GameFrame();
 // Ends a game: frees the objects and closes the music.
 void GameShutDown();
+// The object updates of one play frame: the playback (or the figure's keys)
+// first, then every object in number order; removed objects are destroyed.
+void TickObjects();
 // Draws the board (FrameNo + 1), then optionally the pointer and the frame's end.
 void DrawFrame(bool pointer, bool finish);
 // The centred source rectangle of a zoom transition t milliseconds from full size.

@@ -1,0 +1,128 @@
+// mirelon-tool, run as a stage designer would run it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "game/core/CMap.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TRun {
+  int Status;
+  std::string Out;
+  std::string Err;
+};
+
+class ToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(::testing::TempDir()) / "tobrelle-tool";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // Stage 2 of an old stage file: the figure on (0, 0), a block on (2, 0), a pile
+    // on (5, 0), water on (3, 2), a wall on (0, 3); maker "!".
+    std::vector<std::uint8_t> set(OldSetSize, 0);
+    std::uint8_t* record = set.data() + OldRecordSize;
+    record[0] = 1;
+    record[1] = '!';
+    auto cell = [&](int col, int row, std::uint8_t code) { record[22 + CellIndex(col, row)] = code; };
+    cell(0, 0, 8);
+    cell(2, 0, 1);
+    cell(5, 0, 5);
+    cell(3, 2, 4);
+    cell(0, 3, 7);
+    std::ofstream(Path("set.MAP"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(set.data()), static_cast<std::streamsize>(set.size()));
+  }
+  std::string Path(const std::string& name) { return (dir / name).string(); }
+  TRun Run(const std::string& arguments) {
+    std::string err = Path("stderr.txt");
+    std::string command = std::string(MIRELON_TOOL) + " " + arguments + " 2>" + err;
+    FILE* pipe = popen(command.c_str(), "r");
+    TRun run{};
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.Out.append(buffer, n);
+    int status = pclose(pipe);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream errFile(err);
+    run.Err.assign(std::istreambuf_iterator<char>(errFile), std::istreambuf_iterator<char>());
+    return run;
+  }
+  fs::path dir;
+};
+
+std::string Layer(std::initializer_list<std::pair<int, char>> cells, char fill) {
+  std::string layer(CellCount, fill);
+  for (auto [index, value] : cells) layer[static_cast<std::size_t>(index)] = value;
+  return layer;
+}
+
+TEST_F(ToolTest, ReplayPrintsTheOutcomeAsJson) {
+  TRun run = Run("replay " + Path("set.MAP") + " 2 '8#'");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  std::string floor = Layer({{5, '7'}, {CellIndex(3, 2), '4'}, {CellIndex(0, 3), '2'}}, '3');
+  std::string height = Layer({{CellIndex(0, 3), '1'}}, '0');
+  EXPECT_EQ(run.Out, "{\"cleared\":true,\"frames\":9,\"figure\":{\"col\":1,\"row\":0,\"facing\":3},"
+                     "\"objects\":[{\"number\":2,\"col\":5,\"row\":0}],\"floor\":\"" + floor +
+                         "\",\"height\":\"" + height + "\",\"maker\":\"4b65737472756d\"}\n");
+}
+
+TEST_F(ToolTest, ReplayStopsWhenNothingMovesAndHonoursTheFramePace) {
+  TRun slow = Run("replay " + Path("set.MAP") + " 2 66 --walk-frame 5");
+  EXPECT_NE(slow.Out.find("\"cleared\":false,\"frames\":11,"), std::string::npos) << slow.Out;
+  EXPECT_NE(slow.Out.find("\"figure\":{\"col\":0,\"row\":2,\"facing\":1}"), std::string::npos);
+  TRun cut = Run("replay " + Path("set.MAP") + " 2 '666$' --max-frames 4");
+  EXPECT_NE(cut.Out.find("\"frames\":4,"), std::string::npos) << cut.Out;
+}
+
+TEST_F(ToolTest, PathPrintsTheWalkOrAnEmptyLine) {
+  EXPECT_EQ(Run("path " + Path("set.MAP") + " 2 3 2").Out, "86886\n");
+  EXPECT_EQ(Run("path " + Path("set.MAP") + " 2 0 0").Out, "\n");
+  EXPECT_EQ(Run("path " + Path("set.MAP") + " 2 0 3").Out, "666\n") << "a wall as target: the last step turns toward it";
+}
+
+TEST_F(ToolTest, ConvertWritesAStageSetThatReadsTheSame) {
+  TRun run = Run("convert " + Path("set.MAP") + " " + Path("set.mdf"));
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(fs::file_size(Path("set.mdf")), static_cast<std::uintmax_t>(StageSetSize));
+  EXPECT_EQ(Run("replay " + Path("set.mdf") + " 2 '8#'").Out, Run("replay " + Path("set.MAP") + " 2 '8#'").Out);
+}
+
+TEST_F(ToolTest, BadArgumentsAndBadFiles) {
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string error;
+  };
+  std::ofstream(Path("short.mdf"), std::ios::binary) << std::string(StageSetSize - 1, '\0');
+  const Case cases[] = {
+      {"", 2, "usage:"},
+      {"dance", 2, "usage:"},
+      {"replay " + Path("set.MAP") + " 16 8", 2, "usage:"},
+      {"replay " + Path("set.MAP") + " 0 8", 2, "usage:"},
+      {"replay " + Path("set.MAP") + " 1 8 --walk-frame", 2, "usage:"},
+      {"replay " + Path("set.MAP") + " 1 8 --walk-frame x", 2, "usage:"},
+      {"path " + Path("set.MAP") + " 1 17 0", 2, "usage:"},
+      {"convert " + Path("set.MAP"), 2, "usage:"},
+      {"replay " + Path("missing.map") + " 1 8", 1, Path("missing.map") + ": No such file or directory"},
+      {"replay " + Path("short.mdf") + " 1 8", 1, Path("short.mdf") + ": Read beyond end of file"},
+      {"replay " + Path("set.txt") + " 1 8", 1, Path("set.txt") + ": not a stage file"},
+      {"convert " + Path("set.MAP") + " " + Path("no/such/dir.mdf"), 1, Path("no/such/dir.mdf") + ": "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    TRun run = Run(c.arguments);
+    EXPECT_EQ(run.Status, c.status);
+    EXPECT_EQ(run.Err.rfind(c.error, 0), 0u) << run.Err;
+    EXPECT_EQ(run.Out, "");
+  }
+}
+
+}  // namespace

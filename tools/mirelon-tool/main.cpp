@@ -1,0 +1,124 @@
+// mirelon-tool: the game's rules on the command line, for stage designers and CI.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/core/Errors.h"
+#include "game/core/HeadlessSession.h"
+#include "game/core/Replay.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: mirelon-tool replay FILE STAGE COMMANDS [--walk-frame N] [--max-frames N]\n"
+    "       mirelon-tool path FILE STAGE COL ROW\n"
+    "       mirelon-tool convert IN OUT\n"
+    "FILE is a stage-set file (.mdf) or an old stage file (.map); STAGE is 1..15;\n"
+    "COMMANDS uses 8 2 4 6 (column + 1, column - 1, row - 1, row + 1), # to push, $ to end.\n";
+
+struct TUsageError {};
+
+// A whole decimal number within [low, high], or a usage error.
+int Number(const std::string& text, int low, int high) {
+  if (text.empty() || text.size() > 9) throw TUsageError{};
+  for (char c : text)
+    if (c < '0' || c > '9') throw TUsageError{};
+  int value = std::stoi(text);
+  if (value < low || value > high) throw TUsageError{};
+  return value;
+}
+
+bool HasStageExtension(const std::string& name) {
+  auto dot = name.find_last_of('.');
+  if (dot == std::string::npos) return false;
+  std::string ext = name.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == "mdf" || ext == "map";
+}
+
+// Loads a stage file into the session's set; on failure says why and returns false.
+bool Load(THeadlessSession& session, const std::string& name) {
+  if (!HasStageExtension(name)) {
+    std::fprintf(stderr, "%s: not a stage file (the name must end in .mdf or .map)\n", name.c_str());
+    return false;
+  }
+  try {
+    if (session.Map().LoadStageFile(name)) return true;
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), std::strerror(errno ? errno : ENOENT));
+  } catch (const TGameError& error) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
+  }
+  return false;
+}
+
+int Replay(const std::vector<std::string>& args) {
+  if (args.size() < 3) throw TUsageError{};
+  int stage = Number(args[1], 1, StageCount);
+  int walkFrame = 3, maxFrames = 100000;
+  for (std::size_t i = 3; i < args.size(); i += 2) {
+    if (i + 1 >= args.size()) throw TUsageError{};
+    if (args[i] == "--walk-frame")
+      walkFrame = Number(args[i + 1], 1, 1000);
+    else if (args[i] == "--max-frames")
+      maxFrames = Number(args[i + 1], 1, 100000000);
+    else
+      throw TUsageError{};
+  }
+  THeadlessSession session;
+  if (!Load(session, args[0])) return 1;
+  WalkFrame = walkFrame;
+  TReplayResult result = ReplayStage(session, stage, args[2], maxFrames);
+  std::printf("%s\n", DescribeBoard(session, result).c_str());
+  return 0;
+}
+
+int Path(const std::vector<std::string>& args) {
+  if (args.size() != 4) throw TUsageError{};
+  int stage = Number(args[1], 1, StageCount);
+  int col = Number(args[2], 0, BoardSize - 1);
+  int row = Number(args[3], 0, BoardSize - 1);
+  THeadlessSession session;
+  if (!Load(session, args[0])) return 1;
+  session.Map().NextStage = stage;
+  session.Map().LoadStage();
+  TPerson* figure = session.Figure();
+  std::printf("%s\n", session.Map().FindWalkPath(figure->Col, figure->Row, col, row).c_str());
+  return 0;
+}
+
+int Convert(const std::vector<std::string>& args) {
+  if (args.size() != 2) throw TUsageError{};
+  THeadlessSession session;
+  if (!Load(session, args[0])) return 1;
+  try {
+    if (session.Map().SaveStageFile(args[1])) return 0;
+    std::fprintf(stderr, "%s: %s\n", args[1].c_str(), std::strerror(errno ? errno : EACCES));
+  } catch (const TGameError& error) {
+    std::fprintf(stderr, "%s: %s\n", args[1].c_str(), error.what());
+  }
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + std::min(argc, 2), argv + argc);
+  std::string command = argc >= 2 ? argv[1] : "";
+  try {
+    if (command == "replay") return Replay(args);
+    if (command == "path") return Path(args);
+    if (command == "convert") return Convert(args);
+    throw TUsageError{};
+  } catch (const TUsageError&) {
+    std::fputs(Usage, stderr);
+    return 2;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "mirelon-tool: %s\n", error.what());
+    return 1;
+  }
+}
