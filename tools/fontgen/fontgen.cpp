@@ -1,0 +1,387 @@
+// Generates the text library's built-in ASCII and Hangul jamo fonts from GNU Unifont's hex glyphs.
+//
+// Usage: jamotype-fontgen UNIFONT_HEX OUT_CPP
+// Writes the C++ source of the two built-in fonts (checked in as textlib/BuiltinFonts.cpp) and
+// prints how many syllables the jamo font reproduces pixel for pixel.
+//
+// Input format (unifont.hex): one glyph per line, "CODE:BITS" with CODE the code point in hex
+// and BITS 32 hex digits (8 x 16 glyph, one byte per row) or 64 (16 x 16, two bytes per row),
+// rows from the top, most significant bit leftmost.
+//
+// ASCII: Unifont's 8 x 16 glyphs of codes 32-126 moved up one row, so that they lie in rows 1-14
+// (the grave accent, which already starts at row 1, stays); glyph 0 (shown for control codes) is a small ring of our own in rows 4-10.
+//
+// Hangul: Unifont has only precomposed syllables, so the jamo variants are recovered from them.
+// The renderer composes each syllable as the OR of an initial, a medial and an optional final
+// glyph, each taken from a set that fixed rules choose (the same rules as textlib/WinHan.cpp).
+// Every glyph therefore has a group of "user" syllables. We start each glyph at the intersection
+// of its users and then improve one glyph at a time with the other two parts of each user fixed:
+// a user is reproduced exactly when the glyph holds every target pixel the others miss and
+// nothing outside the target. Among the glyphs that satisfy a greedy, seeded choice of users we
+// keep the one that reproduces the most syllables, then has the fewest wrong pixels; pixels that
+// no satisfied user constrains follow the majority of all users. The 2350 syllables of KS X 1001
+// (the ones Wansung text can hold) weigh 16 times as much as the others. Rounds repeat until
+// nothing improves. Everything is deterministic: the same Unifont gives the same tables.
+#include "textlib/WS2JH.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TBits = std::bitset<256>;  // pixel (row, column) is bit 16 * row + column
+
+constexpr int GlyphCount = 344;
+constexpr int SyllableCount = 11172;
+constexpr int KsWeight = 16;
+
+const char* const InitialNames[19] = {"ㄱ", "ㄲ", "ㄴ", "ㄷ", "ㄸ", "ㄹ", "ㅁ", "ㅂ", "ㅃ", "ㅅ",
+                                      "ㅆ", "ㅇ", "ㅈ", "ㅉ", "ㅊ", "ㅋ", "ㅌ", "ㅍ", "ㅎ"};
+const char* const MedialNames[21] = {"ㅏ", "ㅐ", "ㅑ", "ㅒ", "ㅓ", "ㅔ", "ㅕ", "ㅖ", "ㅗ", "ㅘ", "ㅙ",
+                                     "ㅚ", "ㅛ", "ㅜ", "ㅝ", "ㅞ", "ㅟ", "ㅠ", "ㅡ", "ㅢ", "ㅣ"};
+const char* const FinalNames[27] = {"ㄱ", "ㄲ", "ㄳ", "ㄴ", "ㄵ", "ㄶ", "ㄷ", "ㄹ", "ㄺ",
+                                    "ㄻ", "ㄼ", "ㄽ", "ㄾ", "ㄿ", "ㅀ", "ㅁ", "ㅂ", "ㅄ",
+                                    "ㅅ", "ㅆ", "ㅇ", "ㅈ", "ㅊ", "ㅋ", "ㅌ", "ㅍ", "ㅎ"};
+
+// ---------------------------------------------------------------- reading Unifont
+
+std::map<char32_t, std::string> ReadHex(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot open " + path);
+    std::map<char32_t, std::string> glyphs;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        const std::string bits = line.substr(colon + 1);
+        if (bits.size() != 32 && bits.size() != 64)
+            throw std::runtime_error(path + ":" + std::to_string(number) + ": bad glyph length");
+        glyphs[char32_t(std::stoul(line.substr(0, colon), nullptr, 16))] = bits;
+    }
+    return glyphs;
+}
+
+std::vector<std::uint8_t> HexBytes(const std::string& hex) {
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t k = 0; k + 1 < hex.size(); k += 2)
+        bytes.push_back(std::uint8_t(std::stoul(hex.substr(k, 2), nullptr, 16)));
+    return bytes;
+}
+
+const std::string& GlyphOf(const std::map<char32_t, std::string>& glyphs, char32_t code,
+                           std::size_t length) {
+    const auto found = glyphs.find(code);
+    if (found == glyphs.end() || found->second.size() != length)
+        throw std::runtime_error("Unifont lacks the glyph of U+" + std::to_string(code));
+    return found->second;
+}
+
+// ---------------------------------------------------------------- ASCII font
+
+std::vector<std::uint8_t> BuildAsciiFont(const std::map<char32_t, std::string>& glyphs) {
+    std::vector<std::uint8_t> font(1536, 0);
+    static constexpr std::uint8_t Ring[7] = {0x38, 0x44, 0x82, 0x82, 0x82, 0x44, 0x38};
+    for (int r = 0; r < 7; ++r) font[4 + r] = Ring[r];
+    for (char32_t code = 32; code <= 126; ++code) {
+        const auto rows = HexBytes(GlyphOf(glyphs, code, 32));
+        // Only the grave accent reaches up to row 1; it stays where it is.
+        const int shift = rows[1] != 0 ? 0 : 1;
+        if (rows[0] != 0 || (shift == 0 && rows[15] != 0))
+            throw std::runtime_error("an ASCII glyph does not fit in rows 1 to 14");
+        const std::size_t base = 16 * (code - 31);
+        for (int r = 0; r + shift < 16; ++r) font[base + r] = rows[r + shift];
+    }
+    return font;
+}
+
+// ---------------------------------------------------------------- Hangul jamo font
+
+struct TSyllable {
+    TBits Target;
+    int Glyph[3];  // initial, medial, final glyph; -1 when there is no final
+    int Weight;
+};
+
+bool OneOf(int value, std::initializer_list<int> values) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// Glyph numbers of a syllable's parts (ordinals 1-based) under the renderer's set rules.
+void ChooseGlyphs(int i, int m, int f, int glyph[3]) {
+    const bool vertical = (m >= 1 && m <= 8) || m == 21;
+    int initialBase, medialBase, finalBase = -1;
+    if (f >= 1) {
+        initialBase = vertical ? 95 : OneOf(m, {9, 13, 14, 18, 19}) ? 114 : 133;
+        medialBase = OneOf(i, {1, 16}) ? 194 : 215;
+        finalBase = OneOf(m, {1, 3, 10})                      ? 236
+                    : OneOf(m, {5, 7, 12, 15, 17, 20, 21})    ? 263
+                    : OneOf(m, {2, 4, 6, 8, 11, 16})          ? 290
+                                                              : 317;
+    } else {
+        initialBase = vertical                            ? 0
+                      : OneOf(m, {9, 13, 19})             ? 19
+                      : OneOf(m, {14, 18})                ? 38
+                      : OneOf(m, {10, 11, 12, 20})        ? 57
+                                                          : 76;
+        medialBase = OneOf(i, {1, 16}) ? 152 : 173;
+    }
+    glyph[0] = initialBase + i - 1;
+    glyph[1] = medialBase + m - 1;
+    glyph[2] = f >= 1 ? finalBase + f - 1 : -1;
+}
+
+TBits BitsOfCell(const std::vector<std::uint8_t>& bytes) {
+    TBits bits;
+    for (int p = 0; p < 256; ++p)
+        if (bytes[p / 8] & (0x80 >> (p % 8))) bits.set(p);
+    return bits;
+}
+
+std::vector<TSyllable> ReadSyllables(const std::map<char32_t, std::string>& glyphs) {
+    std::vector<bool> inKs(SyllableCount, false);
+    for (int n = 0; n < ws2jh::HangulSyllableCount; ++n) {
+        auto lead = std::uint8_t(0xB0 + n / 94), trail = std::uint8_t(0xA1 + n % 94);
+        ws2jh::WansungPairToJohab(lead, trail);
+        inKs[ws2jh::SyllableOfJohab(std::uint16_t(lead << 8 | trail)) - 0xAC00] = true;
+    }
+    std::vector<TSyllable> syllables;
+    for (int s = 0; s < SyllableCount; ++s) {
+        TSyllable syllable;
+        syllable.Target = BitsOfCell(HexBytes(GlyphOf(glyphs, char32_t(0xAC00 + s), 64)));
+        ChooseGlyphs(s / 588 + 1, s % 588 / 28 + 1, s % 28, syllable.Glyph);
+        syllable.Weight = inKs[s] ? KsWeight : 1;
+        syllables.push_back(syllable);
+    }
+    return syllables;
+}
+
+class TJamoFitter {
+public:
+    explicit TJamoFitter(std::vector<TSyllable> syllables)
+        : syllables_(std::move(syllables)), users_(GlyphCount), glyphs_(GlyphCount) {
+        for (int k = 0; k < int(syllables_.size()); ++k)
+            for (int g : syllables_[k].Glyph)
+                if (g >= 0) users_[g].push_back(k);
+        for (int g = 0; g < GlyphCount; ++g) {
+            TBits common;
+            common.set();
+            for (int k : users_[g]) common &= syllables_[k].Target;
+            glyphs_[g] = users_[g].empty() ? TBits() : common;
+        }
+    }
+
+    void Fit() {
+        for (int round = 0; round < 20; ++round) {
+            const auto before = Score();
+            for (int g = 0; g < GlyphCount; ++g) FitGlyph(g);
+            if (Score() == before) break;
+        }
+    }
+
+    TBits Composed(int k) const {
+        TBits bits;
+        for (int g : syllables_[k].Glyph)
+            if (g >= 0) bits |= glyphs_[g];
+        return bits;
+    }
+
+    // Exactly reproduced syllables: those of KS X 1001 and all of them.
+    std::pair<int, int> ExactCounts() const {
+        int ks = 0, all = 0;
+        for (int k = 0; k < int(syllables_.size()); ++k)
+            if (Composed(k) == syllables_[k].Target) {
+                ++all;
+                if (syllables_[k].Weight == KsWeight) ++ks;
+            }
+        return {ks, all};
+    }
+
+    const TBits& Glyph(int g) const { return glyphs_[g]; }
+
+private:
+    struct TUser {
+        TBits Need;     // target pixels the other two glyphs miss
+        TBits Allow;    // the target itself
+        bool Possible;  // the other two glyphs stay inside the target
+        int Weight;
+    };
+
+    // (weighted exact syllables, minus weighted wrong pixels): larger is better.
+    std::pair<long, long> Score() const {
+        long exact = 0, wrong = 0;
+        for (int k = 0; k < int(syllables_.size()); ++k) {
+            const TBits c = Composed(k);
+            const long w = syllables_[k].Weight;
+            exact += w * (c == syllables_[k].Target);
+            wrong += w * long((c ^ syllables_[k].Target).count());
+        }
+        return {exact, -wrong};
+    }
+
+    std::vector<TUser> UsersOf(int g) const {
+        std::vector<TUser> users;
+        for (int k : users_[g]) {
+            TBits others;
+            for (int h : syllables_[k].Glyph)
+                if (h >= 0 && h != g) others |= glyphs_[h];
+            const TBits& t = syllables_[k].Target;
+            users.push_back({t & ~others, t, (others & ~t).none(), syllables_[k].Weight});
+        }
+        return users;
+    }
+
+    // Pixels that, left free, are better lit than dark over all users.
+    static TBits MajorityPixels(const std::vector<TUser>& users) {
+        TBits majority;
+        for (int p = 0; p < 256; ++p) {
+            long lit = 0, dark = 0;
+            for (const TUser& u : users) {
+                if (u.Need.test(p)) lit += u.Weight;
+                else if (!u.Allow.test(p)) dark += u.Weight;
+            }
+            if (lit > dark) majority.set(p);
+        }
+        return majority;
+    }
+
+    static std::pair<long, long> Evaluate(const std::vector<TUser>& users, const TBits& glyph) {
+        long exact = 0, wrong = 0;
+        for (const TUser& u : users) {
+            const TBits missing = u.Need & ~glyph;
+            const TBits extra = glyph & ~u.Allow;
+            exact += u.Possible && missing.none() && extra.none() ? u.Weight : 0;
+            wrong += u.Weight * long(missing.count() + extra.count());
+        }
+        return {exact, -wrong};
+    }
+
+    // Grows a set of users that one glyph can satisfy together, starting from seed (-1: none).
+    TBits GreedyGlyph(const std::vector<TUser>& users, const std::vector<int>& order, int seed,
+                      const TBits& majority) const {
+        TBits low, high;
+        high.set();
+        if (seed >= 0) {
+            low = users[seed].Need;
+            high = users[seed].Allow;
+            for (int i : order) {
+                const TBits nextLow = low | users[i].Need, nextHigh = high & users[i].Allow;
+                if ((nextLow & ~nextHigh).none()) low = nextLow, high = nextHigh;
+            }
+        }
+        return low | (high & ~low & majority);
+    }
+
+    void FitGlyph(int g) {
+        if (users_[g].empty()) return;
+        const auto users = UsersOf(g);
+        std::vector<int> order;
+        for (int i = 0; i < int(users.size()); ++i)
+            if (users[i].Possible) order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            if (users[a].Weight != users[b].Weight) return users[a].Weight > users[b].Weight;
+            return users[a].Need.count() < users[b].Need.count();
+        });
+        const TBits majority = MajorityPixels(users);
+        TBits best = glyphs_[g];
+        auto bestScore = Evaluate(users, best);
+        std::vector<int> seeds = order;
+        seeds.push_back(-1);
+        for (int seed : seeds) {
+            const TBits candidate = GreedyGlyph(users, order, seed, majority);
+            const auto score = Evaluate(users, candidate);
+            if (score > bestScore) best = candidate, bestScore = score;
+        }
+        glyphs_[g] = best;
+    }
+
+    std::vector<TSyllable> syllables_;
+    std::vector<std::vector<int>> users_;
+    std::vector<TBits> glyphs_;
+};
+
+std::vector<std::uint8_t> CellBytes(const TBits& bits) {
+    std::vector<std::uint8_t> bytes(32, 0);
+    for (int p = 0; p < 256; ++p)
+        if (bits.test(p)) bytes[p / 8] |= std::uint8_t(0x80 >> (p % 8));
+    return bytes;
+}
+
+std::string GlyphName(int g) {
+    if (g < 152) return "initial set " + std::to_string(g / 19) + " " + InitialNames[g % 19];
+    if (g < 236)
+        return "medial set " + std::to_string((g - 152) / 21) + " " + MedialNames[(g - 152) % 21];
+    return "final set " + std::to_string((g - 236) / 27) + " " + FinalNames[(g - 236) % 27];
+}
+
+// ---------------------------------------------------------------- output
+
+std::string ByteList(const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t count) {
+    std::string text;
+    char hex[8];
+    for (std::size_t k = from; k < from + count; ++k) {
+        std::snprintf(hex, sizeof hex, "0x%02X,", bytes[k]);
+        text += hex;
+    }
+    return text;
+}
+
+std::string AsciiName(int g) {
+    if (g == 0) return "control codes";
+    if (g == 1) return "space";
+    return std::string("'") + char(g + 31) + "'";
+}
+
+std::string SourceText(const std::vector<std::uint8_t>& ascii, const TJamoFitter& fitter) {
+    std::string text =
+        "// The built-in fonts, generated by tools/fontgen/jamotype-fontgen from GNU Unifont 15 "
+        "glyphs; do not edit.\n"
+        "// Font data derived from GNU Unifont under the SIL Open Font License 1.1: see\n"
+        "// textlib/fonts/NOTICE and textlib/fonts/LICENSE-OFL.txt.\n"
+        "#include \"textlib/Fonts.h\"\n\nnamespace jamotype {\n\n"
+        "const std::uint8_t BuiltinAsciiFont[AsciiFontBytes] = {\n";
+    for (int g = 0; g < 96; ++g)
+        text += "    " + ByteList(ascii, 16 * g, 16) + "  // " + AsciiName(g) + "\n";
+    text += "};\n\nconst std::uint8_t BuiltinHangulFont[HangulFontBytes + CellBytes] = {\n";
+    for (int g = 0; g <= GlyphCount; ++g) {
+        const auto bytes = g < GlyphCount ? CellBytes(fitter.Glyph(g)) : std::vector<std::uint8_t>(32);
+        text += "    " + ByteList(bytes, 0, 16) + "\n    " + ByteList(bytes, 16, 16) + "  // " +
+                (g < GlyphCount ? GlyphName(g) : std::string("blank")) + "\n";
+    }
+    text += "};\n\n} // namespace jamotype\n";
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: jamotype-fontgen UNIFONT_HEX OUT_CPP\n");
+        return 2;
+    }
+    try {
+        const auto glyphs = ReadHex(argv[1]);
+        const auto ascii = BuildAsciiFont(glyphs);
+        TJamoFitter fitter(ReadSyllables(glyphs));
+        fitter.Fit();
+        std::ofstream out(argv[2], std::ios::binary);
+        out << SourceText(ascii, fitter);
+        if (!out.flush()) throw std::runtime_error(std::string("cannot write ") + argv[2]);
+        const auto [ks, all] = fitter.ExactCounts();
+        std::printf("exact: %d of %d KS X 1001 syllables (%.1f%%), %d of %d syllables (%.1f%%)\n",
+                    ks, ws2jh::HangulSyllableCount, 100.0 * ks / ws2jh::HangulSyllableCount, all,
+                    SyllableCount, 100.0 * all / SyllableCount);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "jamotype-fontgen: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
