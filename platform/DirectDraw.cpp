@@ -83,6 +83,10 @@ template <class T> void DirectDraw::Free(std::vector<std::unique_ptr<T>>& list, 
     list.erase(found);
 }
 
+void DirectDraw::FreeSurface(DirectDrawSurface* surface) { Free(surfaces_, surface); }
+void DirectDraw::FreePalette(DirectDrawPalette* palette) { Free(palettes_, palette); }
+void DirectDraw::FreeClipper(DirectDrawClipper* clipper) { Free(clippers_, clipper); }
+
 HRESULT DirectDraw::SetCooperativeLevel(HWND window, std::uint32_t flags) {
     constexpr std::uint32_t known = DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_NORMAL | DDSCL_EXCLUSIVE;
     if (flags & ~known) return DDERR_INVALIDPARAMS;

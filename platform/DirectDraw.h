@@ -74,9 +74,9 @@ private:
     HRESULT CreateOffscreen(const DDSURFACEDESC& desc, DirectDrawSurface** out);
     DirectDrawSurface* Adopt(std::unique_ptr<DirectDrawSurface> surface);
     template <class T> void Free(std::vector<std::unique_ptr<T>>& list, T* object);
-    void FreeSurface(DirectDrawSurface* surface) { Free(surfaces_, surface); }
-    void FreePalette(DirectDrawPalette* palette) { Free(palettes_, palette); }
-    void FreeClipper(DirectDrawClipper* clipper) { Free(clippers_, clipper); }
+    void FreeSurface(DirectDrawSurface* surface);
+    void FreePalette(DirectDrawPalette* palette);
+    void FreeClipper(DirectDrawClipper* clipper);
 
     Display* display_;
     std::uint32_t references_ = 1;
