@@ -5,7 +5,10 @@
 #include "game/core/GameHost.h"
 #include "game/core/Keys.h"
 #include "game/core/Texts.h"
+#include "game/objects/Board.h"
 #include "game/objects/HangulMenu.h"
+#include "game/objects/Hud.h"
+#include "game/objects/Input.h"
 #include "game/objects/System.h"
 
 TGameHost* GameHost = nullptr;
@@ -83,8 +86,8 @@ void MenuFrame() {
   int result = menu ? menu->HandleInput() : 0;
   if (result < 0) {
     menu->Draw();
-    GameHost->UpdatePointer(false);
-    GameHost->FinishFrame();
+    UpdatePointer(false);
+    FinishFrame();
     return;
   }
   GameSystem->Menu.reset();
@@ -151,9 +154,9 @@ TRect ZoomRect(int t, int width, int height) {
 
 void DrawFrame(bool pointer, bool finish) {
   GameSystem->FrameNo += 1;
-  GameHost->RenderBoard();
-  if (pointer) GameHost->UpdatePointer(true);
-  if (finish) GameHost->FinishFrame();
+  RenderBoard();
+  if (pointer) UpdatePointer(true);
+  if (finish) FinishFrame();
 }
 
 // A game always begins in play: a menu or transition left over from a game

@@ -12,20 +12,9 @@
 
 #include "game/core/Geometry.h"
 
-class THangulMenu;
-
 class TGameHost {
  public:
   virtual ~TGameHost() = default;
-
-  // --- Frame building, in the order the driver calls them.
-  // Draws the board around the player figure into the back surface.
-  virtual void RenderBoard() = 0;
-  // Pointer picture, hover box, clicks and editor keys; only the follow step and
-  // the pointer picture when interactive is false.
-  virtual void UpdatePointer(bool interactive) = 0;
-  // Frame timing, caption lines, then presentation of the whole back surface.
-  virtual void FinishFrame() = 0;
 
   // --- Drawing primitives into the back surface.
   // Copies a rectangle of sprite surface `surface` with its colour key; `exact`
@@ -57,9 +46,17 @@ class TGameHost {
   // Pointer position in back-surface pixels, and moving it there.
   virtual TPoint GetCursorPoint() = 0;
   virtual void SetCursorPoint(TPoint point) = 0;
+  // Keeps the pointer inside an area of back-surface pixels (right and bottom
+  // exclusive) until the game ends.
+  virtual void ConfinePointer(const TRect& area) = 0;
 
   // --- Clock: milliseconds, only differences are meaningful.
   virtual std::uint32_t Now() = 0;
+
+  // --- Frame timing state of the display: the host sets FrameCount to -50 and
+  // ActivationTick to Now() at every activation; FinishFrame advances FrameCount.
+  std::int32_t FrameCount = -50;
+  std::uint32_t ActivationTick = 0;
 };
 
 // The host of the running game; set by whoever runs it.

@@ -21,22 +21,10 @@ std::int16_t THeadlessHost::AsyncKeyState(int key) {
   return state;
 }
 
-void THeadlessHost::RenderBoard() {
-  ++BoardDraws;
-  if (OnRenderBoard) OnRenderBoard();
+void THeadlessHost::DrawSprite(int x, int y, bool exact, const TRect& source, int) {
+  ++SpriteCount;
+  if (RecordSprites) Sprites.push_back({x, y, exact, source});
 }
-
-void THeadlessHost::UpdatePointer(bool interactive) {
-  ++PointerCalls;
-  if (interactive) ++InteractivePointerCalls;
-}
-
-void THeadlessHost::FinishFrame() {
-  ++FinishCalls;
-  PresentFrame(nullptr);
-}
-
-void THeadlessHost::DrawSprite(int, int, bool, const TRect&, int) { ++SpriteCount; }
 
 void THeadlessHost::PrintText(int x, int y, const std::string& text, bool outline, std::uint32_t colour) {
   Printed.push_back({x, y, text, outline, colour});
@@ -60,6 +48,8 @@ void THeadlessSession::Reset() {
   Stopped = false;
   ResetGlobals();
   GameOptions.SoundOn = 0;
+  GameOptions.FrameSync = 0;
+  GameOptions.HighResolution = 0;
   GameSystem = SystemObject.get();
   GameMap = MapObject.get();
   GameHost = HostObject.get();
@@ -74,6 +64,8 @@ THeadlessSession::~THeadlessSession() {
 }
 
 void THeadlessSession::Start() {
+  ScreenWidth = GameOptions.HighResolution ? 800 : 640;
+  ScreenHeight = GameOptions.HighResolution ? 600 : 480;
   GameStartUp();
   Started = true;
   Stopped = false;

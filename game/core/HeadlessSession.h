@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +15,11 @@
 
 class THeadlessHost : public TGameHost {
  public:
+  struct TSprite {
+    int X, Y;
+    bool Exact;
+    TRect Source;
+  };
   struct TPrinted {
     int X, Y;
     std::string Text;
@@ -33,9 +37,6 @@ class THeadlessHost : public TGameHost {
   void MovePointer(TPoint p) { Pointer = p; }
 
   // --- TGameHost.
-  void RenderBoard() override;
-  void UpdatePointer(bool interactive) override;
-  void FinishFrame() override;
   void DrawSprite(int x, int y, bool exact, const TRect& source, int surface) override;
   void PrintText(int x, int y, const std::string& text, bool outline, std::uint32_t colour) override;
   void FillBackSurface(std::uint32_t colour) override;
@@ -48,6 +49,7 @@ class THeadlessHost : public TGameHost {
   std::int16_t AsyncKeyState(int key) override;
   TPoint GetCursorPoint() override { return Pointer; }
   void SetCursorPoint(TPoint point) override { Pointer = point; }
+  void ConfinePointer(const TRect& area) override { Confinement = area; }
   std::uint32_t Now() override { return Clock; }
 
   // --- State and record.
@@ -56,11 +58,11 @@ class THeadlessHost : public TGameHost {
   TPoint Pointer{-100, -100};
   std::array<bool, 256> Down{};
   std::array<bool, 256> PressPending{};
-  int BoardDraws = 0;
-  int PointerCalls = 0;
-  int InteractivePointerCalls = 0;
-  int FinishCalls = 0;
+  std::optional<TRect> Confinement;
   int SpriteCount = 0;
+  // Sprites drawn, kept only while RecordSprites is set.
+  bool RecordSprites = false;
+  std::vector<TSprite> Sprites;
   std::vector<std::optional<TRect>> Presented;
   std::vector<TPrinted> Printed;
   std::vector<std::uint32_t> Fills;
@@ -68,14 +70,14 @@ class THeadlessHost : public TGameHost {
   std::vector<std::string> Sounds;
   bool MusicClosed = false;
   bool CloseRequested = false;
-  // Called at every board drawing, e.g. to take a snapshot of the board.
-  std::function<void()> OnRenderBoard;
 };
 
 class THeadlessSession {
  public:
   // Installs a fresh game-wide state, stage map and host as the globals, and
-  // puts every option global back to its start value (sound off).
+  // puts every option global back to its start value, but with sound, frame
+  // synchronisation and high resolution off (moves last WalkFrame = 3 ticks on
+  // a 640 x 480 view).
   THeadlessSession();
   // Shuts a running game down and uninstalls the globals.
   ~THeadlessSession();
@@ -88,7 +90,8 @@ class THeadlessSession {
   TSystem& System() { return *SystemObject; }
   THeadlessHost& Host() { return *HostObject; }
 
-  // Starts a game (GameStartUp) with the current option globals.
+  // Starts a game (GameStartUp) with the current option globals; the screen
+  // size follows GameOptions.HighResolution as in the game window.
   void Start();
   // Runs up to n frames, advancing the clock by MsPerFrame after each; stops
   // early and shuts the game down when the game window was closed. Returns the

@@ -1,12 +1,18 @@
-// The player figure's keyboard commands: walking, pushing, the menu, the move log.
+// Keyboard and pointer commands: walking, pushing, the menu, the move log,
+// click-to-walk, click-to-push and the editor controls.
+#include <cstdlib>
 #include <fstream>
 
 #include "game/core/CMap.h"
+#include "game/core/Editing.h"
 #include "game/core/Errors.h"
 #include "game/core/GameHost.h"
 #include "game/core/Keys.h"
 #include "game/core/Solutions.h"
+#include "game/objects/Board.h"
 #include "game/objects/HangulMenu.h"
+#include "game/objects/Input.h"
+#include "game/objects/Sprites.h"
 #include "game/objects/System.h"
 
 namespace {
@@ -52,4 +58,97 @@ bool TPerson::Tick() {
   if (Pressed(vk::Escape) || Pressed(vk::RButton)) OpenMenu();
   if (Pressed(vk::F11)) AppendMoveLog("AutoGrap.Txt", GameMap->NextStage - 1, GameSystem->MoveLog);
   return true;
+}
+
+namespace {
+TPoint operator-(TPoint a, TPoint b) { return {a.X - b.X, a.Y - b.Y}; }
+TPoint operator+(TPoint a, TPoint b) { return {a.X + b.X, a.Y + b.Y}; }
+
+void DrawExact(TPoint at, const TRect& picture) {
+  GameHost->DrawSprite(at.X, at.Y, true, picture, sheet::Surface);
+}
+
+// An object other than the figure (or its reserved destination) on the cell.
+bool HoldsOtherObject(int n) {
+  int player = GameSystem->PlayerNumber;
+  return n != 0 && n != player && n != player + ReservedBase;
+}
+
+// A click on the board in play: a push of a neighbouring object, or a walk.
+void ClickInPlay(TPerson& figure, TPoint cell, TPoint point, TPoint box) {
+  int n = GameMap->GetCell(ObjectLayer, cell.X, cell.Y);
+  int kind = GameMap->GetCell(FloorLayer, cell.X, cell.Y);
+  bool walkable = OnBoard(cell.X, cell.Y) && kind != fkWater && kind != fkMarked && kind != fkPile;
+  if (!(n != 0 || walkable) || GameSystem->GameState != gsPlay ||
+      GameMap->GetCell(HeightLayer, cell.X, cell.Y) != 0)
+    return;
+  TSystem& system = *GameSystem;
+  system.ReplayOn = 1;
+  system.CommandPos = 0;
+  system.CommandWait = 0;
+  TPoint delta = cell - TPoint{figure.Col, figure.Row};
+  if (n != 0 && std::abs(delta.X) + std::abs(delta.Y) == 1) {
+    figure.FaceToward(delta.X, delta.Y);
+    system.Commands = "#$";
+    if (GameOptions.SoundOn) GameHost->PlaySound("Push.Wav");
+  } else {
+    system.Commands = GameMap->FindWalkPath(figure.Col, figure.Row, cell.X, cell.Y);
+    system.Commands += '$';
+  }
+  system.Following = 1;
+  system.FollowCell = cell;
+  system.FollowOffset = point - box;
+}
+
+void PointerInPlay(TPerson& figure, TPoint cell, TPoint point, TPoint box, TPoint scroll) {
+  int hover = -1;
+  if (GameMap->FigureCanEnter(figure.Col, figure.Row, cell.X, cell.Y)) hover = 0;
+  if (HoldsOtherObject(GameMap->GetCell(ObjectLayer, cell.X, cell.Y))) hover = 1;
+  if (Pressed(vk::LButton)) ClickInPlay(figure, cell, point, box);
+  if (hover == 0) DrawExact(box - scroll, sheet::FlatBox);
+  if (hover == 1) DrawExact(box - scroll - TPoint{0, 13}, sheet::WireBox);
+}
+
+void PointerInEditor(TPoint cell, TPoint box, TPoint scroll) {
+  int hover = GameMap->GetCell(HeightLayer, cell.X, cell.Y);
+  if (HoldsOtherObject(GameMap->GetCell(ObjectLayer, cell.X, cell.Y))) hover = 1;
+  if (Pressed(vk::Add)) RaiseCell(cell.X, cell.Y);
+  if (Pressed(vk::Subtract)) LowerCell(cell.X, cell.Y);
+  if (Pressed(vk::LButton)) PaintCell(cell.X, cell.Y);
+  if (Pressed(vk::Digit0)) ToggleObject(cell.X, cell.Y);
+  for (int digit = 1; digit <= 9; ++digit) {
+    if (!Held(vk::Digit0 + digit)) continue;
+    GameSystem->Brush = digit - 1;
+    PaintCell(cell.X, cell.Y);
+  }
+  DrawExact(box - scroll, sheet::FlatBox);
+  if (hover > 0) DrawExact(box - scroll - TPoint{0, 13 * hover}, sheet::FlatBox);
+}
+}  // namespace
+
+void UpdatePointer(bool interactive) {
+  TSystem& system = *GameSystem;
+  system.CursorFrame = system.CursorFrame == 0 ? 1 : 0;
+  TPerson* figure = system.Player();
+  TPoint point, scroll;
+  if (system.Following && figure) {
+    point = CellBoxOrigin(system.FollowCell.X, system.FollowCell.Y) + system.FollowOffset;
+    scroll = WalkOffset(*figure);
+    GameHost->SetCursorPoint(point - scroll);
+  } else {
+    point = GameHost->GetCursorPoint();
+  }
+  TPoint at = point - scroll;
+  if (interactive && figure) {
+    TPoint cell = CellAtPoint(point.X, point.Y);
+    TPoint box = CellBoxOrigin(cell.X, cell.Y);
+    if (GameOptions.EditMode)
+      PointerInEditor(cell, box, scroll);
+    else
+      PointerInPlay(*figure, cell, point, box, scroll);
+    // In play the picture's place is taken as unsigned 16-bit numbers: a pointer
+    // left of or above the surface shows no picture there.
+    at = {static_cast<std::uint16_t>(at.X), static_cast<std::uint16_t>(at.Y)};
+  }
+  DrawExact(at, sheet::Pointer(system.CursorFrame));
 }

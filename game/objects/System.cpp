@@ -4,6 +4,7 @@
 #include "game/core/CMap.h"
 #include "game/core/GameHost.h"
 #include "game/objects/HangulMenu.h"
+#include "game/objects/Sprites.h"
 
 std::int32_t WalkFrame = 3;
 std::int32_t FaceCount = 1;
@@ -28,26 +29,13 @@ void ResetGlobals() {
   ScreenHeight = 480;
 }
 
-namespace {
-constexpr std::int32_t SheetSurface = 1;
-
-TRect CellRect(int left, int top, int width, int height) {
-  return TRect{left, top, left + width, top + height};
-}
-
-// Floor tile of kind k (row) and edge variant e (column) on the sprite sheet.
-TRect FloorTileRect(int k, int e) { return CellRect(60 * e, 45 * k + 2, 60, 45); }
-
-// The player figure facing f in walking frame a.
-TRect FigureRect(int f, int a) { return CellRect(251 + 55 * a, 71 * f + 1, 54, 70); }
-}  // namespace
 
 void BuildSpriteTables() {
   for (int k = 0; k < 9; ++k)
     for (int e = 0; e < 4; ++e)
-      GameSystem->Tiles[4 * k + e] = std::make_unique<TTile>(SheetSurface, FloorTileRect(k, e));
+      GameSystem->Tiles[4 * k + e] = std::make_unique<TTile>(sheet::Surface, sheet::FloorTile(k, e));
   for (int f = 0; f < 4; ++f)
-    for (int a = 0; a < 3; ++a) GameSystem->FigureFrames[3 * f + a] = FigureRect(f, a);
+    for (int a = 0; a < 3; ++a) GameSystem->FigureFrames[3 * f + a] = sheet::Figure(f, a);
 }
 
 TTile::TTile(std::int32_t surface, const TRect& source)
@@ -66,7 +54,7 @@ TCharacter::TCharacter(std::int32_t number) : TMirage(number) {}
 
 // A block is the filled-water tile's picture, standing 7 pixels lower.
 void TCharacter::Draw(TPoint p) {
-  GameHost->DrawSprite(p.X, p.Y + 7, false, FloorTileRect(5, 3), SheetSurface);
+  GameHost->DrawSprite(p.X, p.Y + 7, false, sheet::Block, sheet::Surface);
 }
 
 bool TCharacter::Tick() {
@@ -77,7 +65,7 @@ bool TCharacter::Tick() {
 TPerson::TPerson(std::int32_t number) : TCharacter(number) { IsPlayer = 1; }
 
 void TPerson::Draw(TPoint p) {
-  GameHost->DrawSprite(p.X, p.Y, false, GameSystem->FigureFrames[FrameIndex()], SheetSurface);
+  GameHost->DrawSprite(p.X, p.Y, false, GameSystem->FigureFrames[FrameIndex()], sheet::Surface);
 }
 
 TSystem::TSystem() = default;

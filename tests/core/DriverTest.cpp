@@ -3,6 +3,7 @@
 
 #include "game/core/Driver.h"
 #include "game/core/Texts.h"
+#include "game/objects/Board.h"
 #include "game/objects/HangulMenu.h"
 
 namespace {
@@ -30,6 +31,11 @@ class DriverTest : public GameTest {
     }
   }
   int StageOnBoard() { return At(2).X; }
+  std::optional<THeadlessHost::TPrinted> ClosingMessage() {
+    for (const auto& printed : Host().Printed)
+      if (printed.Text == Wansung("와... 난 천재다...")) return printed;
+    return std::nullopt;
+  }
 };
 
 TEST(ZoomRectTest, CentredPartShrinksWithTime) {
@@ -45,11 +51,16 @@ TEST(ZoomRectTest, CentredPartShrinksWithTime) {
 TEST_F(DriverTest, APlayFrameDrawsPointsFinishesThenTicks) {
   SetStage({"@"});
   Play();
+  Host().RecordSprites = true;
   Frames(1);
   EXPECT_EQ(session.System().FrameNo, 1);
-  EXPECT_EQ(Host().BoardDraws, 1);
-  EXPECT_EQ(Host().InteractivePointerCalls, 1);
-  EXPECT_EQ(Host().FinishCalls, 1);
+  ASSERT_EQ(Host().Presented.size(), 1u);
+  EXPECT_FALSE(Host().Presented[0].has_value()) << "the whole back surface";
+  ASSERT_GT(Host().Sprites.size(), 41u * 15u) << "every cell of the view";
+  const auto& sprites = Host().Sprites;
+  EXPECT_EQ(sprites[sprites.size() - 2].Source, (TRect{416, 0, 434, 18})) << "the pointer after the board";
+  EXPECT_EQ(sprites.back().Source, (TRect{249, 285, 562, 315})) << "then the caption bar";
+  EXPECT_EQ(Host().Printed.size(), 2u) << "the caption and the maker line";
   EXPECT_EQ(session.System().GameState, gsPlay);
 }
 
@@ -57,21 +68,26 @@ TEST_F(DriverTest, TheFrameThatClearsAStageDrawsTwiceBeforeAndAfterTheObjectsMov
   SetStage({"@o.P"});
   SetStage({"@"}, 2);
   Play();
-  std::vector<std::pair<int, bool>> drawn;  // the block's column and whether it moves
-  Host().OnRenderBoard = [&] {
-    if (TCharacter* block = Block(2)) drawn.emplace_back(block->Col, block->Moving != 0);
-  };
   Figure().Facing = 3;
   Host().Press(vk::Space);
+  Host().RecordSprites = true;
   int drawsBefore = 0;
   while (CurrentStage() == 1) {
-    drawsBefore = Host().BoardDraws;
+    drawsBefore = session.System().FrameNo;
+    Host().Sprites.clear();
     Frames(1);
   }
-  EXPECT_EQ(Host().BoardDraws - drawsBefore, 2);
-  ASSERT_GE(drawn.size(), 2u);
-  EXPECT_EQ(drawn[drawn.size() - 2], (std::pair<int, bool>{2, true}));
-  EXPECT_EQ(drawn.back(), (std::pair<int, bool>{3, false}));
+  EXPECT_EQ(session.System().FrameNo - drawsBefore, 2);
+  std::vector<TPoint> blocks;
+  for (const auto& sprite : Host().Sprites)
+    if (sprite.Source == TRect{180, 227, 240, 272} && !sprite.Exact) blocks.push_back({sprite.X, sprite.Y});
+  // The block is drawn 7 pixels below an object's foot point, which is 20 above
+  // the cell's foot point, which is (29, 41) from the cell's box corner.
+  ASSERT_EQ(blocks.size(), 2u);
+  TPoint onPile = {CellBoxOrigin(3, 0).X + 29, CellBoxOrigin(3, 0).Y + 41 - 20 + 7};
+  TPoint before = {CellBoxOrigin(2, 0).X + 29 + 20, CellBoxOrigin(2, 0).Y + 41 - 20 + 7 - 9};
+  EXPECT_EQ(blocks[0], before) << "two of three ticks on the way from (2, 0)";
+  EXPECT_EQ(blocks[1], onPile);
   EXPECT_EQ(session.System().GameState, gsClearingZoom);
   EXPECT_EQ(session.System().WipeStart, 0u);
   EXPECT_FALSE(Map().Cleared);
@@ -85,7 +101,7 @@ TEST_F(DriverTest, ClearingShrinksTheOldPictureThenGrowsTheNextStage) {
   while (session.System().GameState == gsPlay) Frames(1);
   ASSERT_EQ(CurrentStage(), 2);
   Host().Presented.clear();
-  int drawsBefore = Host().BoardDraws;
+  int drawsBefore = session.System().FrameNo;
 
   Frames(1);  // the clearing zoom takes its start time
   EXPECT_TRUE(Host().Presented.empty());
@@ -96,14 +112,14 @@ TEST_F(DriverTest, ClearingShrinksTheOldPictureThenGrowsTheNextStage) {
     ASSERT_TRUE(Host().Presented.front().has_value());
     shrinking.push_back(*Host().Presented.front());
   }
-  EXPECT_EQ(Host().BoardDraws - drawsBefore, 1) << "the next stage is drawn once";
+  EXPECT_EQ(session.System().FrameNo - drawsBefore, 1) << "the next stage is drawn once";
   while (session.System().GameState == gsOpeningZoom) {
     Host().Presented.clear();
     Frames(1);
     if (!Host().Presented.empty()) growing.push_back(*Host().Presented.front());
   }
   EXPECT_EQ(session.System().GameState, gsPlay);
-  EXPECT_EQ(Host().BoardDraws - drawsBefore, 1) << "the zooms draw nothing";
+  EXPECT_EQ(session.System().FrameNo - drawsBefore, 1) << "the zooms draw nothing";
   ASSERT_GT(shrinking.size(), 40u);
   ASSERT_GT(growing.size(), 40u);
   EXPECT_EQ(shrinking.front(), ZoomRect(16, 640, 480));
@@ -120,7 +136,6 @@ TEST_F(DriverTest, WarpPastStageFifteenInPlayKeepsItThenClearingEndsTheGame) {
   Map().Stages[15].Object[CellIndex(15, 5)] = 2;
   Play(15);
   ChooseMenuItem(2);  // "다음 판으로 워~~프 !"
-  Host().Printed.clear();
   EXPECT_TRUE(Map().SetFinished);
   EXPECT_EQ(StageOnBoard(), 15);
   EXPECT_EQ(session.System().GameState, gsPlay);
@@ -131,12 +146,12 @@ TEST_F(DriverTest, WarpPastStageFifteenInPlayKeepsItThenClearingEndsTheGame) {
   EXPECT_FALSE(session.Running()) << "the ending closes the game window";
   ASSERT_EQ(Host().Fills.size(), 1u);
   EXPECT_EQ(Host().Fills[0], 0u);
-  ASSERT_EQ(Host().Printed.size(), 1u);
-  EXPECT_EQ(Host().Printed[0].Text, Wansung("와... 난 천재다..."));
-  EXPECT_EQ(Host().Printed[0].X, 248);
-  EXPECT_EQ(Host().Printed[0].Y, 232);
-  EXPECT_TRUE(Host().Printed[0].Outline);
-  EXPECT_EQ(Host().Printed[0].Colour, 0x00FFFFFFu);
+  auto message = ClosingMessage();
+  ASSERT_TRUE(message.has_value());
+  EXPECT_EQ(message->X, 248);
+  EXPECT_EQ(message->Y, 232);
+  EXPECT_TRUE(message->Outline);
+  EXPECT_EQ(message->Colour, 0x00FFFFFFu);
   EXPECT_EQ(session.System().GameState, gsPlay);
   EXPECT_EQ(session.Figure(), nullptr) << "shut down frees the objects";
   // zooms (2 x 700 ms) and the 2100 ms hold at 16 ms per frame
@@ -145,17 +160,17 @@ TEST_F(DriverTest, WarpPastStageFifteenInPlayKeepsItThenClearingEndsTheGame) {
 }
 
 TEST_F(DriverTest, TheClosingMessageIsCentredAtHighResolution) {
-  ScreenWidth = 800;
-  ScreenHeight = 600;
+  GameOptions.HighResolution = 1;
   SetStage({"@T"}, 15);
   Play(15);
   Map().NextStage = 16;
   Map().LoadStage();  // as the warp past the last stage does
   Tap(vk::Up);
   session.RunFrames(200);
-  ASSERT_FALSE(Host().Printed.empty());
-  EXPECT_EQ(Host().Printed[0].X, 328);
-  EXPECT_EQ(Host().Printed[0].Y, 292);
+  auto message = ClosingMessage();
+  ASSERT_TRUE(message.has_value());
+  EXPECT_EQ(message->X, 328);
+  EXPECT_EQ(message->Y, 292);
 }
 
 TEST_F(DriverTest, RestartAfterTheWarpPastFifteenReloadsFifteen) {
@@ -266,7 +281,7 @@ TEST_F(DriverTest, AGameAlwaysStartsInPlayWithoutALeftoverMenu) {
   EXPECT_EQ(session.System().Menu, nullptr);
   EXPECT_FALSE(session.System().Following);
   Frames(1);
-  EXPECT_EQ(Host().BoardDraws, 1);
+  EXPECT_EQ(session.System().FrameNo, 1);
 }
 
 TEST_F(DriverTest, StartUpDiscardsEarlierPressesAndBuildsTheSpriteTables) {

@@ -75,13 +75,8 @@ TEST_F(RulesTest, ABlockOnAPileClearsTheStageWhereverTheFigureIs) {
   SetStage({"@o.P"});
   SetStage({"@"}, 2);
   Play();
-  int clearedAtDraw = -1;
-  Host().OnRenderBoard = [&] {
-    if (Map().Cleared && clearedAtDraw < 0) clearedAtDraw = Host().BoardDraws;
-  };
   Push(TowardColPlus);
   Frames(10);
-  EXPECT_GT(clearedAtDraw, 0);
   EXPECT_EQ(Map().NextStage, 3);
   EXPECT_EQ(session.System().GameState, gsClearingZoom);
 }

@@ -1,0 +1,115 @@
+// The isometric board view. A column step is (+30, -14) on screen, a row step
+// (+30, +14), a height level 13 pixels up; a cell's top face is a 60 x 28 diamond.
+#include "game/objects/Board.h"
+
+#include "game/core/CMap.h"
+#include "game/core/GameHost.h"
+#include "game/objects/Sprites.h"
+#include "game/objects/System.h"
+
+namespace {
+constexpr int ViewHalfWidth = 7;  // cells per strip: 2 * 7 + 1
+
+struct TView {
+  int HalfHeight;  // strips above and below the centre strip
+  TPoint Centre;
+};
+
+TView ViewAround(const TCharacter* figure) {
+  TPoint cell = figure ? TPoint{figure->Col, figure->Row} : TPoint{8, 8};
+  if (GameOptions.HighResolution) return {24, {cell.X + 11, cell.Y + 6}};
+  return {20, {cell.X + 10, cell.Y + 5}};
+}
+
+// The floor of one cell in one pass; water lies a level below the ground.
+void DrawFloor(int pass, int tileCode, int height, int x, int y) {
+  if (tileCode >= static_cast<int>(GameSystem->Tiles.size())) return;  // no such floor kind
+  if (pass != 0 && pass != height) return;
+  auto& tiles = GameSystem->Tiles;
+  if (tileCode / 4 == fkWater) {
+    if (tiles[tileCode]) tiles[tileCode]->Draw({x, y + 13});
+  } else if (pass == 0) {
+    if (tiles[tileCode & ~3]) tiles[tileCode & ~3]->Draw({x, y});
+  } else if (tiles[tileCode]) {
+    tiles[tileCode]->Draw({x, y - 13 * pass});
+  }
+}
+
+// Whether the neighbour toward column + 1 is raised or occupied: a moving
+// object is then drawn again in its other cell's turn, on top.
+bool NeighbourCovers(int col, int row) {
+  return GameMap->GetCell(HeightLayer, col + 1, row) > 0 || GameMap->GetCell(ObjectLayer, col + 1, row) != 0;
+}
+
+// Piles, toilets and objects standing on a ground-level cell.
+void DrawStanding(int col, int row, int x, int y) {
+  int kind = GameMap->GetCell(FloorLayer, col, row);
+  int height = GameMap->GetCell(HeightLayer, col, row);
+  int n = GameMap->GetCell(ObjectLayer, col, row);
+  if (kind == fkPile) GameHost->DrawSprite(x, y - 18, false, sheet::Pile(GameSystem->FrameNo % 5), sheet::Surface);
+  if (kind == fkToilet) GameHost->DrawSprite(x, y - 22, false, sheet::Toilet, sheet::Surface);
+  if (n >= 1 && n <= ObjectCount) {
+    TCharacter* object = GameSystem->Character(n);
+    if (!object) return;
+    TPoint offset = WalkOffset(*object);
+    if (!(object->MoveRow < 0 && !NeighbourCovers(col, row)))
+      object->Draw({x + offset.X, y - 13 * height - 20 + offset.Y});
+  } else if (n > ReservedBase && n <= ObjectCount + ReservedBase) {
+    TCharacter* object = GameSystem->Character(n - ReservedBase);
+    if (!object) return;
+    TPoint offset = WalkOffset(*object);
+    int originHeight = GameMap->GetCell(HeightLayer, col - object->MoveCol, row - object->MoveRow);
+    if (object->MoveRow < 0 || NeighbourCovers(col, row))
+      object->Draw({x - 30 * (object->MoveCol + object->MoveRow) + offset.X,
+                    y - 13 * originHeight - 20 - 14 * (object->MoveRow - object->MoveCol) + offset.Y});
+  }
+}
+}  // namespace
+
+TPoint WalkOffset(const TCharacter& object) {
+  int walkFrame = WalkFrame > 0 ? WalkFrame : 1;
+  return {object.StepCount * (object.MoveCol + object.MoveRow) * 30 / walkFrame,
+          object.StepCount * (object.MoveRow - object.MoveCol) * 14 / walkFrame};
+}
+
+void RenderBoard() {
+  TPerson* figure = GameSystem->Player();
+  TPoint scroll = figure ? WalkOffset(*figure) : TPoint{};
+  TView view = ViewAround(figure);
+  GameSystem->ViewOrigin = {view.Centre.X, view.Centre.Y - view.HalfHeight};
+
+  for (int pass = 0; pass <= 1; ++pass) {
+    for (int strip = 0; strip <= 2 * view.HalfHeight; ++strip) {
+      int baseY = 14 * strip + 14;
+      int firstX = strip % 2 == 0 ? -30 : 0;
+      for (int k = 0; k < 2 * ViewHalfWidth + 1; ++k) {
+        int col = view.Centre.X - ViewHalfWidth - strip / 2 + k;
+        int row = view.Centre.Y - view.HalfHeight + (strip + 1) / 2 + k;
+        int x = firstX + 60 * k - scroll.X;
+        int y = baseY - scroll.Y;
+        int height = GameMap->GetCell(HeightLayer, col, row);
+        DrawFloor(pass, GameMap->GetCell(TileLayer, col, row), height, x, y);
+        if (pass == height + 1) DrawStanding(col, row, x, y);
+      }
+    }
+  }
+}
+
+TPoint CellAtPoint(int x, int y) {
+  const TPoint origin = GameSystem->ViewOrigin;
+  int u = x - 1, v = y + 27;
+  int i = u / 60, j = v / 28, pu = u % 60, qv = v % 28;
+  int col = i - j + origin.X;
+  int row = i + j + origin.Y;
+  int w = 28 * pu;
+  if (w + 60 * qv < 840) row -= 1;
+  if (w + 60 * qv > 2520) row += 1;
+  if (w - 60 * qv > 840) col += 1;
+  if (w - 60 * qv < -840) col -= 1;
+  return {col - 6, row + 1};
+}
+
+TPoint CellBoxOrigin(int col, int row) {
+  const TPoint origin = GameSystem->ViewOrigin;
+  return {30 * (col + row - origin.X - origin.Y + 5) + 1, 14 * (row - col - origin.Y + origin.X - 7) - 27};
+}

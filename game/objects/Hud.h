@@ -1,0 +1,12 @@
+// The end of every shown frame: frame timing, the stage caption and maker line,
+// and presentation.
+#pragma once
+
+#include <string>
+
+// Measures the frame rate after each activation (and, with frame
+// synchronisation, sets WalkFrame and FaceCount from it), draws the caption bar
+// and the maker line, then presents the whole back surface.
+void FinishFrame();
+// The caption of a stage: "IQ 120 수준 ( 7 판)" or "사용자 정의 (12 판)", in Wansung.
+std::string StageCaption(unsigned level, int stage);
