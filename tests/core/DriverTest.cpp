@@ -58,7 +58,7 @@ TEST_F(DriverTest, APlayFrameDrawsPointsFinishesThenTicks) {
   EXPECT_FALSE(Host().Presented[0].has_value()) << "the whole back surface";
   ASSERT_GT(Host().Sprites.size(), 41u * 15u) << "every cell of the view";
   const auto& sprites = Host().Sprites;
-  EXPECT_EQ(sprites[sprites.size() - 2].Source, (TRect{416, 0, 434, 18})) << "the pointer after the board";
+  EXPECT_EQ(sprites[sprites.size() - 2].Source, (TRect{434, 0, 452, 18})) << "the pointer (picture 1 after the first toggle) after the board";
   EXPECT_EQ(sprites.back().Source, (TRect{249, 285, 562, 315})) << "then the caption bar";
   EXPECT_EQ(Host().Printed.size(), 2u) << "the caption and the maker line";
   EXPECT_EQ(session.System().GameState, gsPlay);
