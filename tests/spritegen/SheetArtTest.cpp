@@ -7,6 +7,7 @@
 #include "Iso.h"
 #include "Layout.h"
 #include "Palette.h"
+#include "Scene.h"
 #include "Sheet.h"
 
 namespace {
@@ -100,6 +101,19 @@ TEST(SheetArt, SidesAreOneLevelHighAndEndOnTheFootPoint) {
     EXPECT_TRUE(iso::OnSide(29, 44));
     EXPECT_TRUE(iso::OnSide(30, 44));
     EXPECT_EQ(iso::kFaceTop, 45 - 41);   // the top face where the pointer's hover box is drawn
+}
+
+TEST(SheetArt, SampleBoardDrawnAsTheGameDrawsItHasNoGaps) {
+    // The sample board covers the lower part of the frame with land on two levels, water, blocks and
+    // things standing on cells; any pixel left uncovered there is a gap between pictures.
+    for (int pile = 0; pile < kPileFrames; ++pile) {
+        const RgbaImage frame = ComposeScene(TheSheet(), 1, pile, pile % kWalkFrames);
+        for (int y = 100; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                const std::uint8_t* p = &frame.pixels[(static_cast<std::size_t>(y) * frame.width + x) * 4];
+                ASSERT_FALSE(p[0] == 255 && p[1] == 0 && p[2] == 255) << "gap at " << x << "," << y;
+            }
+    }
 }
 
 TEST(SheetArt, EdgeVariantsDifferOnlyAlongTheirBackEdges) {

@@ -42,7 +42,7 @@ void PaintStink(Pen& pen, int frame) {
             const int phase = (y + 2 * frame + 3 * line) % 10;
             if (phase >= 6) continue;
             const int x = kColumns[line] + kSway[phase];
-            pen.Plot(x, y, y < 4 ? kStink[2] : kStink[1]);
+            pen.Plot(x, y, y < 4 ? kStink[1] : kStink[0]);
         }
 }
 
