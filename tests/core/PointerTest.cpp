@@ -1,0 +1,213 @@
+// The pointer: hover boxes, clicks that walk or push, and the editor controls.
+#include "TestStages.h"
+
+#include "game/objects/Board.h"
+#include "game/objects/Input.h"
+#include "game/objects/Sprites.h"
+
+namespace {
+
+class PointerTest : public GameTest {
+ protected:
+  // Puts the pointer in the middle of a cell's top face (for the current view).
+  void PointAt(int col, int row) {
+    TPoint box = CellBoxOrigin(col, row);
+    Host().MovePointer({box.X + 30, box.Y + 14});
+  }
+  void ClickAt(int col, int row) {
+    PointAt(col, row);
+    Host().Press(vk::LButton);
+    Frames(1);
+  }
+  std::vector<TPoint> Drawn(const TRect& source) {
+    std::vector<TPoint> points;
+    for (const auto& sprite : Host().Sprites)
+      if (sprite.Source == source && sprite.Exact) points.push_back({sprite.X, sprite.Y});
+    return points;
+  }
+  void DrawOnce() {
+    Host().RecordSprites = true;
+    Host().Sprites.clear();
+    Frames(1);
+  }
+};
+
+const std::vector<std::string_view> Field = {
+    "@..o....",
+    ".o......",
+    "...~xP1.",
+    "........",
+};
+
+TEST_F(PointerTest, AClickWalksThereAlongTheShortestWay) {
+  SetStage(Field);
+  Play();
+  Frames(1);
+  std::string way = Map().FindWalkPath(0, 0, 3, 3);
+  ClickAt(3, 3);
+  TSystem& system = session.System();
+  EXPECT_TRUE(system.ReplayOn);
+  EXPECT_TRUE(system.Following);
+  EXPECT_EQ(system.FollowCell, (TPoint{3, 3}));
+  EXPECT_EQ(system.FollowOffset, (TPoint{30, 14}));
+  EXPECT_EQ(system.Commands, way + "$");
+  EXPECT_EQ(way.size(), 6u);
+  Frames(40);
+  EXPECT_EQ(At(1), (TPoint{3, 3}));
+  EXPECT_FALSE(system.ReplayOn);
+  EXPECT_FALSE(system.Following) << "the follow ends with the playback";
+}
+
+TEST_F(PointerTest, AClickOnANeighbouringBlockPushesItWithTheSound) {
+  GameOptions.SoundOn = 1;
+  SetStage(Field);
+  Play();
+  Frames(1);
+  ClickAt(0, 1);  // no block there: a walk of one step
+  Frames(5);
+  ASSERT_EQ(At(1), (TPoint{0, 1}));
+  EXPECT_TRUE(Host().Sounds.empty());
+  ClickAt(1, 1);
+  EXPECT_EQ(session.System().Commands, "#$");
+  EXPECT_EQ(Figure().Facing, 3);
+  EXPECT_EQ(Host().Sounds, (std::vector<std::string>{"Push.Wav"}));
+  Frames(40);
+  EXPECT_EQ(At(3), (TPoint{16, 1})) << "the block slid to the edge";
+}
+
+TEST_F(PointerTest, AClickOnAFarOrDiagonalBlockWalksUpToIt) {
+  SetStage(Field);
+  Play();
+  Frames(1);
+  ClickAt(3, 0);  // block 2, three cells away
+  EXPECT_EQ(session.System().Commands, "888$") << "the last step only turns toward the block";
+  Frames(20);
+  EXPECT_EQ(At(1), (TPoint{2, 0}));
+  EXPECT_EQ(Figure().Facing, 3);
+  EXPECT_FALSE(Block(3)->Moving);
+  session.Reset();
+  SetStage(Field);
+  Play();
+  Frames(1);
+  ClickAt(1, 1);  // diagonal
+  EXPECT_NE(session.System().Commands, "#$");
+}
+
+TEST_F(PointerTest, ClicksOnRaisedWaterMarkedOrPileCellsAreIgnored) {
+  SetStage(Field);
+  Play();
+  Frames(1);
+  for (TPoint cell : {TPoint{3, 2}, TPoint{4, 2}, TPoint{5, 2}, TPoint{6, 2}, TPoint{-1, 0}}) {
+    SCOPED_TRACE(cell.X);
+    ClickAt(cell.X, cell.Y);
+    EXPECT_FALSE(session.System().ReplayOn);
+    EXPECT_FALSE(session.System().Following);
+  }
+}
+
+TEST_F(PointerTest, TheHoverBoxShowsWhatAClickWouldDo) {
+  SetStage(Field);
+  Play();
+  Frames(1);
+  struct Case {
+    TPoint cell;
+    bool flat, wire;
+  };
+  for (Case c : {Case{{2, 3}, true, false}, Case{{1, 1}, false, true}, Case{{3, 2}, false, false},
+                 Case{{6, 2}, false, false}, Case{{0, 0}, false, false}}) {
+    SCOPED_TRACE(c.cell.X * 100 + c.cell.Y);
+    PointAt(c.cell.X, c.cell.Y);
+    DrawOnce();
+    TPoint box = CellBoxOrigin(c.cell.X, c.cell.Y);
+    std::vector<TPoint> flat, wire;
+    if (c.flat) flat.push_back(box);
+    if (c.wire) wire.push_back({box.X, box.Y - 13});
+    EXPECT_EQ(Drawn(sheet::FlatBox), flat);
+    EXPECT_EQ(Drawn(sheet::WireBox), wire);
+    EXPECT_EQ(Drawn(sheet::Pointer(session.System().CursorFrame)),
+              (std::vector<TPoint>{{box.X + 30, box.Y + 14}}));
+  }
+}
+
+TEST_F(PointerTest, ThePointerPictureAlternatesAndHidesLeftOfTheSurfaceInPlay) {
+  SetStage(Field);
+  Play();
+  Host().MovePointer({-5, 100});
+  DrawOnce();
+  int first = session.System().CursorFrame;
+  auto pointer = Drawn(sheet::Pointer(first));
+  ASSERT_EQ(pointer.size(), 1u);
+  EXPECT_EQ(pointer[0], (TPoint{65531, 100}));
+  DrawOnce();
+  EXPECT_NE(session.System().CursorFrame, first);
+}
+
+TEST_F(PointerTest, EditorKeysChangeTheHoveredCell) {
+  GameOptions.EditMode = 1;
+  SetStage(Field);
+  Play();
+  Frames(1);
+  PointAt(2, 3);
+  Host().Press(vk::Add);
+  Frames(1);
+  Host().Press(vk::Add);
+  Frames(1);
+  EXPECT_EQ(Map().GetCell(HeightLayer, 2, 3), 2);
+  Host().Press(vk::Subtract);
+  Frames(1);
+  EXPECT_EQ(Map().GetCell(HeightLayer, 2, 3), 1);
+  session.System().Brush = fkToilet;
+  Host().Press(vk::LButton);
+  Frames(1);
+  EXPECT_EQ(Map().GetCell(FloorLayer, 2, 3), fkToilet);
+  EXPECT_FALSE(session.System().ReplayOn) << "no walk in the editor";
+  Host().Press(vk::Digit0);
+  Frames(1);
+  EXPECT_EQ(Map().GetCell(ObjectLayer, 2, 3), 4);
+  Host().Press(vk::Digit0);
+  Frames(1);
+  EXPECT_EQ(Map().GetCell(ObjectLayer, 2, 3), 0);
+  // Holding "3" paints every hovered cell with floor kind 2.
+  Host().Hold(vk::Digit0 + 3);
+  for (int col = 0; col < 4; ++col) {
+    PointAt(col, 3);
+    Frames(1);
+  }
+  Host().Release(vk::Digit0 + 3);
+  for (int col = 0; col < 4; ++col) EXPECT_EQ(Map().GetCell(FloorLayer, col, 3), fkCobbles);
+  EXPECT_EQ(session.System().Brush, fkCobbles);
+}
+
+TEST_F(PointerTest, TheEditorStacksAFlatBoxPerLevel) {
+  GameOptions.EditMode = 1;
+  SetStage(Field);
+  Play();
+  Frames(1);
+  PointAt(6, 2);  // height 1
+  DrawOnce();
+  TPoint box = CellBoxOrigin(6, 2);
+  EXPECT_EQ(Drawn(sheet::FlatBox), (std::vector<TPoint>{box, {box.X, box.Y - 13}}));
+  PointAt(3, 0);  // a block
+  DrawOnce();
+  box = CellBoxOrigin(3, 0);
+  EXPECT_EQ(Drawn(sheet::FlatBox), (std::vector<TPoint>{box, {box.X, box.Y - 13}}));
+}
+
+TEST_F(PointerTest, WhileFollowingThePointerStaysOnTheClickedSpot) {
+  SetStage(Field);
+  Play();
+  Frames(1);
+  ClickAt(2, 3);
+  int followed = 0;
+  for (int i = 0; i < 8 && session.System().Following; ++i, ++followed) {
+    Frames(1);
+    RenderBoard();
+    UpdatePointer(false);
+    TPoint box = CellBoxOrigin(2, 3);
+    TPoint scroll = WalkOffset(Figure());
+    EXPECT_EQ(Host().Pointer, (TPoint{box.X + 30 - scroll.X, box.Y + 14 - scroll.Y}));
+  }
+  EXPECT_GT(followed, 4);
+}
+
+}  // namespace

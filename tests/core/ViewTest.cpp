@@ -1,0 +1,151 @@
+// The board view: where cells, objects and the figure are drawn, and which cell a point names.
+#include "TestStages.h"
+
+#include "game/objects/Board.h"
+#include "game/objects/Sprites.h"
+
+namespace {
+
+class ViewTest : public GameTest {
+ protected:
+  // Draws one frame and keeps its sprites.
+  void DrawOnce() {
+    Host().RecordSprites = true;
+    Host().Sprites.clear();
+    Frames(1);
+  }
+  // The sprites drawn with a given picture, in order.
+  std::vector<TPoint> Drawn(const TRect& source) {
+    std::vector<TPoint> points;
+    for (const auto& sprite : Host().Sprites)
+      if (sprite.Source == source) points.push_back({sprite.X, sprite.Y});
+    return points;
+  }
+  // A cell's foot point for the current view, for things at rest.
+  TPoint Foot(int col, int row) {
+    TPoint box = CellBoxOrigin(col, row);
+    return {box.X + 29, box.Y + 41};
+  }
+};
+
+TEST_F(ViewTest, TheFigureStandsAtAFixedPointForBothScreenSizes) {
+  for (bool high : {false, true}) {
+    SCOPED_TRACE(high);
+    session.Reset();
+    GameOptions.HighResolution = high;
+    SetStage({});
+    Play();
+    DrawOnce();
+    ASSERT_EQ(At(1), (TPoint{8, 8}));
+    auto figure = Drawn(sheet::Figure(0, 0));
+    ASSERT_EQ(figure.size(), 1u);
+    EXPECT_EQ(figure[0], (high ? TPoint{390, 302} : TPoint{330, 246}));
+    EXPECT_EQ(CellBoxOrigin(8, 8), (high ? TPoint{361, 281} : TPoint{301, 225}));
+    EXPECT_EQ(Foot(8, 8), (high ? TPoint{390, 322} : TPoint{330, 266}));
+  }
+}
+
+TEST_F(ViewTest, PointsNameTheCellWhoseDiamondHoldsThem) {
+  SetStage({});
+  Play();
+  Frames(1);
+  const std::pair<TPoint, TPoint> cases[] = {
+      {{331, 239}, {8, 8}}, {{301, 225}, {8, 7}}, {{360, 225}, {9, 8}},
+      {{301, 252}, {7, 8}}, {{360, 252}, {8, 9}},
+  };
+  for (auto [point, cell] : cases) {
+    SCOPED_TRACE(::testing::Message() << point.X << "," << point.Y);
+    EXPECT_EQ(CellAtPoint(point.X, point.Y), cell);
+  }
+  for (int row = -2; row < 19; ++row)
+    for (int col = -2; col < 19; ++col) {
+      TPoint box = CellBoxOrigin(col, row);
+      EXPECT_EQ(CellAtPoint(box.X + 30, box.Y + 14), (TPoint{col, row}));
+    }
+}
+
+TEST_F(ViewTest, OffTheBoardIsWaterOneLevelDown) {
+  SetStage({"@"});
+  Play();
+  DrawOnce();
+  auto water = Drawn(sheet::FloorTile(fkWater, 0));
+  TPoint off = Foot(-1, 0);
+  EXPECT_NE(std::find(water.begin(), water.end(), TPoint{off.X, off.Y + 13}), water.end());
+  EXPECT_GT(water.size(), 300u);
+}
+
+TEST_F(ViewTest, RaisedCellsShowEdgesOnTheirOwnLevelOnly) {
+  SetStage({
+      "..........",
+      ".....1.2..",
+      "..........",
+  });
+  Play();
+  DrawOnce();
+  // (5, 1) is higher than (5, 0): variant 1 on level 1 (and 2 for its right side);
+  // at ground level variant 0.
+  TPoint foot = Foot(5, 1);
+  auto ground = Drawn(sheet::FloorTile(fkGround, 0));
+  auto raised = Drawn(sheet::FloorTile(fkGround, 3));
+  EXPECT_NE(std::find(ground.begin(), ground.end(), foot), ground.end());
+  EXPECT_NE(std::find(raised.begin(), raised.end(), TPoint{foot.X, foot.Y - 13}), raised.end());
+  // (7, 1) at height 2 shows only its ground-level tile.
+  TPoint high = Foot(7, 1);
+  for (int e = 0; e < 4; ++e)
+    for (TPoint p : Drawn(sheet::FloorTile(fkGround, e)))
+      EXPECT_FALSE(p.X == high.X && (p.Y == high.Y - 13 || p.Y == high.Y - 26));
+}
+
+TEST_F(ViewTest, PilesToiletsAndObjectsStandOnlyOnGroundLevelCells) {
+  SetStage({"@o.PT"});
+  Map().Stages[1].Floor[CellIndex(5, 0)] = fkToilet;
+  Map().Stages[1].Height[CellIndex(5, 0)] = 1;
+  Map().Stages[1].Object[CellIndex(6, 0)] = 3;
+  Map().Stages[1].Height[CellIndex(6, 0)] = 1;
+  Play();
+  DrawOnce();
+  EXPECT_EQ(Drawn(sheet::Toilet), (std::vector<TPoint>{{Foot(4, 0).X, Foot(4, 0).Y - 22}}));
+  EXPECT_EQ(Drawn(sheet::Pile(1)), (std::vector<TPoint>{{Foot(3, 0).X, Foot(3, 0).Y - 18}}));
+  // The block on ground stands 7 below an object's foot point, 20 above the cell's.
+  EXPECT_EQ(Drawn(sheet::Block), (std::vector<TPoint>{{Foot(1, 0).X, Foot(1, 0).Y - 13}}));
+  DrawOnce();
+  EXPECT_EQ(Drawn(sheet::Pile(2)).size(), 1u) << "the pile moves on with every drawn frame";
+}
+
+TEST_F(ViewTest, ABlockSlidingTowardRowMinusOneIsDrawnOnceOnItsWay) {
+  SetStage({
+      "...",
+      "...",
+      "...",
+      ".o.",
+      ".@.",
+  });
+  Play();
+  Figure().Facing = 2;
+  Host().Press(vk::Space);
+  Frames(1);  // pushed: one tick of two into the move toward (1, 2)
+  DrawOnce();
+  ASSERT_TRUE(Block(2)->Moving);
+  auto blocks = Drawn(sheet::Block);
+  ASSERT_EQ(blocks.size(), 1u);
+  // Two ticks of three toward row - 1: (-20, -9) from its cell, truncated.
+  EXPECT_EQ(blocks[0], (TPoint{Foot(1, 3).X - 20, Foot(1, 3).Y - 13 - 9}));
+}
+
+TEST_F(ViewTest, TheViewScrollsWithTheWalkingFigure) {
+  SetStage({});
+  Play();
+  Host().Hold(vk::Up);
+  Frames(1);
+  DrawOnce();  // the second tick of the move toward column + 1
+  auto figure = Drawn(sheet::Figure(3, 1));
+  ASSERT_EQ(figure.size(), 1u);
+  EXPECT_EQ(figure[0], (TPoint{330, 246})) << "the figure keeps its place on screen";
+  EXPECT_EQ(WalkOffset(Figure()), (TPoint{20, -9}));
+  auto tiles = Drawn(sheet::FloorTile(fkGround, 0));
+  TPoint box = CellBoxOrigin(8, 8);
+  EXPECT_NE(std::find(tiles.begin(), tiles.end(), TPoint{box.X + 29 - 10, box.Y + 41 + 4}), tiles.end())
+      << "the board is drawn one tick further: the view origin stays, the floor scrolls by (-10, +4)";
+}
+
+}  // namespace
