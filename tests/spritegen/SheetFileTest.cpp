@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "BmpWriter.h"
@@ -43,6 +44,26 @@ TEST(SheetFile, ToolWritesTheCheckedInSheet) {
     std::filesystem::remove(out);
     ASSERT_FALSE(CheckedIn().empty()) << "missing " << CHECKED_IN_SHEET;
     EXPECT_TRUE(written == CheckedIn()) << "data/VIMB1.bmp is stale: regenerate it with spritegen";
+}
+
+TEST(SheetFile, ToolRejectsBadArgumentsAndUnwritableFiles) {
+    struct Case {
+        const char* arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {"", 2},                                   // nothing to write
+        {"--scale 0 --png x.png", 2},              // enlargement out of range
+        {"--pose 12 --scene x.png", 2},            // no such picture of the girl
+        {"--png", 2},                              // option without its value
+        {"/nonexistent-dir/VIMB1.bmp", 1},         // the file cannot be created
+    };
+    for (const Case& c : cases) {
+        const std::string command = std::string("\"") + SPRITEGEN_TOOL + "\" " + c.arguments + " 2>/dev/null";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << c.arguments;
+        EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.arguments;
+    }
 }
 
 TEST(SheetFile, InProcessBuildMatchesTheFileAndRepeats) {

@@ -51,14 +51,21 @@ void PaintFaceOutline(Pen& pen) {
 void PaintCubeEdges(Pen& pen) {
     const int bottomOfFace = iso::kFaceRows - 1;
     for (int depth = 1; depth <= iso::kSideRows; ++depth) {
+        // Each edge is a bright line with a darker one inside, like the face outline.
         const int sideY = 14 + depth, frontY = bottomOfFace + depth;
         pen.Plot(iso::kFirstColumn - 1, sideY, kGold[5]);
+        pen.Plot(iso::kFirstColumn, sideY, kGold[3]);
         pen.Plot(iso::kLastColumn - 1, sideY, kGold[5]);
+        pen.Plot(iso::kLastColumn - 2, sideY, kGold[3]);
         pen.Plot(28, frontY, kGold[5]);
         pen.Plot(29, frontY, kGold[5]);
     }
-    for (int tx = iso::kFirstColumn; tx <= iso::kLastColumn; ++tx)
-        pen.Plot(tx - 1, iso::FaceBottom(tx) + iso::kSideRows - iso::kFaceTop, kGold[5]);
+    for (int tx = iso::kFirstColumn; tx <= iso::kLastColumn; ++tx) {
+        const int y = iso::FaceBottom(tx) + iso::kSideRows - iso::kFaceTop;
+        pen.Plot(tx - 1, y, kGold[5]);
+        if (tx > iso::kFirstColumn + 1 && tx < iso::kLastColumn - 1 && tx != 29 && tx != 30)
+            pen.Plot(tx - 1, y - 1, kGold[3]);
+    }
 }
 
 // ---- caption bar: a framed cream panel with the girl on a plaque at its left end

@@ -63,7 +63,7 @@ private:
 
 constexpr int kOriginX = 20, kOriginY = 300;
 
-void DrawCell(Frame& frame, int c, int r, int pass, int pileFrame, int figureFrame) {
+void DrawCell(Frame& frame, int c, int r, int pass, int pileFrame, int figurePicture) {
     const int x = kOriginX + 30 * (c + r), y = kOriginY + 14 * (r - c);
     const int kind = KindAt(c, r), height = HeightAt(c, r);
     if (pass == 0 || pass == height) {
@@ -76,7 +76,8 @@ void DrawCell(Frame& frame, int c, int r, int pass, int pileFrame, int figureFra
     if (kind == 8) frame.Draw(ToiletRect(), x, y - 22);
     for (const Figure& block : kBlocks)
         if (block.column == c && block.row == r) frame.Draw(BlockRect(), x, y - 20 + 7);
-    if (kGirl.column == c && kGirl.row == r) frame.Draw(FigureRect(0, figureFrame), x, y - 20);
+    if (kGirl.column == c && kGirl.row == r)
+        frame.Draw(FigureRect(figurePicture / kWalkFrames, figurePicture % kWalkFrames), x, y - 20);
 }
 
 /// Top-left corner of a cell's hover box: its foot point moved by (-29, -41).
@@ -88,12 +89,12 @@ void DrawHover(Frame& frame, int c, int r, bool wire) {
 
 } // namespace
 
-RgbaImage ComposeScene(const Image& sheet, int scale, int pileFrame, int figureFrame) {
+RgbaImage ComposeScene(const Image& sheet, int scale, int pileFrame, int figurePicture) {
     Frame frame(sheet);
     // Two passes; within each, strips of equal row - column from the top, then left to right.
     for (int pass = 0; pass <= 1; ++pass)
         for (int strip = -kSize - 8; strip <= kSize + 8; ++strip)
-            for (int c = -8; c < kSize + 8; ++c) DrawCell(frame, c, c + strip, pass, pileFrame, figureFrame);
+            for (int c = -8; c < kSize + 8; ++c) DrawCell(frame, c, c + strip, pass, pileFrame, figurePicture);
     DrawHover(frame, 3, 6, false);
     DrawHover(frame, 7, 5, true);
     frame.Draw(CaptionBarRect(), (640 - 312) / 2, 10, true);

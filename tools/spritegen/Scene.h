@@ -8,7 +8,7 @@ namespace spritegen {
 
 /// A 640 x 480 frame of a sample board (every floor kind, a raised area, blocks, the girl, a pile,
 /// a toilet, both hover boxes, the pointer and the caption bar), enlarged `scale` times.
-/// `pileFrame` picks the pile picture and `figureFrame` the girl's walk frame.
-RgbaImage ComposeScene(const Image& sheet, int scale, int pileFrame = 0, int figureFrame = 0);
+/// `pileFrame` picks the pile picture and `figurePicture` the girl's (facing x 3 + walk frame).
+RgbaImage ComposeScene(const Image& sheet, int scale, int pileFrame = 0, int figurePicture = 0);
 
 } // namespace spritegen

@@ -16,11 +16,13 @@ constexpr const char* kUsage =
     "  --png        an enlarged preview of the sheet, transparent pixels as a checker\n"
     "  --scene      a sample board drawn from the sheet as the game draws it\n"
     "  --scale N    enlargement of the previews, 1 to 8 (default 2)\n"
-    "  --crop X,Y,W,H  show only this rectangle (unenlarged pixels) in the previews\n";
+    "  --crop X,Y,W,H  show only this rectangle (unenlarged pixels) in the previews\n"
+    "  --pose N     the girl's picture in the sample board, 0 to 11 (facing x 3 + frame)\n";
 
 struct Options {
     std::string bmp, png, scene;
     int scale = 2;
+    int pose = 0;   // the girl's picture in the sample board
     int crop[4] = {0, 0, 0, 0};
 };
 
@@ -46,6 +48,7 @@ bool Parse(int argc, char** argv, Options& options) {
         if (arg == "--png" && hasValue) options.png = argv[++i];
         else if (arg == "--scene" && hasValue) options.scene = argv[++i];
         else if (arg == "--scale" && hasValue) options.scale = std::atoi(argv[++i]);
+        else if (arg == "--pose" && hasValue) options.pose = std::atoi(argv[++i]);
         else if (arg == "--crop" && hasValue)
             std::sscanf(argv[++i], "%d,%d,%d,%d", &options.crop[0], &options.crop[1], &options.crop[2],
                         &options.crop[3]);
@@ -53,7 +56,7 @@ bool Parse(int argc, char** argv, Options& options) {
         else return false;
     }
     const bool anyOutput = !options.bmp.empty() || !options.png.empty() || !options.scene.empty();
-    return anyOutput && options.scale >= 1 && options.scale <= 8;
+    return anyOutput && options.scale >= 1 && options.scale <= 8 && options.pose >= 0 && options.pose < 12;
 }
 
 } // namespace
@@ -72,7 +75,7 @@ int main(int argc, char** argv) {
             spritegen::WriteFile(options.png, spritegen::EncodePng(Cropped(spritegen::Preview(sheet, options.scale), options)));
         if (!options.scene.empty())
             spritegen::WriteFile(options.scene,
-                                 spritegen::EncodePng(Cropped(spritegen::ComposeScene(sheet, options.scale), options)));
+                                 spritegen::EncodePng(Cropped(spritegen::ComposeScene(sheet, options.scale, 0, options.pose), options)));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "spritegen: %s\n", error.what());
         return 1;
