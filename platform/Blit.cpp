@@ -57,7 +57,7 @@ void CopyRuns(PixelSpan dest, ConstPixelSpan source, const OpaqueRuns& runs, int
             int begin = std::max<int>(run->begin, left) - left;
             int end = std::min<int>(run->end, right) - left;
             std::memcpy(to + std::ptrdiff_t(begin) * bytesPerPixel, from + std::ptrdiff_t(begin) * bytesPerPixel,
-                        std::size_t(end - begin) * std::size_t(bytesPerPixel));
+                      std::size_t(end - begin) * std::size_t(bytesPerPixel));
         }
     }
 }
