@@ -7,7 +7,11 @@
 
 #include <memory>
 
+#if defined(_WIN32)
+#define JAMOTYPE_EXPORT extern "C" __declspec(dllexport)
+#else
 #define JAMOTYPE_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 

@@ -2,11 +2,14 @@
 #include "textlib/WinHan.h"
 
 #include "textlib/Fonts.h"
+#include "textlib/PairWalk.h"
 #include "textlib/WS2JH.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <system_error>
@@ -155,7 +158,7 @@ void THangul::LoadFonts(const char* asciiFile, const char* hangulFile) noexcept 
 void THangul::Print(std::int32_t x, std::int32_t y, const char* text, std::int32_t colour,
                     std::uint8_t outline) {
     std::string s = text != nullptr ? std::string(text) : std::string();
-    if (HangulMode == 1) s = ws2jh::WansungToJohab(s);
+    if (HangulMode == 1) ws2jh::ConvertPairsInPlace(s, ws2jh::WansungPairToJohab);
     // Pen arithmetic wraps like the 32-bit integers the plot routine receives.
     const auto penY = std::uint32_t(y);
     TCell cell;
@@ -209,13 +212,13 @@ void THangul::DrawCell(std::uint32_t penX, std::uint32_t penY, const TCell& cell
                        std::uint32_t colour) const {
     if (HangulUnit > 1) return;
     for (int r = 0; r < 16; ++r) {
-        unsigned bits = unsigned(cell[2 * r]) << 8 | cell[2 * r + 1];
+        auto bits = std::uint16_t(cell[2 * r] << 8 | cell[2 * r + 1]);
         if (bits == 0) continue;
         const std::uint32_t rowColour = HangulUnit == 1 ? ShadedColour(colour, r) : colour;
         const auto py = std::int32_t(penY + std::uint32_t(r));
         while (bits != 0) {
-            const int c = __builtin_clz(bits) - (8 * int(sizeof(unsigned)) - 16);
-            bits &= ~(0x8000u >> c);
+            const int c = std::countl_zero(bits);  // leftmost lit pixel first
+            bits = std::uint16_t(bits & ~(0x8000u >> c));
             Plot(std::int32_t(penX + std::uint32_t(c)), py, std::int32_t(rowColour));
         }
     }
