@@ -109,7 +109,7 @@ void TMap::ConvertOldSet() {
   for (int k = 1; k <= StageCount; ++k) {
     const std::uint8_t* old = OldStages.data() + (k - 1) * OldRecordSize;
     std::string maker(reinterpret_cast<const char*>(old + 1), std::min<int>(old[0], 21));
-    SetMakerString(Stages[k], maker == "!" ? std::string("Kestrum") : JohabToWansung(maker));
+    SetMakerString(Stages[k], maker == "!" ? std::string("Kestrum") : ws2jh::JohabToWansung(maker));
 
     int counter = 1;
     for (int i = 0; i < CellCount; ++i) {

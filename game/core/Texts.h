@@ -4,9 +4,8 @@
 #include <string>
 #include <string_view>
 
-// The Wansung (KS X 1001) bytes of a UTF-8 text; characters Wansung cannot hold
-// become "?".
-std::string Wansung(std::string_view utf8);
+#include "textlib/WS2JH.h"
 
-// The Wansung bytes of a Johab byte string (maker names of old stage files).
-std::string JohabToWansung(const std::string& johab);
+// The Wansung (KS X 1001) bytes of a UTF-8 text; a character Wansung cannot hold
+// becomes "?".
+inline std::string Wansung(std::string_view utf8) { return ws2jh::Utf8ToWansung(utf8); }
