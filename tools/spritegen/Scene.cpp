@@ -13,7 +13,7 @@ constexpr int kSize = 10;
 // Floor kinds and heights, one string per row (row + 1 is down-right on screen), one character per
 // column (column + 1 is up-right).
 constexpr std::string_view kKinds[kSize] = {
-    "0000111222", "0000111222", "0033333322", "3334444333", "3354444363",
+    "0000111222", "0000111222", "0033333322", "3334544333", "3354444363",
     "3333443373", "0000333383", "0022222233", "0000000333", "0000000333",
 };
 constexpr std::string_view kHeights[kSize] = {
@@ -31,7 +31,9 @@ bool OnBoard(int c, int r) { return c >= 0 && r >= 0 && c < kSize && r < kSize; 
 int KindAt(int c, int r) { return OnBoard(c, r) ? kKinds[r][c] - '0' : 4; }
 int HeightAt(int c, int r) { return OnBoard(c, r) ? kHeights[r][c] - '0' : 0; }
 
+/// The edge bits of a cell's tile code; cells off the board are plain water without edges.
 int EdgeBits(int c, int r) {
+    if (!OnBoard(c, r)) return 0;
     int bits = 0;
     if (OnBoard(c, r - 1) && HeightAt(c, r - 1) != HeightAt(c, r)) bits |= 1;
     if (OnBoard(c + 1, r) && HeightAt(c + 1, r) != HeightAt(c, r)) bits |= 2;
