@@ -210,7 +210,7 @@ protected:
     }
 };
 
-TEST_F(TGlyphSelection, DesignExamples) {
+TEST_F(TGlyphSelection, HanAndGoeUseTheirSets) {
     SetHangulMode(0);
     // 한 (D0 65): initial base 95, medial base 215, final base 236.
     EXPECT_EQ(DecodeGlyphIds(PrintAndRecord(0, 0, Bytes({0xD0, 0x65})), 0, 0),
