@@ -44,18 +44,17 @@ TEST(SheetArt, NothingIsDrawnOutsideTheCells) {
         }
 }
 
-TEST(SheetArt, TheSharedRowBelongsToThePileAndToiletOnly) {
-    // The kind-8 tiles end one row early so that their last row cannot show on top of the pile pictures.
-    for (int variant = 0; variant < kEdgeVariants; ++variant) {
-        const Rect tile = FloorTileRect(8, variant);
-        for (int x = tile.left; x < tile.left + tile.width; ++x) {
-            bool inOther = false;
-            for (int frame = 0; frame < kPileFrames; ++frame) inOther = inOther || PileRect(frame).Contains(x, kSharedRow);
-            inOther = inOther || ToiletRect().Contains(x, kSharedRow);
-            if (inOther) continue;
-            EXPECT_EQ(TheSheet().At(x, kSharedRow), kClear) << x;
-        }
-    }
+TEST(SheetArt, NoTilePixelLeaksIntoThePileAndToiletPictures) {
+    // The last row of tiles shares its bottom sheet row with the top of the pile and toilet cells.
+    Image alone(kSheetWidth, kSheetHeight);
+    DrawPiles(alone);
+    DrawToilet(alone);
+    std::vector<Rect> cells{ToiletRect()};
+    for (int frame = 0; frame < kPileFrames; ++frame) cells.push_back(PileRect(frame));
+    for (const Rect& cell : cells)
+        for (int y = cell.top; y < cell.top + cell.height; ++y)
+            for (int x = cell.left; x < cell.left + cell.width; ++x)
+                ASSERT_EQ(TheSheet().At(x, y), alone.At(x, y)) << x << "," << y;
 }
 
 /// A tile's visible pixels are exactly its block: top face and sides, no holes and no overhang.
@@ -132,7 +131,8 @@ TEST(SheetArt, EdgeVariantsDifferOnlyAlongTheirBackEdges) {
                     const int u = iso::FaceU(x, y), v = iso::FaceV(x, y);
                     const bool nearEdge0 = (variant & 1) && u <= 3;
                     const bool nearEdge1 = (variant & 2) && v >= iso::kAxis - 3;
-                    ASSERT_TRUE(nearEdge0 || nearEdge1) << "kind " << kind << " variant " << variant << " at " << x << "," << y;
+                    ASSERT_TRUE(nearEdge0 || nearEdge1)
+                        << "kind " << kind << " variant " << variant << " at " << x << "," << y;
                 }
             EXPECT_GT(changed, 40) << "kind " << kind << " variant " << variant << " shows no edge";
         }

@@ -85,7 +85,10 @@ Ink BarInk(int x, int y) {
     const int last = kBarWidth - 1, bottom = kBarHeight - 1;
     if (!InRoundedRect(x, y, 0, 0, last, bottom, 6)) return kClear;
     if (!InRoundedRect(x, y, 1, 1, last - 1, bottom - 1, 5)) return kOutline;
-    if (!InRoundedRect(x, y, 3, 3, last - 3, bottom - 3, 4)) return y < 4 ? kGold[4] : (y > bottom - 4 ? kGold[1] : kGold[3]);
+    if (!InRoundedRect(x, y, 3, 3, last - 3, bottom - 3, 4)) {
+        // The gold frame: lit along its top, shaded along its bottom.
+        return y < 4 ? kGold[4] : (y > bottom - 4 ? kGold[1] : kGold[3]);
+    }
     if (!InRoundedRect(x, y, 4, 4, last - 4, bottom - 4, 3)) return kGold[0];
     if (x <= kPlaqueRight) return x == kPlaqueRight ? kGold[2] : (y < 8 ? kNavy[2] : kNavy[1]);
     // The panel behind the text: calm cream, a shade lighter at the top.

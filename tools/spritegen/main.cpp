@@ -67,15 +67,15 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    using namespace spritegen;
     try {
-        const spritegen::Image sheet = spritegen::BuildSheet();
-        if (!options.bmp.empty())
-            spritegen::WriteFile(options.bmp, spritegen::EncodeBmp(sheet, spritegen::Palette()));
-        if (!options.png.empty())
-            spritegen::WriteFile(options.png, spritegen::EncodePng(Cropped(spritegen::Preview(sheet, options.scale), options)));
-        if (!options.scene.empty())
-            spritegen::WriteFile(options.scene,
-                                 spritegen::EncodePng(Cropped(spritegen::ComposeScene(sheet, options.scale, 0, options.pose), options)));
+        const Image sheet = BuildSheet();
+        if (!options.bmp.empty()) WriteFile(options.bmp, EncodeBmp(sheet, Palette()));
+        if (!options.png.empty()) WriteFile(options.png, EncodePng(Cropped(Preview(sheet, options.scale), options)));
+        if (!options.scene.empty()) {
+            const RgbaImage scene = ComposeScene(sheet, options.scale, 0, options.pose);
+            WriteFile(options.scene, EncodePng(Cropped(scene, options)));
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "spritegen: %s\n", error.what());
         return 1;
