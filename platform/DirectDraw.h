@@ -26,7 +26,9 @@ HRESULT DirectDrawCreate(Display* display, DirectDraw** out, void* outer);
 /// exclusive mode and returns the display to the desktop's mode.
 class DirectDraw {
 public:
+    /// Adds a reference; returns the new count.
     std::uint32_t AddRef() { return ++references_; }
+    /// Drops a reference; returns the new count. The last one frees the object as said above.
     std::uint32_t Release();
 
     /// DDSCL_NORMAL (window may be null), or DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE with optional
@@ -93,7 +95,9 @@ private:
 /// A 256-entry palette.
 class DirectDrawPalette {
 public:
+    /// Adds a reference (surfaces hold one each); returns the new count.
     std::uint32_t AddRef() { return ++references_; }
+    /// Drops a reference; the last one frees the palette. Returns the new count.
     std::uint32_t Release();
     /// Copies count entries from start into entries; flags must be 0.
     HRESULT GetEntries(std::uint32_t flags, int start, int count, PALETTEENTRY* entries) const;
@@ -117,7 +121,9 @@ private:
 /// A clipper: blits onto a surface it is set on are cut to its window's client area on the display.
 class DirectDrawClipper {
 public:
+    /// Adds a reference (surfaces hold one each); returns the new count.
     std::uint32_t AddRef() { return ++references_; }
+    /// Drops a reference; the last one frees the clipper. Returns the new count.
     std::uint32_t Release();
     /// Binds the clipper to window (null: no window, nothing is cut); flags must be 0. The window
     /// must outlive the clipper's use.
@@ -142,6 +148,7 @@ struct OpaqueRuns;
 /// A surface: width x height pixels in one layout, in its own memory or the display's.
 class DirectDrawSurface {
 public:
+    /// Adds a reference; returns the new count.
     std::uint32_t AddRef() { return ++references_; }
     /// Drops a reference; the last one frees the surface (and detaches its palette, clipper and
     /// back buffer).
@@ -178,8 +185,8 @@ public:
     /// Copies source's srcRect (null: all of it) onto dest (null: all of this surface), stretching to
     /// the nearest pixel when the sizes differ; with DDBLT_KEYSRC source pixels within the source's
     /// colour key are skipped. With DDBLT_COLORFILL fills dest with fx->dwFillColor instead. Both
-    /// rectangles must be non-empty and lie inside their surfaces (DDERR_INVALIDRECT), except that a
-    /// destination with a clipper is cut to the clipper's rectangle. DDBLT_WAIT waits out
+    /// rectangles must be non-empty, at most 65536 pixels a side and lie inside their surfaces
+    /// (DDERR_INVALIDRECT), except that a destination with a clipper is cut to the clipper's rectangle. DDBLT_WAIT waits out
     /// DDERR_WASSTILLDRAWING. Source and destination may be the same surface.
     HRESULT Blt(const RECT* dest, DirectDrawSurface* source, const RECT* srcRect, std::uint32_t flags,
                 const DDBLTFX* fx);
@@ -230,6 +237,9 @@ private:
     int Pitch() const;
     HRESULT CheckUsable(std::uint32_t waitFlag, std::uint32_t flags);
     HRESULT Fill(const RECT& rect, std::uint32_t value);
+    HRESULT Place(const RECT* dest, RECT& to, RECT& cut) const;
+    HRESULT ColourFill(const RECT* dest, std::uint32_t flags, const DDBLTFX* fx);
+    void StretchFrom(const DirectDrawSurface& source, const RECT& from, const RECT& to, const RECT& cut, bool keyed);
     const OpaqueRuns& RunsFor(std::uint32_t low, std::uint32_t high);
     void Touch() { ++version_; }
 

@@ -21,6 +21,12 @@ bool NonEmpty(const RECT& r) { return r.left < r.right && r.top < r.bottom; }
 
 RECT Whole(int width, int height) { return RECT{0, 0, width, height}; }
 
+// Stretching is limited to rectangles of at most 65536 pixels a side: larger ones have no use, and
+// the limit keeps every size computation far from overflow.
+bool SaneSize(const RECT& r) {
+    return std::int64_t(r.right) - r.left <= 65536 && std::int64_t(r.bottom) - r.top <= 65536;
+}
+
 RECT Intersect(const RECT& a, const RECT& b) {
     return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
@@ -269,40 +275,35 @@ const OpaqueRuns& DirectDrawSurface::RunsFor(std::uint32_t low, std::uint32_t hi
     return *runs_;
 }
 
-HRESULT DirectDrawSurface::Blt(const RECT* dest, DirectDrawSurface* source, const RECT* srcRect, std::uint32_t flags,
-                               const DDBLTFX* fx) {
-    const bool fill = flags & DDBLT_COLORFILL;
-    if (fill ? !fx : !source) return DDERR_INVALIDPARAMS;
-    if (!fill && (source->Lost() || Lost())) return DDERR_SURFACELOST;
-    if (!fill && source != this && source->Busy()) return DDERR_SURFACEBUSY;
-    if (HRESULT usable = CheckUsable(DDBLT_WAIT, flags); usable != DD_OK) return usable;
-    if (!fill && source->layout_ != layout_) return DDERR_INVALIDPIXELFORMAT;
-    const bool keyed = !fill && (flags & DDBLT_KEYSRC);
-    if (keyed && !source->hasKey_) return DDERR_NOCOLORKEY;
-
-    RECT to = dest ? *dest : Whole(width_, height_);
-    if (!NonEmpty(to)) return DDERR_INVALIDRECT;
+HRESULT DirectDrawSurface::Place(const RECT* dest, RECT& to, RECT& cut) const {
+    to = dest ? *dest : Whole(width_, height_);
+    if (!NonEmpty(to) || !SaneSize(to)) return DDERR_INVALIDRECT;
     RECT visible = Whole(width_, height_);
     RECT clip;
     if (clipper_ && clipper_->ClipRect(&clip)) visible = Intersect(visible, clip);
     if (!clipper_ && !Inside(to, width_, height_)) return DDERR_INVALIDRECT;
-    RECT cut = Intersect(to, visible);
+    cut = Intersect(to, visible);
+    return DD_OK;
+}
 
-    if (fill) {
-        if (NonEmpty(cut)) Fill(cut, fx->dwFillColor);
-        return DD_OK;
-    }
-    RECT from = srcRect ? *srcRect : Whole(source->width_, source->height_);
-    if (!NonEmpty(from) || !Inside(from, source->width_, source->height_)) return DDERR_INVALIDRECT;
-    if (!NonEmpty(cut)) return DD_OK;
+HRESULT DirectDrawSurface::ColourFill(const RECT* dest, std::uint32_t flags, const DDBLTFX* fx) {
+    if (!fx) return DDERR_INVALIDPARAMS;
+    if (HRESULT usable = CheckUsable(DDBLT_WAIT, flags); usable != DD_OK) return usable;
+    RECT to, cut;
+    if (HRESULT placed = Place(dest, to, cut); placed != DD_OK) return placed;
+    if (NonEmpty(cut)) Fill(cut, fx->dwFillColor);
+    return DD_OK;
+}
 
+void DirectDrawSurface::StretchFrom(const DirectDrawSurface& source, const RECT& from, const RECT& to, const RECT& cut,
+                                    bool keyed) {
     const int bytes = BytesPerPixel(layout_);
     const int sourceWidth = from.right - from.left, sourceHeight = from.bottom - from.top;
-    ConstPixelSpan pixels{source->Bits() + std::ptrdiff_t(from.top) * source->Pitch() + std::ptrdiff_t(from.left) * bytes,
-                          source->Pitch()};
+    ConstPixelSpan pixels{source.Bits() + std::ptrdiff_t(from.top) * source.Pitch() + std::ptrdiff_t(from.left) * bytes,
+                          source.Pitch()};
     // A copy within one surface reads from a snapshot, so that no pixel is read after being written.
     std::vector<std::uint8_t> snapshot;
-    if (source == this) {
+    if (&source == this) {
         snapshot.resize(std::size_t(sourceWidth) * std::size_t(bytes) * std::size_t(sourceHeight));
         std::ptrdiff_t snapshotPitch = std::ptrdiff_t(sourceWidth) * bytes;
         CopyRect(PixelSpan{snapshot.data(), snapshotPitch}, pixels, sourceWidth, sourceHeight, bytes);
@@ -310,7 +311,7 @@ HRESULT DirectDrawSurface::Blt(const RECT* dest, DirectDrawSurface* source, cons
     }
     StretchJob job{to.right - to.left, to.bottom - to.top, sourceWidth, sourceHeight,
                    cut.left - to.left, cut.right - to.left, cut.top - to.top, cut.bottom - to.top,
-                   keyed, source->key_.dwColorSpaceLowValue, source->key_.dwColorSpaceHighValue};
+                   keyed, source.key_.dwColorSpaceLowValue, source.key_.dwColorSpaceHighValue};
     PixelSpan target{Bits() + std::ptrdiff_t(cut.top) * Pitch() + std::ptrdiff_t(cut.left) * bytes, Pitch()};
     if (!keyed && job.destWidth == sourceWidth && job.destHeight == sourceHeight) {
         ConstPixelSpan shifted{pixels.at + std::ptrdiff_t(job.firstRow) * pixels.pitch + std::ptrdiff_t(job.firstColumn) * bytes,
@@ -320,6 +321,23 @@ HRESULT DirectDrawSurface::Blt(const RECT* dest, DirectDrawSurface* source, cons
         StretchRect(target, pixels, job, layout_);
     }
     Touch();
+}
+
+HRESULT DirectDrawSurface::Blt(const RECT* dest, DirectDrawSurface* source, const RECT* srcRect, std::uint32_t flags,
+                               const DDBLTFX* fx) {
+    if (flags & DDBLT_COLORFILL) return ColourFill(dest, flags, fx);
+    if (!source) return DDERR_INVALIDPARAMS;
+    if (source->Lost() || Lost()) return DDERR_SURFACELOST;
+    if (source != this && source->Busy()) return DDERR_SURFACEBUSY;
+    if (HRESULT usable = CheckUsable(DDBLT_WAIT, flags); usable != DD_OK) return usable;
+    if (source->layout_ != layout_) return DDERR_INVALIDPIXELFORMAT;
+    const bool keyed = flags & DDBLT_KEYSRC;
+    if (keyed && !source->hasKey_) return DDERR_NOCOLORKEY;
+    RECT to, cut;
+    if (HRESULT placed = Place(dest, to, cut); placed != DD_OK) return placed;
+    RECT from = srcRect ? *srcRect : Whole(source->width_, source->height_);
+    if (!NonEmpty(from) || !Inside(from, source->width_, source->height_)) return DDERR_INVALIDRECT;
+    if (NonEmpty(cut)) StretchFrom(*source, from, to, cut, keyed);
     return DD_OK;
 }
 

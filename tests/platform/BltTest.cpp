@@ -223,6 +223,8 @@ TEST(Blt, KeepsToItsSurfacesOrItsClipper) {
     window->MoveTo(2000, 2000);
     EXPECT_EQ(primary->Blt(&big, back, nullptr, 1, nullptr), DD_OK) << "nothing visible: nothing drawn";
 
+    RECT huge{-2147483647 - 1, 0, 2147483647, 10};
+    EXPECT_EQ(primary->Blt(&huge, back, nullptr, 1, nullptr), DDERR_INVALIDRECT) << "too large to stretch to";
     RECT from{0, 0, 101, 50};
     EXPECT_EQ(primary->Blt(&big, back, &from, 1, nullptr), DDERR_INVALIDRECT) << "the source is never cut";
     EXPECT_EQ(back->Blt(nullptr, back, nullptr, DDBLT_KEYSRC, nullptr), DDERR_NOCOLORKEY);
