@@ -1,0 +1,171 @@
+// Music and sound through SDL2_mixer: one tune at a time, one sound channel, silence without audio.
+#include "game/launcher/Media.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// The channel of the push sound: a new sound halts the old one there.
+constexpr int SoundChannel = 0;
+
+struct TAudioState {
+  TAudioOutput Output = TAudioOutput::NotStarted;
+  std::vector<std::string> Drivers;
+  Mix_Chunk* Sound = nullptr;
+  std::string SoundName;
+};
+
+TAudioState& Audio() {
+  static TAudioState state;
+  return state;
+}
+
+// Opens SDL's audio with one driver ("" = SDL's own choice, which follows SDL_AUDIODRIVER) and
+// the mixer on it. The variable is put back afterwards so that the next start chooses afresh.
+bool TryOpen(const std::string& driver) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const bool hadBefore = before != nullptr;
+  const std::string saved = hadBefore ? before : "";
+  if (!driver.empty()) ::setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+  int status = SDL_InitSubSystem(SDL_INIT_AUDIO);
+  if (!driver.empty()) {
+    if (hadBefore) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else ::unsetenv("SDL_AUDIODRIVER");
+  }
+  if (status != 0) return false;
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+// The mixer reads soundfonts only when told explicitly, and plays silence without one.
+void ChooseSoundFont() {
+  std::string path = SoundFontPath();
+  if (!path.empty()) Mix_SetSoundFonts(path.c_str());
+  Mix_Init(MIX_INIT_MID);
+}
+
+bool Readable(const std::string& file) {
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+void FreeSound() {
+  auto& audio = Audio();
+  if (!audio.Sound) return;
+  Mix_HaltChannel(SoundChannel);
+  Mix_FreeChunk(audio.Sound);
+  audio.Sound = nullptr;
+  audio.SoundName.clear();
+}
+
+bool Mixing() {
+  TAudioOutput output = StartAudio();
+  return output == TAudioOutput::Device || output == TAudioOutput::Dummy;
+}
+
+}  // namespace
+
+std::string SoundFontPath() {
+  for (const char* path : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
+                           "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) return path;
+  }
+  return {};
+}
+
+void SetAudioDrivers(std::vector<std::string> drivers) { Audio().Drivers = std::move(drivers); }
+
+TAudioOutput StartAudio() {
+  auto& audio = Audio();
+  if (audio.Output != TAudioOutput::NotStarted) return audio.Output;
+  // SDL would otherwise take over Ctrl+C from the program.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  std::vector<std::string> drivers = audio.Drivers;
+  if (drivers.empty()) drivers = {"", "dummy"};
+  audio.Output = TAudioOutput::Silent;
+  for (const std::string& driver : drivers) {
+    if (!TryOpen(driver)) continue;
+    const char* name = SDL_GetCurrentAudioDriver();
+    bool dummy = name && std::string(name) == "dummy";
+    audio.Output = dummy ? TAudioOutput::Dummy : TAudioOutput::Device;
+    ChooseSoundFont();
+    break;
+  }
+  return audio.Output;
+}
+
+void ShutDownAudio() {
+  auto& audio = Audio();
+  if (audio.Output == TAudioOutput::NotStarted) return;
+  LauncherMediaPlayer().Close();
+  FreeSound();
+  if (audio.Output != TAudioOutput::Silent) {
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  audio.Output = TAudioOutput::NotStarted;
+}
+
+TMediaPlayer::~TMediaPlayer() { Close(); }
+
+void TMediaPlayer::Open() {
+  Close();
+  if (!Readable(FileName))
+    throw TMediaError("음악 파일을 열 수 없습니다: " + FileName + "\n(파일이 없거나 읽을 수 없습니다)");
+  if (Mixing()) {
+    Mix_Music* music = Mix_LoadMUS(FileName.c_str());
+    if (!music)
+      throw TMediaError("음악 파일을 열 수 없습니다: " + FileName + "\n(" + Mix_GetError() + ")");
+    Music = music;
+  }
+  Opened = true;
+}
+
+void TMediaPlayer::Play() {
+  if (!Opened) throw TMediaError("음악을 틀 수 없습니다: 열린 음악 파일이 없습니다");
+  if (!Music) return;  // silent: the file was checked, there is nothing to play it on
+  // One pass through the tune; nothing restarts it.
+  if (Mix_PlayMusic(static_cast<Mix_Music*>(Music), 1) != 0)
+    throw TMediaError("음악을 틀 수 없습니다: " + FileName + "\n(" + Mix_GetError() + ")");
+}
+
+void TMediaPlayer::Close() {
+  if (Music) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(static_cast<Mix_Music*>(Music));
+    Music = nullptr;
+  }
+  Opened = false;
+}
+
+bool TMediaPlayer::IsPlaying() const { return Music && Mix_PlayingMusic() != 0; }
+
+TMediaPlayer& LauncherMediaPlayer() {
+  static TMediaPlayer player;
+  return player;
+}
+
+void PlayPushSound(const std::string& file) {
+  if (!Mixing()) return;
+  auto& audio = Audio();
+  if (!audio.Sound || audio.SoundName != file) {
+    FreeSound();
+    audio.Sound = Mix_LoadWAV(file.c_str());
+    if (!audio.Sound) return;  // a missing sound is silence
+    audio.SoundName = file;
+  }
+  Mix_HaltChannel(SoundChannel);
+  Mix_PlayChannel(SoundChannel, audio.Sound, 0);
+}

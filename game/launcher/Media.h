@@ -1,0 +1,71 @@
+// The launcher's media player for the music, and the push sound: audio only, through SDL2_mixer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/core/Errors.h"
+
+// A tune file that cannot be opened or played. Its text names the file and the reason.
+class TMediaError : public TGameError {
+ public:
+  using TGameError::TGameError;
+};
+
+// Plays one tune file at a time, once, like an invisible media-player control: set FileName,
+// Open, Play, and Close when done. Lives on the GUI thread. Without any audio device the player
+// still checks and opens files but plays silence.
+class TMediaPlayer {
+ public:
+  TMediaPlayer() = default;
+  ~TMediaPlayer();
+  TMediaPlayer(const TMediaPlayer&) = delete;
+  TMediaPlayer& operator=(const TMediaPlayer&) = delete;
+
+  // The tune to open; a relative name is found in the current directory.
+  std::string FileName;
+
+  // Closes any open tune, then opens FileName. Throws TMediaError when the file is missing or
+  // cannot be read as a tune; the player is then closed.
+  void Open();
+  // Starts the open tune from its beginning and plays it once. Throws TMediaError when no tune
+  // is open.
+  void Play();
+  // Stops and closes the tune; does nothing when none is open.
+  void Close();
+
+  bool IsOpen() const { return Opened; }
+  // True while the open tune is sounding (always false without an audio device).
+  bool IsPlaying() const;
+
+ private:
+  void* Music = nullptr;  // the decoder's handle, or null (also when silent)
+  bool Opened = false;
+};
+
+// The one media player of the launcher; the game window plays and closes the music through it.
+TMediaPlayer& LauncherMediaPlayer();
+
+// Plays a WAV file asynchronously on the sound channel; a new sound replaces one still playing.
+// A file that is missing or unreadable, or no audio device, is silence and no error.
+void PlayPushSound(const std::string& file);
+
+// How the program reaches the speakers.
+enum class TAudioOutput {
+  NotStarted,  // nothing opened yet; the first music or sound opens the device
+  Device,      // a real (or the environment's chosen) audio device
+  Dummy,       // no device could be opened: SDL's dummy driver consumes the sound unheard
+  Silent,      // not even the dummy driver: tunes are checked but nothing is decoded
+};
+
+// Opens the audio output now, if not yet done, and tells which one it is.
+TAudioOutput StartAudio();
+// Closes the music, the sound and the audio output; the next use opens it again.
+void ShutDownAudio();
+
+// The audio drivers tried in order when the audio output opens; empty (the default) means SDL's
+// own choice first, then its dummy driver. Tests use it to simulate a machine without any audio.
+void SetAudioDrivers(std::vector<std::string> drivers);
+
+// The General MIDI soundfont the tunes are played with, or empty when none is installed.
+std::string SoundFontPath();

@@ -1,0 +1,503 @@
+// The launcher window: all actions are made in CreateActions, the handlers carry the logic.
+#include "game/launcher/Menu.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QValidator>
+#include <exception>
+
+#include "game/launcher/Faces.h"
+#include "game/launcher/Icons.h"
+#include "game/launcher/Title.h"
+#include "game/objects/System.h"
+#include "textlib/WS2JH.h"
+
+namespace {
+
+// The window's own texts.
+const QString Caption = QStringLiteral("Tobrelle");
+const QString LoadFilter = QStringLiteral("맵 데이터 파일(*.mdf)|*.mdf|이전 맵 파일(*.map)|*.map");
+const QString SaveFilter = QStringLiteral("맵 데이터 파일(*.mdf)|*.mdf");
+const QString HelpText = QStringLiteral("모르면 하지마!");
+const QString NotReadyText = QStringLiteral("게임 창은 아직 준비 중입니다.");
+const QString MakerHeading = QStringLiteral("판을 만든 사람");
+
+constexpr int WindowWidth = 290;
+constexpr int ToolBarHeight = 26;
+constexpr int PanelHeight = 218;
+constexpr int StatusBarHeight = 22;
+constexpr std::size_t MakerBytes = 21;
+
+// Gives a control its hint: the part before the bar is the tooltip, the part after it the text
+// the status bar shows while the mouse is over the control.
+template <typename Control>
+void SetHint(Control* control, const QString& hint) {
+  int bar = hint.indexOf(QLatin1Char('|'));
+  control->setToolTip(bar < 0 ? hint : hint.left(bar));
+  control->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+// Refuses, as the user types, any text with a character Wansung cannot hold.
+class TWansungValidator : public QValidator {
+ public:
+  TWansungValidator(QObject* parent, std::function<void(const QString&)> refused)
+      : QValidator(parent), Refused(std::move(refused)) {}
+  State validate(QString& input, int&) const override {
+    QString bad = FirstUnencodable(input);
+    if (bad.isEmpty()) return Acceptable;
+    if (Refused) Refused(bad);
+    return Invalid;
+  }
+
+ private:
+  std::function<void(const QString&)> Refused;
+};
+
+// The makers grid's editor: every change of the text goes to the stage set at once.
+class TMakerDelegate : public QStyledItemDelegate {
+ public:
+  TMakerDelegate(TMenuForm* form, std::function<void(const QString&)> refused)
+      : QStyledItemDelegate(form), Form(form), Refused(std::move(refused)) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    auto* editor = new QLineEdit(parent);
+    editor->setValidator(new TWansungValidator(editor, Refused));
+    int row = index.row() + 1;
+    QObject::connect(editor, &QLineEdit::textEdited, Form,
+                     [form = Form, row](const QString& text) { form->StageMakerGridSetEditText(1, row, text); });
+    return editor;
+  }
+
+ private:
+  TMenuForm* Form;
+  std::function<void(const QString&)> Refused;
+};
+
+QString RunFileDialog(QWidget* parent, const QString& caption, const QString& filter, const QString& proposed,
+                      bool save) {
+  QFileDialog dialog(parent, caption);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setNameFilters(QtFileFilter(filter).split(QStringLiteral(";;")));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (save) dialog.setDefaultSuffix(QStringLiteral("mdf"));
+  if (!proposed.isEmpty()) dialog.selectFile(proposed);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
+  auto* label = new QLabel(text, parent);
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+QCheckBox* MakeCheck(QWidget* parent, const QString& text, int x, int y, bool on) {
+  auto* check = new QCheckBox(text, parent);
+  check->setGeometry(x, y, 130, 17);
+  check->setChecked(on);
+  return check;
+}
+
+}  // namespace
+
+std::string CutWansung(std::string_view wansung, std::size_t limit) {
+  std::size_t end = 0;
+  while (end < wansung.size()) {
+    bool pair = static_cast<std::uint8_t>(wansung[end]) >= 0x80 && end + 1 < wansung.size();
+    std::size_t next = end + (pair ? 2 : 1);
+    if (next > limit) break;
+    end = next;
+  }
+  return std::string(wansung.substr(0, end));
+}
+
+QString FirstUnencodable(const QString& text) {
+  for (char32_t c : text.toUcs4()) {
+    QString one = QString::fromUcs4(&c, 1);
+    if (!ws2jh::IsWansungEncodable(one.toStdString())) return one;
+  }
+  return {};
+}
+
+QString QtFileFilter(const QString& filter) {
+  QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList descriptions;
+  for (int i = 0; i < parts.size(); i += 2) descriptions << parts[i];
+  return descriptions.join(QStringLiteral(";;"));
+}
+
+TMenuDialogs DefaultMenuDialogs() {
+  TMenuDialogs d;
+  d.OpenStageFile = [](QWidget* parent, const QString& proposed) {
+    return RunFileDialog(parent, QStringLiteral("맵 읽기"), LoadFilter, proposed, false);
+  };
+  d.SaveStageFile = [](QWidget* parent, const QString& proposed) {
+    return RunFileDialog(parent, QStringLiteral("맵 저장"), SaveFilter, proposed, true);
+  };
+  d.Information = [](QWidget* parent, const QString& text) { QMessageBox::information(parent, Caption, text); };
+  d.Warning = [](QWidget* parent, const QString& text) { QMessageBox::warning(parent, Caption, text); };
+  d.ShowTitle = [](QWidget* parent) { (new TTitleForm(parent))->exec(); };
+  return d;
+}
+
+void GameWindowNotReady(QWidget* parent) { QMessageBox::information(parent, Caption, NotReadyText); }
+
+TMenuForm::TMenuForm(QWidget* parent) : QMainWindow(parent) {
+  setWindowTitle(Caption);
+  setWindowIcon(LauncherIcon());
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+  setFont(KoreanFont(QStringLiteral("바탕"), 13));
+  CreateActions();
+  CreateMenus();
+  CreateToolBar();
+  auto* central = new QWidget(this);
+  CreateNormalPanel(central);
+  CreateEditPanel(central);
+  setCentralWidget(central);
+  CreateStatusBar();
+}
+
+TMenuForm::~TMenuForm() {
+  if (GameMap == MapObject.get()) GameMap = nullptr;
+}
+
+// Every command of the window, with its texts, shortcut, hint and handler.
+void TMenuForm::CreateActions() {
+  auto make = [this](const QString& text, void (TMenuForm::*handler)()) {
+    auto* action = new QAction(text, this);
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return action;
+  };
+  SystemMenuStart = make(QStringLiteral("시작"), &TMenuForm::SystemMenuStartClick);
+  SystemMenuStart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  SystemMenuExit = make(QStringLiteral("끝내기"), &TMenuForm::SystemMenuExitClick);
+  SystemMenuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+  HelpMenuHelp = make(QStringLiteral("게임 방법"), &TMenuForm::HelpMenuHelpClick);
+  HelpMenuAbout = make(QStringLiteral("이 게임은"), &TMenuForm::HelpMenuAboutClick);
+
+  ToolBarStart = make(QStringLiteral("시작"), &TMenuForm::ToolBarStartClick);
+  ToolBarStart->setIcon(ToolBarIcon(0));
+  SetHint(ToolBarStart, QStringLiteral("게임 시작|게임을 시작 합니다"));
+  ToolBarEdit = make(QStringLiteral("편집"), &TMenuForm::ToolBarEditClick);
+  ToolBarEdit->setCheckable(true);
+  ToolBarEdit->setIcon(ToolBarIcon(1));
+  SetHint(ToolBarEdit, QStringLiteral("편집 모드|편집 모드로 들어갑니다"));
+  ToolBarHelp = make(QStringLiteral("도움말"), &TMenuForm::ToolBarHelpClick);
+  ToolBarHelp->setIcon(ToolBarIcon(2));
+  SetHint(ToolBarHelp, QStringLiteral("게임 방법|게임 방법을 알려줍니다"));
+  ToolBarExit = make(QStringLiteral("끝내기"), &TMenuForm::ToolBarExitClick);
+  ToolBarExit->setIcon(ToolBarIcon(3));
+  SetHint(ToolBarExit, QStringLiteral("게임 끝|게임을 끝냅니다"));
+
+  EditMenuInit = make(QStringLiteral("맵 초기화"), &TMenuForm::EditMenuInitClick);
+  EditMenuLoad = make(QStringLiteral("맵 읽기"), &TMenuForm::EditMenuLoadClick);
+  EditMenuSave = make(QStringLiteral("맵 저장"), &TMenuForm::EditMenuSaveClick);
+}
+
+void TMenuForm::CreateMenus() {
+  QMenu* system = menuBar()->addMenu(QStringLiteral("시스템(&S)"));
+  system->addAction(SystemMenuStart);
+  system->addSeparator();
+  system->addAction(SystemMenuExit);
+  QMenu* help = menuBar()->addMenu(QStringLiteral("도움말(&H)"));
+  help->addAction(HelpMenuHelp);
+  help->addAction(HelpMenuAbout);
+  EditMenu = new QMenu(this);
+  EditMenu->addAction(EditMenuInit);
+  EditMenu->addAction(EditMenuLoad);
+  EditMenu->addAction(EditMenuSave);
+}
+
+void TMenuForm::CreateToolBar() {
+  ToolBar = addToolBar(QStringLiteral("ToolBar"));
+  ToolBar->setMovable(false);
+  ToolBar->setFloatable(false);
+  ToolBar->toggleViewAction()->setVisible(false);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  ToolBar->setFixedHeight(ToolBarHeight);
+  ToolBar->setIconSize(QSize(16, 16));
+  ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  ToolBar->setFont(KoreanFont(QStringLiteral("돋움"), 13));
+  ToolBar->setStyleSheet(QStringLiteral(
+      "QToolBar { background: white; border-top: 1px solid #a0a0a0; border-bottom: 1px solid #a0a0a0;"
+      " padding: 0px; spacing: 1px; }"
+      "QToolButton { padding: 1px 3px; }"));
+  ToolBar->addSeparator();
+  ToolBar->addAction(ToolBarStart);
+  ToolBar->addAction(ToolBarEdit);
+  ToolBar->addSeparator();
+  ToolBar->addAction(ToolBarHelp);
+  ToolBar->addAction(ToolBarExit);
+}
+
+void TMenuForm::CreateNormalPanel(QWidget* parent) {
+  NormalPanel = new QWidget(parent);
+  NormalPanel->setGeometry(0, 0, 289, PanelHeight);
+  LevelLabel = MakeLabel(NormalPanel, QStringLiteral("아이큐 선택"), 16, 28);
+  StageLabel = MakeLabel(NormalPanel, QStringLiteral("판 수   선택"), 16, 56);
+
+  LevelSelector = new QComboBox(NormalPanel);
+  LevelSelector->setGeometry(120, 24, 145, 21);
+  LevelSelector->addItems({QStringLiteral("IQ 100 수준"), QStringLiteral("IQ 110 수준"), QStringLiteral("IQ 120 수준"),
+                           QStringLiteral("IQ 130 수준"), QStringLiteral("IQ 140 수준"), QStringLiteral("사용자 정의")});
+  SetHint(LevelSelector, QStringLiteral("IQ 100 에서 140 까지|도전할 아이큐를 넣으세요"));
+  connect(LevelSelector, &QComboBox::activated, this, [this] { LevelSelectorChange(); });
+
+  StageSelector = new QComboBox(NormalPanel);
+  StageSelector->setGeometry(120, 48, 145, 21);
+  for (int stage = 1; stage <= StageCount; ++stage)
+    StageSelector->addItem(QStringLiteral("%1 째판").arg(stage, 2));
+  SetHint(StageSelector, QStringLiteral("총 15 판까지|하고싶은 판을 고르세요"));
+  connect(StageSelector, &QComboBox::activated, this, [this] { StageSelectorChange(); });
+
+  OptionGroup = new QGroupBox(QStringLiteral(" 여기는 옵션입니다 "), NormalPanel);
+  OptionGroup->setGeometry(16, 80, 161, 121);
+  ExclusiveCheck = MakeCheck(OptionGroup, QStringLiteral("전체 화면 모드"), 24, 24, false);
+  ResolutionCheck = MakeCheck(OptionGroup, QStringLiteral("고해상도 사용"), 24, 48, false);
+  FrameCheck = MakeCheck(OptionGroup, QStringLiteral("속도 동기화 사용"), 24, 72, true);
+  MidiCheck = MakeCheck(OptionGroup, QStringLiteral("음악, 음향 사용"), 24, 96, true);
+  connect(ExclusiveCheck, &QCheckBox::clicked, this, [this] { ExclusiveCheckClick(); });
+
+  PlaneGroup = new QGroupBox(QStringLiteral(" 또 옵션 "), NormalPanel);
+  PlaneGroup->setGeometry(192, 80, 73, 121);
+  PlaneButtons = new QButtonGroup(PlaneGroup);
+  const QString depths[] = {QStringLiteral(" 8 BPP"), QStringLiteral("16 BPP"), QStringLiteral("24 BPP"),
+                            QStringLiteral("32 BPP")};
+  for (int i = 0; i < 4; ++i) {
+    auto* item = new QRadioButton(depths[i], PlaneGroup);
+    item->setGeometry(8, 20 + 24 * i, 62, 18);
+    PlaneButtons->addButton(item, i);
+  }
+  PlaneButtons->button(0)->setChecked(true);
+}
+
+void TMenuForm::CreateEditPanel(QWidget* parent) {
+  EditPanel = new QWidget(parent);
+  EditPanel->setGeometry(0, 0, WindowWidth, PanelHeight);
+  FileNameLabel = MakeLabel(EditPanel, QStringLiteral("저장 파일명"), 16, 28);
+  FileNameEdit = new QLineEdit(EditPanel);
+  FileNameEdit->setGeometry(120, 24, 145, 21);
+
+  StageMakerGrid = new QTableWidget(StageCount, 1, EditPanel);
+  StageMakerGrid->setGeometry(16, 56, 250, 105);
+  StageMakerGrid->verticalHeader()->setFixedWidth(30);
+  StageMakerGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  StageMakerGrid->verticalHeader()->setDefaultSectionSize(20);
+  StageMakerGrid->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  StageMakerGrid->horizontalHeader()->setFixedHeight(20);
+  StageMakerGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  StageMakerGrid->setColumnWidth(0, 201);
+  StageMakerGrid->setHorizontalHeaderItem(0, new QTableWidgetItem());
+  for (int row = 0; row < StageCount; ++row) {
+    StageMakerGrid->setVerticalHeaderItem(row, new QTableWidgetItem());
+    StageMakerGrid->setItem(row, 0, new QTableWidgetItem());
+  }
+  StageMakerGrid->setShowGrid(true);
+  StageMakerGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  StageMakerGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  StageMakerGrid->setItemDelegate(new TMakerDelegate(this, [this](const QString& c) { RefuseCharacter(c); }));
+  connect(StageMakerGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    if (!FillingGrid) StageMakerGridSetEditText(1, item->row() + 1, item->text());
+  });
+
+  EditMenuButton = new QPushButton(QStringLiteral("편집 메뉴"), EditPanel);
+  EditMenuButton->setGeometry(192, 176, 75, 25);
+  EditMenuButton->setFont(KoreanFont(QStringLiteral("돋움"), 13));
+  connect(EditMenuButton, &QPushButton::clicked, this, [this] { EditMenuButtonClick(); });
+}
+
+void TMenuForm::CreateStatusBar() {
+  StatusPanel = new QLabel(QStringLiteral(" "));
+  statusBar()->addWidget(StatusPanel, 1);
+  statusBar()->setFixedHeight(StatusBarHeight);
+  statusBar()->setSizeGripEnabled(false);
+}
+
+void TMenuForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (FirstShow) FormShow();
+}
+
+bool TMenuForm::event(QEvent* event) {
+  // The long hint of the control under the mouse arrives as a status tip.
+  if (event->type() == QEvent::StatusTip) {
+    DisplayHint(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+void TMenuForm::FormShow() {
+  if (!FirstShow) return;
+  setFixedSize(WindowWidth, menuBar()->sizeHint().height() + ToolBarHeight + PanelHeight + StatusBarHeight);
+  NormalPanel->setVisible(true);
+  EditPanel->setVisible(false);
+  EditPanel->move(NormalPanel->pos());
+  LevelSelector->setCurrentIndex(0);
+  LevelSelectorChange();
+  StageSelector->setCurrentIndex(0);
+  StageSelectorChange();
+  ExclusiveCheckClick();
+  SetGridCell(1, 0, MakerHeading);
+  for (int row = 1; row <= StageCount; ++row) SetGridCell(0, row, QString::number(row));
+  MapObject = std::make_unique<TMap>();
+  GameMap = MapObject.get();
+  FirstShow = false;
+}
+
+void TMenuForm::DisplayHint(const QString& hint) { StatusPanel->setText(QStringLiteral(" ") + hint); }
+
+void TMenuForm::LevelSelectorChange() {
+  int index = LevelSelector->currentIndex();
+  SelectedLevel = index >= 0 && index <= 4 ? index + 1 : 0;
+}
+
+void TMenuForm::StageSelectorChange() {
+  int index = StageSelector->currentIndex();
+  if (index >= 0 && index < StageCount) SelectedStage = index + 1;
+}
+
+void TMenuForm::ExclusiveCheckClick() { PlaneGroup->setEnabled(ExclusiveCheck->isChecked()); }
+
+void TMenuForm::ToolBarEditClick() {
+  bool down = ToolBarEdit->isChecked();
+  NormalPanel->setVisible(!down);
+  EditPanel->setVisible(down);
+  GameOptions.EditMode = down ? 1 : 0;
+}
+
+void TMenuForm::SystemMenuStartClick() {
+  GameOptions.FullScreen = ExclusiveCheck->isChecked();
+  GameOptions.HighResolution = ResolutionCheck->isChecked();
+  GameOptions.FrameSync = FrameCheck->isChecked();
+  GameOptions.SoundOn = MidiCheck->isChecked();
+  LevelSelectorChange();
+  StageSelectorChange();
+  // Copied even while the group is disabled; the game window then uses the desktop's depth.
+  BytesPerPixel = static_cast<std::uint16_t>(PlaneButtons->checkedId() + 1);
+  if (SelectedLevel == 0) {
+    EditMenuLoadClick();
+    if (LoadDialogTag == 0) return;
+  }
+  hide();
+  // The launcher is hidden while the game runs: closing the game window must not end the program.
+  bool quitOnClose = QApplication::quitOnLastWindowClosed();
+  QApplication::setQuitOnLastWindowClosed(false);
+  try {
+    if (RunGameWindow) RunGameWindow(this);
+  } catch (const std::exception& error) {
+    Dialogs.Warning(this, QString::fromUtf8(error.what()));
+  }
+  QApplication::setQuitOnLastWindowClosed(quitOnClose);
+  show();
+}
+
+void TMenuForm::SystemMenuExitClick() { close(); }
+
+void TMenuForm::HelpMenuHelpClick() { Dialogs.Information(this, HelpText); }
+
+void TMenuForm::HelpMenuAboutClick() { Dialogs.ShowTitle(this); }
+
+void TMenuForm::EditMenuButtonClick() { EditMenu->popup(pos() + QPoint(100, 250)); }
+
+void TMenuForm::EditMenuInitClick() {
+  LoadDialogFileName.clear();
+  FileNameEdit->clear();
+  if (MapObject) MapObject->ClearStages();
+  FillingGrid = true;
+  for (int row = 1; row <= StageCount; ++row) SetGridCell(1, row, QString());
+  FillingGrid = false;
+}
+
+void TMenuForm::EditMenuLoadClick() {
+  LoadDialogTag = 0;
+  QString file = Dialogs.OpenStageFile(this, LoadDialogFileName);
+  if (file.isEmpty() || !MapObject) return;
+  LoadDialogFileName = file;
+  QString shortName = QFileInfo(file).fileName();
+  try {
+    // A file that cannot be opened leaves the set in memory, which a start then plays.
+    if (!MapObject->LoadStageFile(file.toStdString()))
+      Dialogs.Warning(this, QStringLiteral("맵 파일을 열 수 없습니다: %1\n지금 있는 맵을 그대로 씁니다.").arg(shortName));
+  } catch (const std::exception& error) {
+    Dialogs.Warning(this, QStringLiteral("맵 파일을 읽을 수 없습니다: %1\n(%2)").arg(shortName, QString::fromUtf8(error.what())));
+    return;
+  }
+  FileNameEdit->setText(shortName);
+  FillMakerGrid();
+  LoadDialogTag = 1;
+}
+
+void TMenuForm::EditMenuSaveClick() {
+  QString file = Dialogs.SaveStageFile(this, LoadDialogFileName);
+  if (file.isEmpty() || !MapObject) return;
+  QString shortName = QFileInfo(file).fileName();
+  if (!MapObject->SaveStageFile(file.toStdString())) {
+    Dialogs.Warning(this, QStringLiteral("맵 파일을 저장할 수 없습니다: %1").arg(file));
+    return;
+  }
+  FileNameEdit->setText(shortName);
+}
+
+void TMenuForm::StageMakerGridSetEditText(int column, int row, const QString& text) {
+  if (column != 1 || row < 1 || row > StageCount || !MapObject) return;
+  QString bad = FirstUnencodable(text);
+  if (!bad.isEmpty()) {
+    RefuseCharacter(bad);
+    return;
+  }
+  std::string wansung = ws2jh::Utf8ToWansung(text.toStdString());
+  SetMakerString(MapObject->Stages[row], CutWansung(wansung, MakerBytes));
+}
+
+void TMenuForm::RefuseCharacter(const QString& character) {
+  QString text = QStringLiteral("\"%1\" 글자는 완성형 한글 코드(KS X 1001)에 없어서 쓸 수 없습니다.").arg(character);
+  // Called while a key is being handled: the box waits for the event loop.
+  QTimer::singleShot(0, this, [this, text] { Dialogs.Warning(this, text); });
+}
+
+void TMenuForm::FillMakerGrid() {
+  FillingGrid = true;
+  for (int row = 1; row <= StageCount; ++row)
+    SetGridCell(1, row, QString::fromStdString(ws2jh::WansungToUtf8(MakerString(MapObject->Stages[row]))));
+  FillingGrid = false;
+}
+
+QString TMenuForm::GridCell(int column, int row) const {
+  if (row == 0 && column == 1) return StageMakerGrid->horizontalHeaderItem(0)->text();
+  if (row < 1 || row > StageCount) return {};
+  if (column == 0) return StageMakerGrid->verticalHeaderItem(row - 1)->text();
+  if (column == 1) return StageMakerGrid->item(row - 1, 0)->text();
+  return {};
+}
+
+void TMenuForm::SetGridCell(int column, int row, const QString& text) {
+  if (row == 0 && column == 1) StageMakerGrid->horizontalHeaderItem(0)->setText(text);
+  if (row < 1 || row > StageCount) return;
+  if (column == 0) StageMakerGrid->verticalHeaderItem(row - 1)->setText(text);
+  if (column == 1) StageMakerGrid->item(row - 1, 0)->setText(text);
+}

@@ -1,0 +1,148 @@
+// TMenuForm: the launcher window, the program's main window: options, level and stage, the
+// makers of the user-defined stage set, and the start of a game.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "game/core/CMap.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class QToolBar;
+
+// The longest start of a Wansung string that fits in limit bytes without cutting a two-byte
+// character in half (a byte of 0x80 or above always takes the next byte with it).
+std::string CutWansung(std::string_view wansung, std::size_t limit);
+
+// The first character of text that Wansung cannot hold, or an empty string when there is none.
+QString FirstUnencodable(const QString& text);
+
+// A dialog filter of the form "description|pattern|description|pattern" in Qt's form
+// "description;;description"; the descriptions name their patterns in parentheses already.
+QString QtFileFilter(const QString& filter);
+
+// The dialogs the launcher opens; a test puts in its own. The defaults are the real dialogs.
+struct TMenuDialogs {
+  // The stage file to load or to save to, or an empty string when the dialog was cancelled.
+  // proposed is the file the dialog starts on (may be empty).
+  std::function<QString(QWidget* parent, const QString& proposed)> OpenStageFile;
+  std::function<QString(QWidget* parent, const QString& proposed)> SaveStageFile;
+  // A message box with one OK button.
+  std::function<void(QWidget* parent, const QString& text)> Information;
+  std::function<void(QWidget* parent, const QString& text)> Warning;
+  // Opens the title window modally; it frees itself when closed.
+  std::function<void(QWidget* parent)> ShowTitle;
+};
+
+// The real dialogs: file dialogs with the stage-file filters, message boxes, the title window.
+TMenuDialogs DefaultMenuDialogs();
+
+// Stands in for the game window until there is one: says so in a message box.
+void GameWindowNotReady(QWidget* parent);
+
+class TMenuForm : public QMainWindow {
+ public:
+  // Builds the window and all its actions and controls (FormCreate).
+  explicit TMenuForm(QWidget* parent = nullptr);
+  // Frees the stage map (FormDestroy).
+  ~TMenuForm() override;
+
+  // Runs one game in the game window, modally: returns when that window has closed, for
+  // whatever reason. parent is the (hidden) launcher. Errors it throws are shown in a box.
+  // The default says that the game window is not ready yet; the program sets the real one.
+  std::function<void(QWidget* parent)> RunGameWindow = GameWindowNotReady;
+  TMenuDialogs Dialogs = DefaultMenuDialogs();
+
+  // --- Handlers, named after their control and event.
+  void FormShow();
+  void DisplayHint(const QString& hint);
+  void SystemMenuStartClick();
+  void ToolBarStartClick() { SystemMenuStartClick(); }
+  void SystemMenuExitClick();
+  void ToolBarExitClick() { SystemMenuExitClick(); }
+  void HelpMenuHelpClick();
+  void ToolBarHelpClick() { HelpMenuHelpClick(); }
+  void HelpMenuAboutClick();
+  void ToolBarEditClick();
+  void LevelSelectorChange();
+  void StageSelectorChange();
+  void ExclusiveCheckClick();
+  void StageMakerGridSetEditText(int column, int row, const QString& text);
+  void EditMenuButtonClick();
+  void EditMenuInitClick();
+  void EditMenuLoadClick();
+  void EditMenuSaveClick();
+
+  // The grid's text at (column, row) as laid out: row 0 and column 0 are the fixed headings.
+  QString GridCell(int column, int row) const;
+  void SetGridCell(int column, int row, const QString& text);
+  // The stage map of the whole game; null until the first show.
+  TMap* Map() const { return MapObject.get(); }
+
+  // --- Components.
+  QAction* SystemMenuStart;
+  QAction* SystemMenuExit;
+  QAction* HelpMenuHelp;
+  QAction* HelpMenuAbout;
+  QToolBar* ToolBar;
+  QAction* ToolBarStart;
+  QAction* ToolBarEdit;
+  QAction* ToolBarHelp;
+  QAction* ToolBarExit;
+  QWidget* NormalPanel;
+  QLabel* LevelLabel;
+  QLabel* StageLabel;
+  QComboBox* LevelSelector;
+  QComboBox* StageSelector;
+  QGroupBox* OptionGroup;
+  QCheckBox* ExclusiveCheck;
+  QCheckBox* ResolutionCheck;
+  QCheckBox* FrameCheck;
+  QCheckBox* MidiCheck;
+  QGroupBox* PlaneGroup;
+  QButtonGroup* PlaneButtons;
+  QWidget* EditPanel;
+  QLabel* FileNameLabel;
+  QLineEdit* FileNameEdit;
+  QTableWidget* StageMakerGrid;
+  QPushButton* EditMenuButton;
+  QMenu* EditMenu;
+  QAction* EditMenuInit;
+  QAction* EditMenuLoad;
+  QAction* EditMenuSave;
+  QLabel* StatusPanel;
+  // The load dialog's file name and its completion mark: 1 when its last use loaded a file.
+  QString LoadDialogFileName;
+  int LoadDialogTag = 0;
+  bool FirstShow = true;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBar();
+  void CreateNormalPanel(QWidget* parent);
+  void CreateEditPanel(QWidget* parent);
+  void CreateStatusBar();
+  void FillMakerGrid();
+  void RefuseCharacter(const QString& character);
+
+  std::unique_ptr<TMap> MapObject;
+  bool FillingGrid = false;
+};
