@@ -36,14 +36,14 @@ void THeadlessHost::PresentFrame(const TRect* source) {
   Presented.push_back(source ? std::optional<TRect>(*source) : std::nullopt);
 }
 
-THeadlessSession::THeadlessSession() { Reset(); }
+THeadlessSession::THeadlessSession(THostFactory makeHost) : MakeHost(std::move(makeHost)) { Reset(); }
 
 void THeadlessSession::Reset() {
   Stop();
   if (SystemObject) SystemObject->DestroyAllObjects();
   SystemObject = std::make_unique<TSystem>();
   MapObject = std::make_unique<TMap>();
-  HostObject = std::make_unique<THeadlessHost>();
+  HostObject = MakeHost ? MakeHost() : std::make_unique<THeadlessHost>();
   Started = false;
   Stopped = false;
   ResetGlobals();
@@ -58,14 +58,16 @@ void THeadlessSession::Reset() {
 THeadlessSession::~THeadlessSession() {
   Stop();
   SystemObject->DestroyAllObjects();
-  GameSystem = nullptr;
-  GameMap = nullptr;
-  GameHost = nullptr;
+  // Another session made since may own the globals now.
+  if (GameSystem == SystemObject.get()) GameSystem = nullptr;
+  if (GameMap == MapObject.get()) GameMap = nullptr;
+  if (GameHost == HostObject.get()) GameHost = nullptr;
 }
 
 void THeadlessSession::Start() {
   ScreenWidth = GameOptions.HighResolution ? 800 : 640;
   ScreenHeight = GameOptions.HighResolution ? 600 : 480;
+  HostObject->BeforeGameStart();
   GameStartUp();
   Started = true;
   Stopped = false;
@@ -85,6 +87,7 @@ int THeadlessSession::RunFrames(int n) {
 void THeadlessSession::Stop() {
   if (!Started || Stopped) return;
   GameShutDown();
+  HostObject->AfterGameStop();
   Stopped = true;
 }
 

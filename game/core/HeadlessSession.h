@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,11 @@ class THeadlessHost : public TGameHost {
   void Press(int key);
   void SetFocus(bool focus) { Focus = focus; }
   void MovePointer(TPoint p) { Pointer = p; }
+
+  // --- The game's start and end, around GameStartUp and GameShutDown; a host
+  // that draws for real sets its display up and tears it down here.
+  virtual void BeforeGameStart() {}
+  virtual void AfterGameStop() {}
 
   // --- TGameHost.
   void DrawSprite(int x, int y, bool exact, const TRect& source, int surface) override;
@@ -78,7 +84,9 @@ class THeadlessSession {
   // puts every option global back to its start value, but with sound, frame
   // synchronisation and high resolution off (moves last WalkFrame = 3 ticks on
   // a 640 x 480 view).
-  THeadlessSession();
+  // makeHost makes the host of every game (a THeadlessHost when not given).
+  using THostFactory = std::function<std::unique_ptr<THeadlessHost>()>;
+  explicit THeadlessSession(THostFactory makeHost = nullptr);
   // Shuts a running game down and uninstalls the globals.
   ~THeadlessSession();
   // Shuts a running game down and starts over as if freshly made.
@@ -112,6 +120,7 @@ class THeadlessSession {
   std::unique_ptr<TSystem> SystemObject;
   std::unique_ptr<TMap> MapObject;
   std::unique_ptr<THeadlessHost> HostObject;
+  THostFactory MakeHost;
   bool Started = false;
   bool Stopped = false;
 };

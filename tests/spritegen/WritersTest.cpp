@@ -7,7 +7,7 @@
 
 #include "BmpWriter.h"
 #include "PixelMap.h"
-#include "PngWriter.h"
+#include "tools/imagefile/PngWriter.h"
 
 namespace {
 

@@ -2,9 +2,12 @@
 #pragma once
 
 #include "Canvas.h"
-#include "PngWriter.h"
+#include "tools/imagefile/PngWriter.h"
 
 namespace spritegen {
+
+using imagefile::EncodePng;
+using imagefile::RgbaImage;
 
 /// A 640 x 480 frame of a sample board (every floor kind, a raised area, blocks, the girl, a pile,
 /// a toilet, both hover boxes, the pointer and the caption bar), enlarged `scale` times.

@@ -2,9 +2,12 @@
 #pragma once
 
 #include "Canvas.h"
-#include "PngWriter.h"
+#include "tools/imagefile/PngWriter.h"
 
 namespace spritegen {
+
+using imagefile::EncodePng;
+using imagefile::RgbaImage;
 
 /// Paints every picture of the game onto a new 640 x 480 sheet; the result is the same on every run.
 Image BuildSheet();

@@ -9,13 +9,13 @@
 //         numbers, then the bytes), and the big-endian Adler-32 of the uncompressed data.
 //         The uncompressed data is every row preceded by filter byte 0.
 //   IEND  empty
-#include "PngWriter.h"
+#include "tools/imagefile/PngWriter.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-namespace spritegen {
+namespace imagefile {
 namespace {
 
 const std::array<std::uint32_t, 256>& CrcTable() {
@@ -111,4 +111,4 @@ std::vector<std::uint8_t> EncodePng(const RgbaImage& image) {
     return out;
 }
 
-} // namespace spritegen
+} // namespace imagefile

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace spritegen {
+namespace imagefile {
 
 /// A true-colour picture, 4 bytes (red, green, blue, alpha) per pixel, rows top to bottom.
 struct RgbaImage {
@@ -17,4 +17,4 @@ struct RgbaImage {
 /// The complete PNG file bytes of the picture (layout documented in PngWriter.cpp).
 std::vector<std::uint8_t> EncodePng(const RgbaImage& image);
 
-} // namespace spritegen
+} // namespace imagefile
