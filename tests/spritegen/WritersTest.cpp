@@ -12,6 +12,8 @@
 namespace {
 
 using namespace spritegen;
+using imagefile::EncodePng;
+using imagefile::RgbaImage;
 
 TEST(PixelMapTest, DrawsMirroredAndKeepsTransparentCharacters) {
     const PixelMap map("\nab.\n.b.\n", {{'a', 10}, {'b', 11}});
