@@ -1,0 +1,402 @@
+// TBasic: the game window.
+#include "game/host/MainUtDX.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "game/core/Driver.h"
+#include "game/core/Errors.h"
+#include "game/core/Keys.h"
+#include "game/launcher/Media.h"
+#include "game/objects/System.h"
+
+namespace {
+const QString Caption = QStringLiteral("Tobrelle (by Team Vantrel)");
+
+// The virtual key of a key event, or -1 for a key the game does not read.
+int VirtualKey(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Up: return vk::Up;
+    case Qt::Key_Down: return vk::Down;
+    case Qt::Key_Left: return vk::Left;
+    case Qt::Key_Right: return vk::Right;
+    case Qt::Key_Space: return vk::Space;
+    case Qt::Key_Escape: return vk::Escape;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vk::Return;
+    case Qt::Key_F11: return vk::F11;
+    case Qt::Key_F12: return vk::F12;
+    case Qt::Key_Plus: return vk::Add;
+    case Qt::Key_Minus: return vk::Subtract;
+    default: break;
+  }
+  if (event.key() >= Qt::Key_0 && event.key() <= Qt::Key_9) return vk::Digit0 + (event.key() - Qt::Key_0);
+  return -1;
+}
+
+int MouseKey(Qt::MouseButton button) {
+  if (button == Qt::LeftButton) return vk::LButton;
+  if (button == Qt::RightButton) return vk::RButton;
+  return -1;
+}
+
+// The desktop's depth as a pixel layout of the display a windowed game draws on.
+platform::PixelLayout DesktopLayout() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  int depth = screen ? screen->depth() : 32;
+  switch (depth) {
+    case 8: return platform::PixelLayout::Palette8;
+    case 15:
+    case 16: return platform::PixelLayout::Rgb565;
+    case 24: return platform::PixelLayout::Rgb32;  // 24-bit X visuals store 32 bits per pixel
+    default: return platform::PixelLayout::Rgb32;
+  }
+}
+}  // namespace
+
+TBasic::TBasic(QWidget* parent) : QDialog(parent) {
+  ScreenWidth = GameOptions.HighResolution ? 800 : 640;
+  ScreenHeight = GameOptions.HighResolution ? 600 : 480;
+  AppActive = true;
+  FullScreen = GameOptions.FullScreen != 0;
+  Clock.start();
+  Hook.setInterval(0);
+  connect(&Hook, &QTimer::timeout, this, [this] { FrameIfActive(); });
+  setWindowTitle(Caption);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  QPalette black = palette();
+  black.setColor(QPalette::Window, Qt::black);
+  setPalette(black);
+  setAutoFillBackground(true);
+  if (FullScreen) {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  } else {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(ScreenWidth, ScreenHeight);
+  }
+  FrameCount = -50;
+}
+
+TBasic::~TBasic() { TearDown(); }
+
+void TBasic::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!SetupPending) return;
+  SetupPending = false;
+  // Set up once the window is on the screen, outside the show event.
+  QTimer::singleShot(0, this, [this] { DDFormShow(FullScreen); });
+}
+
+// The one-time set-up: the display in full screen or in a window, the pixel kind,
+// the cursor hidden, then the game.
+void TBasic::DDFormShow(bool exclusive) {
+  try {
+    if (exclusive) {
+      Screen = std::make_unique<platform::Display>(ScreenWidth, ScreenHeight, platform::PixelLayout::Rgb32);
+    } else {
+      Screen = std::make_unique<platform::Display>(ScreenWidth, ScreenHeight, DesktopLayout());
+    }
+    Handle = platform::CreateMemoryWindow(ScreenWidth, ScreenHeight);
+    Handle->MoveTo(0, 0);
+    DirectDrawHost = std::make_unique<TDirectDrawHost>(*Screen, Handle);
+    DirectDrawHost->SetUp(exclusive);
+    setCursor(Qt::BlankCursor);
+    StartGame();
+    activateWindow();
+    raise();
+    // A windowed game runs also while another window is active; a full-screen
+    // one starts at its first activation.
+    if (!exclusive || isActiveWindow()) WMActivateApp(true);
+  } catch (const std::exception& error) {
+    AppException(error.what());
+  }
+}
+
+void TBasic::StartGame() {
+  InhibitScreenSaver(true);
+  GameHost = this;
+  DirectDrawHost->StartText();
+  Started = true;
+  GameStartUp();
+}
+
+void TBasic::StopGame() {
+  if (!Started) return;
+  Started = false;
+  if (DirectDrawHost) DirectDrawHost->StopText();
+  GameShutDown();
+  Confinement.reset();
+  InhibitScreenSaver(false);
+}
+
+void TBasic::SetFrameHook(bool on) {
+  if (on == Hook.isActive()) return;
+  if (on)
+    Hook.start();
+  else
+    Hook.stop();
+}
+
+void TBasic::FrameIfActive() {
+  if (!(AppActive || !FullScreen) || !Started) return;
+  try {
+    KeepPointerConfined();
+    GameFrame();
+  } catch (const std::exception& error) {
+    AppException(error.what());
+    return;
+  }
+  if (CloseRequested) close();
+}
+
+void TBasic::WMActivateApp(bool active) {
+  AppActive = active;
+  if (active) {
+    FrameCount = -50;
+    ActivationTick = Now();
+    SetFrameHook(true);
+  } else if (FullScreen) {
+    SetFrameHook(false);
+  }
+}
+
+void TBasic::FormMinimize() {
+  HookBeforeMinimize = Hook.isActive();
+  SetFrameHook(false);
+}
+
+void TBasic::FormOnRestore() { SetFrameHook(HookBeforeMinimize); }
+
+void TBasic::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (!Started) return;
+  if (event->type() == QEvent::ActivationChange) {
+    if (!isMinimized()) WMActivateApp(isActiveWindow());
+  } else if (event->type() == QEvent::WindowStateChange) {
+    auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    bool wasMinimized = change->oldState() & Qt::WindowMinimized;
+    if (isMinimized() && !wasMinimized) FormMinimize();
+    if (!isMinimized() && wasMinimized) FormOnRestore();
+  }
+}
+
+void TBasic::AppException(const std::string& text) {
+  if (InException) return;
+  InException = true;
+  QApplication::beep();
+  bool hook = Hook.isActive();
+  SetFrameHook(false);
+  bool locked = DirectDrawHost && DirectDrawHost->Locked;
+  if (locked) DirectDrawHost->UnlockBackSurface();
+  if (DirectDrawHost && DirectDrawHost->DirectDraw) DirectDrawHost->DirectDraw->FlipToGDISurface();
+  QMessageBox::critical(this, QStringLiteral("Tobrelle"), QString::fromStdString(text));
+  if (locked) DirectDrawHost->LockBackSurface();
+  SetFrameHook(hook);
+  InException = false;
+  close();
+}
+
+void TBasic::closeEvent(QCloseEvent* event) {
+  TearDown();
+  QDialog::closeEvent(event);
+}
+
+// Tear-down in its order: the lock, the frame hook, the game, the display.
+void TBasic::TearDown() {
+  if (TornDown) return;
+  TornDown = true;
+  if (DirectDrawHost) DirectDrawHost->UnlockBackSurface();
+  SetFrameHook(false);
+  StopGame();
+  DirectDrawHost.reset();
+  platform::DestroyWindow(Handle);
+  Handle = nullptr;
+  if (GameHost == this) GameHost = nullptr;
+  unsetCursor();
+}
+
+void TBasic::DrawSprite(int x, int y, bool exact, const TRect& source, int surface) {
+  if (DirectDrawHost) DirectDrawHost->DrawSprite(x, y, exact, source, surface);
+}
+
+void TBasic::PrintText(int x, int y, const std::string& text, bool outline, std::uint32_t colour) {
+  if (DirectDrawHost) DirectDrawHost->PrintText(x, y, text, outline, colour);
+}
+
+void TBasic::FillBackSurface(std::uint32_t colour) {
+  if (DirectDrawHost) DirectDrawHost->FillBackSurface(colour);
+}
+
+void TBasic::PresentFrame(const TRect* source) {
+  if (!DirectDrawHost) return;
+  DirectDrawHost->PresentFrame(source);
+  update();
+}
+
+void TBasic::CloseGameWindow() { CloseRequested = true; }
+
+void TBasic::PlayMusic(const std::string& fileName) {
+  TMediaPlayer& player = LauncherMediaPlayer();
+  player.FileName = fileName;
+  player.Open();
+  player.Play();
+}
+
+void TBasic::CloseMusic() { LauncherMediaPlayer().Close(); }
+
+void TBasic::PlaySound(const std::string& fileName) { PlayPushSound(fileName); }
+
+std::int16_t TBasic::KeyState(int key) { return isActiveWindow() ? AsyncKeyState(key) : 0; }
+
+std::int16_t TBasic::AsyncKeyState(int key) {
+  int k = key & 0xFF;
+  auto state = static_cast<std::int16_t>((Down[k] ? 0x8000 : 0) | (Pressed[k] ? 1 : 0));
+  Pressed[k] = false;
+  return state;
+}
+
+void TBasic::KeyDown(int key) {
+  if (key < 0) return;
+  Down[key & 0xFF] = true;
+  Pressed[key & 0xFF] = true;
+}
+
+void TBasic::KeyUp(int key) {
+  if (key >= 0) Down[key & 0xFF] = false;
+}
+
+void TBasic::keyPressEvent(QKeyEvent* event) {
+  int key = VirtualKey(*event);
+  if (key == vk::F12) {
+    close();
+    return;
+  }
+  if (!event->isAutoRepeat()) KeyDown(key);
+  // Escape must not close the dialog: the game reads it.
+  event->accept();
+}
+
+void TBasic::keyReleaseEvent(QKeyEvent* event) {
+  if (!event->isAutoRepeat()) KeyUp(VirtualKey(*event));
+  event->accept();
+}
+
+void TBasic::mousePressEvent(QMouseEvent* event) { KeyDown(MouseKey(event->button())); }
+
+void TBasic::mouseReleaseEvent(QMouseEvent* event) { KeyUp(MouseKey(event->button())); }
+
+// Keys let go while another window has the focus are never seen as released.
+void TBasic::focusOutEvent(QFocusEvent* event) {
+  QDialog::focusOutEvent(event);
+  Down.fill(false);
+}
+
+QRectF TBasic::PictureRect() const {
+  if (!FullScreen) return QRectF(0, 0, ScreenWidth, ScreenHeight);
+  double scale = std::min(width() / double(ScreenWidth), height() / double(ScreenHeight));
+  double w = ScreenWidth * scale, h = ScreenHeight * scale;
+  return QRectF((width() - w) / 2, (height() - h) / 2, w, h);
+}
+
+TPoint TBasic::GetCursorPoint() {
+  QPointF local = mapFromGlobal(QCursor::pos());
+  QRectF picture = PictureRect();
+  double scale = picture.width() / ScreenWidth;
+  return {static_cast<int>(std::floor((local.x() - picture.left()) / scale)),
+          static_cast<int>(std::floor((local.y() - picture.top()) / scale))};
+}
+
+void TBasic::SetCursorPoint(TPoint point) {
+  QRectF picture = PictureRect();
+  double scale = picture.width() / ScreenWidth;
+  QPointF local(picture.left() + (point.X + 0.5) * scale, picture.top() + (point.Y + 0.5) * scale);
+  QCursor::setPos(mapToGlobal(local.toPoint()));
+}
+
+void TBasic::ConfinePointer(const TRect& area) { Confinement = area; }
+
+// The pointer is kept inside the confinement by moving it back each frame.
+void TBasic::KeepPointerConfined() {
+  if (!Confinement || !isActiveWindow()) return;
+  TPoint p = GetCursorPoint();
+  TPoint kept{std::clamp(p.X, Confinement->Left, Confinement->Right - 1),
+              std::clamp(p.Y, Confinement->Top, Confinement->Bottom - 1)};
+  if (!(kept == p)) SetCursorPoint(kept);
+}
+
+std::uint32_t TBasic::Now() { return static_cast<std::uint32_t>(Clock.elapsed()) + 1000u; }
+
+QImage TBasic::ShownImage() const {
+  if (!Screen) return {};
+  platform::Display& display = *Screen;
+  const uchar* bits = display.Pixels();
+  int w = display.Width(), h = display.Height(), pitch = display.Pitch();
+  switch (display.Layout()) {
+    case platform::PixelLayout::Rgb32: return QImage(bits, w, h, pitch, QImage::Format_RGB32);
+    case platform::PixelLayout::Rgb565: return QImage(bits, w, h, pitch, QImage::Format_RGB16);
+    case platform::PixelLayout::Rgb555: return QImage(bits, w, h, pitch, QImage::Format_RGB555);
+    case platform::PixelLayout::Rgb24: return QImage(bits, w, h, pitch, QImage::Format_BGR888);
+    case platform::PixelLayout::Bgr24: return QImage(bits, w, h, pitch, QImage::Format_RGB888);
+    case platform::PixelLayout::Palette8: {
+      QImage image(bits, w, h, pitch, QImage::Format_Indexed8);
+      const platform::NearestColour& colours = display.ActiveColours();
+      QList<QRgb> table;
+      for (int i = 0; i < 256; ++i) {
+        platform::COLORREF c = i < colours.Count() ? colours.Entry(i) : 0;
+        table.push_back(qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+      }
+      image.setColorTable(table);
+      return image;
+    }
+    default: {
+      QImage image(w, h, QImage::Format_RGB32);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          platform::COLORREF c = display.ColourAt(x, y);
+          image.setPixel(x, y, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+        }
+      return image;
+    }
+  }
+}
+
+void TBasic::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::black);
+  if (!Screen) return;
+  painter.drawImage(PictureRect(), ShownImage());
+}
+
+// The screen saver is held off while a game runs, where the desktop offers that.
+void TBasic::InhibitScreenSaver(bool on) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return;
+  QDBusInterface saver(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+                       QStringLiteral("org.freedesktop.ScreenSaver"), bus);
+  if (!saver.isValid()) return;
+  if (on) {
+    QDBusReply<std::uint32_t> cookie = saver.call(QStringLiteral("Inhibit"), QStringLiteral("Tobrelle"),
+                                                  QStringLiteral("A game is running"));
+    if (cookie.isValid()) ScreenSaverCookie = cookie.value();
+  } else if (ScreenSaverCookie != 0) {
+    saver.call(QStringLiteral("UnInhibit"), ScreenSaverCookie);
+    ScreenSaverCookie = 0;
+  }
+}
+
+void RunGameWindow(QWidget* parent) {
+  TBasic window(parent);
+  window.exec();
+}

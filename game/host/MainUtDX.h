@@ -1,0 +1,103 @@
+// TBasic: the window a game runs in. It sets the display up on its first show,
+// runs one game frame per turn of the event loop while it is active, shows each
+// presented frame, turns keys, buttons and the pointer into the game's key state,
+// and tears everything down in order when it closes.
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "game/core/GameHost.h"
+#include "game/host/DirectDrawHost.h"
+#include "platform/Display.h"
+
+class TBasic : public QDialog, public TGameHost {
+ public:
+  // FormCreate: the screen size from the options, the window's frame and caption.
+  explicit TBasic(QWidget* parent = nullptr);
+  // DDFormDestroy.
+  ~TBasic() override;
+
+  // --- What the game asks of its window.
+  void DrawSprite(int x, int y, bool exact, const TRect& source, int surface) override;
+  void PrintText(int x, int y, const std::string& text, bool outline, std::uint32_t colour) override;
+  void FillBackSurface(std::uint32_t colour) override;
+  void PresentFrame(const TRect* source) override;
+  void CloseGameWindow() override;
+  void PlayMusic(const std::string& fileName) override;
+  void CloseMusic() override;
+  void PlaySound(const std::string& fileName) override;
+  std::int16_t KeyState(int key) override;
+  std::int16_t AsyncKeyState(int key) override;
+  TPoint GetCursorPoint() override;
+  void SetCursorPoint(TPoint point) override;
+  void ConfinePointer(const TRect& area) override;
+  std::uint32_t Now() override;
+
+  // --- The host's own operations.
+  void DDFormShow(bool exclusive);
+  void StartGame();
+  void StopGame();
+  void SetFrameHook(bool on);
+  void FrameIfActive();
+  void WMActivateApp(bool active);
+  void FormMinimize();
+  void FormOnRestore();
+  // Reports an error: a beep, its text in a box (no frames meanwhile), then the window closes.
+  void AppException(const std::string& text);
+
+  bool FrameHookOn() const { return Hook.isActive(); }
+  TDirectDrawHost* Display() { return DirectDrawHost.get(); }
+  // The picture the window shows (the display's pixels), for checks and screenshots.
+  QImage ShownImage() const;
+
+  // For tests: turns key events into the key state as the window does.
+  void PressKey(int key) { KeyDown(key); }
+  void ReleaseKey(int key) { KeyUp(key); }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void KeyDown(int key);
+  void KeyUp(int key);
+  void TearDown();
+  void KeepPointerConfined();
+  // The rectangle of the widget where the back surface is shown, and its scale.
+  QRectF PictureRect() const;
+  void InhibitScreenSaver(bool on);
+
+  bool FullScreen = false;
+  bool AppActive = true;
+  bool SetupPending = true;
+  bool HookBeforeMinimize = false;
+  bool Started = false;
+  bool TornDown = false;
+  bool CloseRequested = false;
+  bool InException = false;
+  std::uint32_t ScreenSaverCookie = 0;
+  QTimer Hook;
+  QElapsedTimer Clock;
+  std::unique_ptr<platform::Display> Screen;
+  platform::HWND Handle = nullptr;
+  std::unique_ptr<TDirectDrawHost> DirectDrawHost;
+  std::array<bool, 256> Down{};
+  std::array<bool, 256> Pressed{};
+  std::optional<TRect> Confinement;
+};
+
+// Runs one game in a new game window, modally, from the launcher.
+void RunGameWindow(QWidget* parent);
