@@ -1,0 +1,96 @@
+// The stage solver (fewest pushes, then fewest steps) and the command strings of its plans.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/core/CMap.h"
+
+class THeadlessSession;
+
+// A stage as the rules see it at the start: floor kinds, heights, the figure's
+// cell and the cells of the blocks (cell index = row * 17 + column).
+struct TSolverBoard {
+  TLayerBytes Floor{};
+  TLayerBytes Height{};
+  int Figure = 0;
+  std::vector<int> Blocks;
+};
+
+// Stage `stage` (1..15) of the set in the session's map, read after putting it
+// into play exactly as the game does (so a missing figure stands where the game
+// puts it, and numbers the loader drops are gone).
+TSolverBoard BoardOfStage(THeadlessSession& session, int stage);
+
+// The command digits and their (column, row) deltas: "8" (+1, 0), "2" (-1, 0),
+// "4" (0, -1), "6" (0, +1). Directions below are indexes into this table.
+constexpr char DirectionDigit[4] = {'8', '2', '4', '6'};
+constexpr int DirectionDelta[4][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
+
+// How a pushed block's slide ends.
+enum TSlideEnd : std::uint8_t { seRests, seSinks, seTaken, seOnPile };
+
+// One push of a plan: the figure on `Figure` pushes toward `Direction`.
+struct TPlanPush {
+  int Figure = 0;
+  int Direction = 0;
+};
+
+enum TSolveStatus : std::uint8_t { ssSolved, ssNoSolution, ssLimitReached };
+
+struct TSolverLimits {
+  // Positions (block layouts with the figure's cell) the search may expand.
+  std::size_t MaxPositions = 4'000'000;
+};
+
+struct TSolveResult {
+  TSolveStatus Status = ssNoSolution;
+  int Pushes = 0;              // pushes of the plan
+  int Steps = 0;               // cells walked by the figure
+  std::size_t Positions = 0;   // positions expanded by the search
+  std::vector<TPlanPush> Plan;
+  int Toilet = -1;             // the toilet the figure walks onto at the end, or -1 (a block on a pile)
+};
+
+// Searches for a plan that clears the stage with the fewest pushes and, among
+// those, the fewest steps. Positions are expanded in that order, so the count
+// of positions measures how hard the stage is to solve.
+TSolveResult Solve(const TSolverBoard& board, const TSolverLimits& limits = {});
+
+// What one push of a plan did, played on the plan's board.
+struct TPushOutcome {
+  int From = 0;                // the block's cell before the push
+  int To = 0;                  // the last cell of its slide
+  TSlideEnd End = seRests;
+  bool StoppedByBlock = false;  // it came to rest against another block
+};
+
+// The outcome of every push of a solved plan, in order.
+std::vector<TPushOutcome> PlanOutcomes(const TSolverBoard& board, const TSolveResult& plan);
+
+// The slowest and fastest figure paces a command string is made robust for.
+constexpr int SlowestWalkFrame = 40;
+constexpr int FastestWalkFrame = 1;
+
+// The command string of a solved plan (without the final "$"): shortest walks,
+// a turn toward the block when the figure does not already face it, "#", and
+// after a push as many extra "#" (each waits WalkFrame + 1 frames, facing the
+// cell the block has left) as are needed so that at every WalkFrame from 1 to 40
+// no later move meets a slide still running. Empty when the plan is not solved
+// or cannot be made robust.
+std::string PlanCommands(const TSolverBoard& board, const TSolveResult& plan);
+
+// The walk frames in [from, to] at which playing `commands` on stage `stage` of
+// the session's set, through the real playback, does not clear the stage.
+std::vector<int> FailingWalkFrames(THeadlessSession& session, int stage, const std::string& commands, int from = FastestWalkFrame,
+                                   int to = SlowestWalkFrame);
+
+// A command string in the solution file's compressed form: every run of a
+// digit becomes the digit and a count ("0".."9"), other characters stand for
+// themselves; without the leading "!".
+std::string CompressCommands(const std::string& commands);
+// The line to store for a command string: "!" and the compressed form when that
+// is shorter, the plain string otherwise.
+std::string SolutionLine(const std::string& commands);
