@@ -1,5 +1,6 @@
 // mirelon-tool: the game's rules on the command line, for stage designers and CI.
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -11,6 +12,8 @@
 #include "game/core/Errors.h"
 #include "game/core/HeadlessSession.h"
 #include "game/core/Replay.h"
+#include "game/core/Solutions.h"
+#include "game/core/Solver.h"
 
 namespace {
 
@@ -18,8 +21,14 @@ constexpr const char* Usage =
     "usage: mirelon-tool replay FILE STAGE COMMANDS [--walk-frame N] [--max-frames N]\n"
     "       mirelon-tool path FILE STAGE COL ROW\n"
     "       mirelon-tool convert IN OUT\n"
+    "       mirelon-tool solve FILE STAGE [--max-positions N]\n"
+    "       mirelon-tool verify FILE SOLUTIONS LEVEL\n"
     "FILE is a stage-set file (.mdf) or an old stage file (.map); STAGE is 1..15;\n"
-    "COMMANDS uses 8 2 4 6 (column + 1, column - 1, row - 1, row + 1), # to push, $ to end.\n";
+    "COMMANDS uses 8 2 4 6 (column + 1, column - 1, row - 1, row + 1), # to push, $ to end.\n"
+    "solve prints a command string with the fewest pushes, then the fewest steps, that\n"
+    "clears the stage at every walk frame from 1 to 40 (exit status 3: no solution).\n"
+    "verify plays every stage's line of the solution file SOLUTIONS for LEVEL (1..5)\n"
+    "at walk frames 1 to 40 (exit status 3: a stage did not clear).\n";
 
 struct TUsageError {};
 
@@ -104,6 +113,88 @@ int Convert(const std::vector<std::string>& args) {
   return 1;
 }
 
+// The walk frames as a short list: "1-40", "3, 7-9".
+std::string FrameList(const std::vector<int>& frames) {
+  std::string text;
+  for (std::size_t i = 0; i < frames.size();) {
+    std::size_t j = i;
+    while (j + 1 < frames.size() && frames[j + 1] == frames[j] + 1) ++j;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(frames[i]);
+    if (j > i) {
+      text += '-';
+      text += std::to_string(frames[j]);
+    }
+    i = j + 1;
+  }
+  return text;
+}
+
+int Solve(const std::vector<std::string>& args) {
+  if (args.size() != 2 && args.size() != 4) throw TUsageError{};
+  int stage = Number(args[1], 1, StageCount);
+  TSolverLimits limits;
+  if (args.size() == 4) {
+    if (args[2] != "--max-positions") throw TUsageError{};
+    limits.MaxPositions = static_cast<std::size_t>(Number(args[3], 1, 100000000));
+  }
+  THeadlessSession session;
+  if (!Load(session, args[0])) return 1;
+  TSolverBoard board = BoardOfStage(session, stage);
+  auto started = std::chrono::steady_clock::now();
+  TSolveResult result = Solve(board, limits);
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  if (result.Status == ssNoSolution) {
+    std::printf("stage %d: no solution (all %zu position%s searched)\n", stage, result.Positions,
+                result.Positions == 1 ? "" : "s");
+    return 3;
+  }
+  if (result.Status == ssLimitReached) {
+    std::printf("stage %d: no solution found within %zu positions\n", stage, result.Positions);
+    return 3;
+  }
+  std::string commands = PlanCommands(board, result);
+  std::vector<int> failing = commands.empty() ? std::vector<int>{} : FailingWalkFrames(session, stage, commands);
+  if (commands.empty() || !failing.empty()) {
+    std::fprintf(stderr, "stage %d: the plan of %d pushes does not play at walk frames %s\n", stage, result.Pushes,
+                 commands.empty() ? "1-40" : FrameList(failing).c_str());
+    return 1;
+  }
+  std::printf("%s\n", commands.c_str());
+  std::printf("pushes %d, steps %d, positions %zu, %.1f ms; stored as %s\n", result.Pushes, result.Steps,
+              result.Positions, ms, SolutionLine(commands).c_str());
+  return 0;
+}
+
+int Verify(const std::vector<std::string>& args) {
+  if (args.size() != 3) throw TUsageError{};
+  int level = Number(args[2], 1, 5);
+  THeadlessSession session;
+  if (!Load(session, args[0])) return 1;
+  if (!std::ifstream(args[1])) {
+    std::fprintf(stderr, "%s: %s\n", args[1].c_str(), std::strerror(errno ? errno : ENOENT));
+    return 1;
+  }
+  int failed = 0;
+  for (int stage = 1; stage <= StageCount; ++stage) {
+    std::string commands = ReadSolution(args[1], static_cast<std::uint32_t>(level), stage);
+    if (commands.empty()) {
+      std::printf("stage %d: no solution line\n", stage);
+      ++failed;
+      continue;
+    }
+    std::vector<int> failing = FailingWalkFrames(session, stage, commands);
+    if (failing.empty()) {
+      std::printf("stage %d: cleared at walk frames %d-%d\n", stage, FastestWalkFrame, SlowestWalkFrame);
+    } else {
+      std::printf("stage %d: NOT cleared at walk frames %s\n", stage, FrameList(failing).c_str());
+      ++failed;
+    }
+  }
+  std::printf("level %d: %d of %d stages cleared\n", level, StageCount - failed, StageCount);
+  return failed == 0 ? 0 : 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +204,8 @@ int main(int argc, char** argv) {
     if (command == "replay") return Replay(args);
     if (command == "path") return Path(args);
     if (command == "convert") return Convert(args);
+    if (command == "solve") return Solve(args);
+    if (command == "verify") return Verify(args);
     throw TUsageError{};
   } catch (const TUsageError&) {
     std::fputs(Usage, stderr);
