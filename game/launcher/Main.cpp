@@ -1,6 +1,7 @@
 // Program entry: the game-wide state, the launcher as the main window, the event loop.
 #include <QApplication>
 
+#include "game/host/MainUtDX.h"
 #include "game/launcher/Media.h"
 #include "game/launcher/Menu.h"
 #include "game/objects/System.h"
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     TMenuForm launcher;
-    // The game window plugs in here: launcher.RunGameWindow = <runs the game window modally>;
+    launcher.RunGameWindow = RunGameWindow;
     launcher.show();
     result = QApplication::exec();
   }
