@@ -95,6 +95,33 @@ TEST_F(ToolTest, ConvertWritesAStageSetThatReadsTheSame) {
   EXPECT_EQ(Run("replay " + Path("set.mdf") + " 2 '8#'").Out, Run("replay " + Path("set.MAP") + " 2 '8#'").Out);
 }
 
+TEST_F(ToolTest, ShotWritesTheFirstFrameAsAPng) {
+  struct Case {
+    std::string options;
+    std::uint32_t width, height;
+  };
+  for (const Case& c : {Case{"", 640, 480}, Case{" --size 800 --depth 16 --menu", 800, 600}, Case{" --depth 8", 640, 480}}) {
+    SCOPED_TRACE(c.options);
+    TRun run = Run("shot " + Path("set.MAP") + " 2 " + Path("shot.png") + c.options);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    std::ifstream file(Path("shot.png"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    auto be32 = [&](std::size_t at) {
+      return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 24 |
+             static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16 |
+             static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8 |
+             static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
+    };
+    EXPECT_EQ(be32(16), c.width);
+    EXPECT_EQ(be32(20), c.height);
+  }
+  EXPECT_EQ(Run("shot " + Path("set.MAP") + " 2 " + Path("x.png") + " --depth 12").Status, 2);
+  EXPECT_EQ(Run("shot " + Path("set.MAP") + " 2 " + Path("x.png") + " --size 700").Status, 2);
+  EXPECT_EQ(Run("shot " + Path("set.MAP") + " 2 " + Path("no/dir/x.png")).Status, 1);
+}
+
 TEST_F(ToolTest, BadArgumentsAndBadFiles) {
   struct Case {
     std::string arguments;

@@ -14,6 +14,7 @@
 #include "game/core/Replay.h"
 #include "game/core/Solutions.h"
 #include "game/core/Solver.h"
+#include "Shot.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr const char* Usage =
     "       mirelon-tool convert IN OUT\n"
     "       mirelon-tool solve FILE STAGE [--max-positions N]\n"
     "       mirelon-tool verify FILE SOLUTIONS LEVEL\n"
+    "       mirelon-tool shot FILE STAGE OUT.png [--size 640|800] [--depth 8|16|24|32] [--menu]\n"
     "FILE is a stage-set file (.mdf) or an old stage file (.map); STAGE is 1..15;\n"
     "COMMANDS uses 8 2 4 6 (column + 1, column - 1, row - 1, row + 1), # to push, $ to end.\n"
     "solve prints a command string with the fewest pushes, then the fewest steps, that\n"
@@ -195,6 +197,29 @@ int Verify(const std::vector<std::string>& args) {
   return failed == 0 ? 0 : 3;
 }
 
+int Shot(const std::vector<std::string>& args) {
+  if (args.size() < 3) throw TUsageError{};
+  TShotOptions options;
+  options.Stage = Number(args[1], 1, StageCount);
+  options.Output = args[2];
+  for (std::size_t i = 3; i < args.size(); ++i) {
+    if (args[i] == "--menu") {
+      options.Menu = true;
+    } else if (args[i] == "--size" && i + 1 < args.size()) {
+      options.HighResolution = Number(args[++i], 640, 800) == 800;
+      if (args[i] != "640" && args[i] != "800") throw TUsageError{};
+    } else if (args[i] == "--depth" && i + 1 < args.size()) {
+      options.Depth = Number(args[++i], 8, 32);
+      if (options.Depth % 8 != 0) throw TUsageError{};
+    } else {
+      throw TUsageError{};
+    }
+  }
+  std::unique_ptr<THeadlessSession> session = ShotSession(options);
+  if (!Load(*session, args[0])) return 1;
+  return TakeShot(*session, options) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,6 +231,7 @@ int main(int argc, char** argv) {
     if (command == "convert") return Convert(args);
     if (command == "solve") return Solve(args);
     if (command == "verify") return Verify(args);
+    if (command == "shot") return Shot(args);
     throw TUsageError{};
   } catch (const TUsageError&) {
     std::fputs(Usage, stderr);

@@ -1,0 +1,61 @@
+// mirelon-tool shot: a stage's first frame drawn by the game's own code, as a PNG.
+#include "Shot.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "game/core/Errors.h"
+#include "game/core/Keys.h"
+#include "game/host/MemoryHost.h"
+#include "tools/imagefile/PngWriter.h"
+
+namespace {
+platform::PixelLayout LayoutOfDepth(int depth) {
+  switch (depth) {
+    case 8: return platform::PixelLayout::Palette8;
+    case 16: return platform::PixelLayout::Rgb565;
+    case 24: return platform::PixelLayout::Rgb24;
+    default: return platform::PixelLayout::Rgb32;
+  }
+}
+
+imagefile::RgbaImage Picture(const TMemoryHost& host) {
+  imagefile::RgbaImage image(ScreenWidth, ScreenHeight);
+  for (int y = 0; y < ScreenHeight; ++y)
+    for (int x = 0; x < ScreenWidth; ++x) {
+      std::uint32_t colour = host.ShownColour(x, y);
+      image.Set(x, y, colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    }
+  return image;
+}
+}  // namespace
+
+std::unique_ptr<THeadlessSession> ShotSession(const TShotOptions& options) {
+  platform::PixelLayout layout = LayoutOfDepth(options.Depth);
+  return std::make_unique<THeadlessSession>([layout] { return std::make_unique<TMemoryHost>(true, layout); });
+}
+
+bool TakeShot(THeadlessSession& session, const TShotOptions& options) {
+  GameOptions.HighResolution = options.HighResolution;
+  GameOptions.FullScreen = 1;
+  SelectedLevel = 0;
+  SelectedStage = options.Stage;
+  try {
+    session.Start();
+    session.Host().FrameCount = 0;  // no warm-up: the pointer stays off the picture
+    if (options.Menu) session.Host().Press(vk::Escape);
+    session.RunFrames(options.Menu ? 2 : 1);
+  } catch (const TGameError& error) {
+    std::fprintf(stderr, "mirelon-tool: %s\n", error.what());
+    return false;
+  }
+  std::vector<std::uint8_t> png = imagefile::EncodePng(Picture(static_cast<TMemoryHost&>(session.Host())));
+  std::ofstream file(options.Output, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  file.close();
+  if (!file) {
+    std::perror(options.Output.c_str());
+    return false;
+  }
+  return true;
+}
