@@ -83,19 +83,19 @@ TEST_F(DisplayHostTest, AWindowTakesTheDesktopsDepthAndNoPalette) {
 
 TEST_F(DisplayHostTest, AFullScreenModeTheDisplayLacksFailsWithTheModeText) {
   session = std::make_unique<THeadlessSession>();
+  platform::HWND window = platform::CreateMemoryWindow(700, 480);
   try {
     ScreenWidth = 700;  // no such mode; the text names 640 x 480 whatever was asked
     platform::Display display(1024, 768, PixelLayout::Rgb32);
-    platform::HWND window = platform::CreateMemoryWindow(700, 480);
     TDirectDrawHost host(display, window);
     BytesPerPixel = 2;
     host.SetUp(true);
     ADD_FAILURE() << "no error";
-    platform::DestroyWindow(window);
   } catch (const TGameError& error) {
     std::string text = error.what();
     EXPECT_EQ(text.rfind("640 x 480 x 16bit 모드 실패 : ", 0), 0u) << text;
   }
+  platform::DestroyWindow(window);  // on the error's path too
 }
 
 TEST_F(DisplayHostTest, PlottersPackColoursForEveryPixelKind) {
