@@ -62,17 +62,24 @@ struct TWorkBoard {
            !Block[static_cast<std::size_t>(to)] && k != fkWater && k != fkMarked && k != fkPile;
   }
 
-  // Where the block in front of the figure on `figure` pushed toward d ends and
-  // how; its last cell is its first when it cannot move. (The search's fast path.)
-  int SlideEnd(int figure, int d, TSlideEnd& end) const {
+  // Follows the block in front of the figure on `figure` pushed toward d cell by
+  // cell, telling `enter` every cell it enters; returns its last cell (its first
+  // when it cannot move), how the slide ends, and the cell that stopped it.
+  template <class TEnter>
+  int Follow(int figure, int d, TSlideEnd& end, int& stopper, TEnter enter) const {
     int cell = Neighbour(figure, d);
     end = seRests;
+    stopper = NoCell;
     for (;;) {
       int next = Neighbour(cell, d);
-      if (next == NoCell || Height[static_cast<std::size_t>(next)] > Height[static_cast<std::size_t>(cell)] ||
-          Block[static_cast<std::size_t>(next)] || next == figure)
+      if (next == NoCell) return cell;
+      if (Height[static_cast<std::size_t>(next)] > Height[static_cast<std::size_t>(cell)] ||
+          Block[static_cast<std::size_t>(next)] || next == figure) {
+        stopper = next;
         return cell;
+      }
       cell = next;
+      enter(cell);
       switch (Floor[static_cast<std::size_t>(cell)]) {
         case fkWater: end = seSinks; return cell;
         case fkToilet: end = seTaken; return cell;
@@ -82,28 +89,18 @@ struct TWorkBoard {
     }
   }
 
-  // The slide of the block in front of the figure on `figure` pushed toward d.
+  // Where the pushed block ends, and how (the search's fast path).
+  int SlideEnd(int figure, int d, TSlideEnd& end) const {
+    int stopper;
+    return Follow(figure, d, end, stopper, [](int) {});
+  }
+
+  // The whole slide of the pushed block.
   TSlide Slide(int figure, int d) const {
     TSlide slide;
-    int cell = Neighbour(figure, d);
-    slide.Lane.push_back(cell);
-    for (;;) {
-      int next = Neighbour(cell, d);
-      if (next == NoCell) return slide;
-      if (Height[static_cast<std::size_t>(next)] > Height[static_cast<std::size_t>(cell)] ||
-          Block[static_cast<std::size_t>(next)] || next == figure) {
-        slide.Stopper = next;
-        return slide;
-      }
-      cell = next;
-      slide.Lane.push_back(cell);
-      switch (Floor[static_cast<std::size_t>(cell)]) {
-        case fkWater: slide.End = seSinks; return slide;
-        case fkToilet: slide.End = seTaken; return slide;
-        case fkPile: slide.End = seOnPile; return slide;
-        default: break;
-      }
-    }
+    slide.Lane.push_back(Neighbour(figure, d));
+    Follow(figure, d, slide.End, slide.Stopper, [&](int cell) { slide.Lane.push_back(cell); });
+    return slide;
   }
 
   // Carries a slide out: the block leaves its first cell and rests, sinks or is taken.

@@ -1,0 +1,150 @@
+// mirelon-tool solve and verify, and the stage-set generator, run as a stage designer and CI run them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "game/core/CMap.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TRun {
+  int Status;
+  std::string Out;
+  std::string Err;
+};
+
+class ToolSolveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(::testing::TempDir()) / "tobrelle-solve";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // Stage 1: the figure on (0, 0), a block on (2, 0), a pile on (5, 0).
+    // Stage 2: the figure alone with a toilet behind water. Stage 3: a block to push
+    // to the board's edge and from there onto a pile in the corner. Stages 4..15 are empty.
+    std::vector<std::uint8_t> set(OldSetSize, 0);
+    auto cell = [&](int stage, int col, int row, std::uint8_t code) {
+      set[static_cast<std::size_t>((stage - 1) * OldRecordSize + 22 + CellIndex(col, row))] = code;
+    };
+    cell(1, 0, 0, 8);
+    cell(1, 2, 0, 1);
+    cell(1, 5, 0, 5);
+    cell(2, 0, 0, 8);
+    for (int row = 0; row < BoardSize; ++row) cell(2, 3, row, 4);
+    cell(2, 5, 0, 6);
+    cell(3, 1, 0, 8);
+    cell(3, 1, 2, 1);
+    cell(3, 16, 16, 5);
+    std::ofstream(Path("set.map"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(set.data()), static_cast<std::streamsize>(set.size()));
+  }
+  std::string Path(const std::string& name) { return (dir / name).string(); }
+  void WriteText(const std::string& name, const std::string& text) { std::ofstream(Path(name), std::ios::binary) << text; }
+  TRun Run(const std::string& arguments) {
+    std::string err = Path("stderr.txt");
+    std::string command = std::string(MIRELON_TOOL) + " " + arguments + " 2>" + err;
+    FILE* pipe = popen(command.c_str(), "r");
+    TRun run{};
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.Out.append(buffer, n);
+    int status = pclose(pipe);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream errFile(err);
+    run.Err.assign(std::istreambuf_iterator<char>(errFile), std::istreambuf_iterator<char>());
+    return run;
+  }
+  fs::path dir;
+};
+
+TEST_F(ToolSolveTest, SolvePrintsTheCommandsThenTheMeasures) {
+  TRun run = Run("solve " + Path("set.map") + " 1");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')), "8#");
+  EXPECT_NE(run.Out.find("\npushes 1, steps 1, positions 1, "), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find(" ms; stored as 8#\n"), std::string::npos) << run.Out;
+}
+
+TEST_F(ToolSolveTest, SolveSaysClearlyWhenThereIsNone) {
+  TRun none = Run("solve " + Path("set.map") + " 2");
+  EXPECT_EQ(none.Status, 3);
+  EXPECT_EQ(none.Out, "stage 2: no solution (all 1 position searched)\n");
+  TRun limited = Run("solve " + Path("set.map") + " 3 --max-positions 1");
+  EXPECT_EQ(limited.Status, 3);
+  EXPECT_EQ(limited.Out, "stage 3: no solution found within 1 positions\n");
+  TRun solved = Run("solve " + Path("set.map") + " 3");
+  EXPECT_EQ(solved.Status, 0);
+  EXPECT_NE(solved.Out.find("\npushes 2, steps 17, positions "), std::string::npos) << solved.Out;
+}
+
+TEST_F(ToolSolveTest, VerifyReportsEveryStage) {
+  WriteText("AutoSol.Txt", "[1]\r\n8#\r\n8888\r\n[2]\r\n!81#\r\n");
+  TRun run = Run("verify " + Path("set.map") + " " + Path("AutoSol.Txt") + " 1");
+  EXPECT_EQ(run.Status, 3);
+  EXPECT_EQ(run.Out.substr(0, run.Out.find("stage 4:")),
+            "stage 1: cleared at walk frames 1-40\n"
+            "stage 2: NOT cleared at walk frames 1-40\n"
+            "stage 3: no solution line\n");
+  EXPECT_NE(run.Out.find("\nlevel 1: 1 of 15 stages cleared\n"), std::string::npos) << run.Out;
+  TRun level2 = Run("verify " + Path("set.map") + " " + Path("AutoSol.Txt") + " 2");
+  EXPECT_EQ(level2.Out.substr(0, level2.Out.find('\n')), "stage 1: cleared at walk frames 1-40") << "compressed form";
+}
+
+TEST_F(ToolSolveTest, VerifyPassesOnTheBuiltInLevels) {
+  for (int level = 1; level <= 5; ++level) {
+    SCOPED_TRACE(level);
+    std::string stages = std::string(DATA_DIR) + "/Stage" + std::to_string(level) + ".Map";
+    TRun run = Run("verify " + stages + " " + DATA_DIR + "/AutoSol.Txt " + std::to_string(level));
+    EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+    EXPECT_NE(run.Out.find("level " + std::to_string(level) + ": 15 of 15 stages cleared\n"), std::string::npos);
+  }
+}
+
+TEST_F(ToolSolveTest, RegeneratingTheStageSetsGivesTheCheckedInBytes) {
+  fs::create_directories(dir / "made");
+  std::string command = std::string(STAGEGEN) + " " + Path("made") + " >" + Path("table.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (const char* name : {"Stage1.Map", "Stage2.Map", "Stage3.Map", "Stage4.Map", "Stage5.Map", "AutoSol.Txt"}) {
+    SCOPED_TRACE(name);
+    std::ifstream made(Path("made/") + name, std::ios::binary), kept(std::string(DATA_DIR) + "/" + name, std::ios::binary);
+    std::string a{std::istreambuf_iterator<char>(made), std::istreambuf_iterator<char>()};
+    std::string b{std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()};
+    EXPECT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "the generator no longer makes the checked-in file: run the stage-sets target and review";
+  }
+}
+
+TEST_F(ToolSolveTest, BadArguments) {
+  struct TCase {
+    std::string arguments;
+    int status;
+    std::string error;
+  };
+  WriteText("AutoSol.Txt", "[1]\r\n8#\r\n");
+  const TCase cases[] = {
+      {"solve " + Path("set.map"), 2, "usage:"},
+      {"solve " + Path("set.map") + " 16", 2, "usage:"},
+      {"solve " + Path("set.map") + " 1 --max-positions 0", 2, "usage:"},
+      {"solve " + Path("set.map") + " 1 --max-moves 5", 2, "usage:"},
+      {"verify " + Path("set.map") + " " + Path("AutoSol.Txt"), 2, "usage:"},
+      {"verify " + Path("set.map") + " " + Path("AutoSol.Txt") + " 6", 2, "usage:"},
+      {"verify " + Path("set.map") + " " + Path("none.txt") + " 1", 1, Path("none.txt") + ": No such file or directory"},
+      {"solve " + Path("none.map") + " 1", 1, Path("none.map") + ": No such file or directory"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    TRun run = Run(c.arguments);
+    EXPECT_EQ(run.Status, c.status);
+    EXPECT_EQ(run.Err.rfind(c.error, 0), 0u) << run.Err;
+    EXPECT_EQ(run.Out, "");
+  }
+}
+
+}  // namespace
