@@ -4,9 +4,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -52,12 +54,26 @@ void ChooseSoundFont() {
   Mix_Init(MIX_INIT_MID);
 }
 
-bool Readable(const std::string& file) {
+// The first bytes of a file, or nothing when it cannot be opened.
+std::optional<std::string> Head(const std::string& file, std::size_t count) {
   std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) return false;
+  if (!f) return std::nullopt;
+  std::string head(count, '\0');
+  head.resize(std::fread(head.data(), 1, count, f));
   std::fclose(f);
-  return true;
+  return head;
 }
+
+bool EndsWithMidi(const std::string& file) {
+  if (file.size() < 4) return false;
+  std::string ext = file.substr(file.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".mid";
+}
+
+// The synthesiser takes any bytes and plays silence from them, so a standard MIDI file is
+// recognised here by its header chunk ("MThd", or a RIFF-wrapped one).
+bool LooksLikeMidi(const std::string& head) { return head.rfind("MThd", 0) == 0 || head.rfind("RIFF", 0) == 0; }
 
 void FreeSound() {
   auto& audio = Audio();
@@ -122,8 +138,11 @@ TMediaPlayer::~TMediaPlayer() { Close(); }
 
 void TMediaPlayer::Open() {
   Close();
-  if (!Readable(FileName))
+  std::optional<std::string> head = Head(FileName, 4);
+  if (!head)
     throw TMediaError("음악 파일을 열 수 없습니다: " + FileName + "\n(파일이 없거나 읽을 수 없습니다)");
+  if (EndsWithMidi(FileName) && !LooksLikeMidi(*head))
+    throw TMediaError("음악 파일을 열 수 없습니다: " + FileName + "\n(MIDI 파일이 아닙니다)");
   if (Mixing()) {
     Mix_Music* music = Mix_LoadMUS(FileName.c_str());
     if (!music)

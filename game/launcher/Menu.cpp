@@ -456,8 +456,15 @@ void TMenuForm::EditMenuSaveClick() {
   QString file = Dialogs.SaveStageFile(this, LoadDialogFileName);
   if (file.isEmpty() || !MapObject) return;
   QString shortName = QFileInfo(file).fileName();
-  if (!MapObject->SaveStageFile(file.toStdString())) {
-    Dialogs.Warning(this, QStringLiteral("맵 파일을 저장할 수 없습니다: %1").arg(file));
+  // A set that did not reach the disk must not look saved.
+  QString failure;
+  try {
+    if (!MapObject->SaveStageFile(file.toStdString())) failure = QStringLiteral("파일을 만들 수 없습니다");
+  } catch (const std::exception& error) {
+    failure = QString::fromUtf8(error.what());
+  }
+  if (!failure.isEmpty()) {
+    Dialogs.Warning(this, QStringLiteral("맵 파일을 저장할 수 없습니다: %1\n(%2)").arg(file, failure));
     return;
   }
   FileNameEdit->setText(shortName);

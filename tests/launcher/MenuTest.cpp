@@ -1,0 +1,539 @@
+// The launcher window: its controls, the start command, the user-defined set's dialogs, the
+// makers grid, reset, load and save, hints, help and about.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusTipEvent>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "Fixtures.h"
+#include "game/launcher/Menu.h"
+#include "game/launcher/Title.h"
+#include "game/objects/System.h"
+#include "textlib/WS2JH.h"
+
+namespace {
+
+// Runs act on the next modal window to appear (polled from the event loop), once.
+void WhenModal(std::function<void(QWidget*)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      timer->stop();
+      timer->deleteLater();
+      act(modal);
+    }
+  });
+  timer->start();
+}
+
+// A stage set on disk whose makers are the given UTF-8 names (stage 1 first).
+void WriteStageSet(const std::string& path, const std::vector<std::string>& makers) {
+  TMap map;
+  for (std::size_t i = 0; i < makers.size(); ++i) SetMakerString(map.Stages[i + 1], ws2jh::Utf8ToWansung(makers[i]));
+  ASSERT_TRUE(map.SaveStageFile(path));
+}
+
+class Launcher : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGlobals();
+    GameSystem = &System;
+    Form = std::make_unique<TMenuForm>();
+    Form->Dialogs.OpenStageFile = [this](QWidget*, const QString& proposed) {
+      OpenProposals << proposed;
+      return OpenAnswer;
+    };
+    Form->Dialogs.SaveStageFile = [this](QWidget*, const QString& proposed) {
+      SaveProposals << proposed;
+      return SaveAnswer;
+    };
+    Form->Dialogs.Information = [this](QWidget*, const QString& text) { Infos << text; };
+    Form->Dialogs.Warning = [this](QWidget*, const QString& text) { Warnings << text; };
+    Form->Dialogs.ShowTitle = [this](QWidget*) { ++Titles; };
+    Form->RunGameWindow = [this](QWidget* parent) {
+      ++Games;
+      LauncherShownDuringGame = parent->isVisible();
+      OptionsAtGame = GameOptions;
+    };
+    Form->show();
+  }
+  void TearDown() override {
+    Form.reset();
+    GameSystem->DestroyAllObjects();
+    GameSystem = nullptr;
+    ResetGlobals();
+  }
+  // Lets queued messages (refusals) arrive.
+  void Settle() { QTest::qWait(20); }
+  QString Maker(int stage) { return QString::fromStdString(ws2jh::WansungToUtf8(MakerString(Form->Map()->Stages[stage]))); }
+
+  TSystem System;
+  std::unique_ptr<TMenuForm> Form;
+  QString OpenAnswer, SaveAnswer;
+  QStringList OpenProposals, SaveProposals, Infos, Warnings;
+  int Titles = 0;
+  int Games = 0;
+  bool LauncherShownDuringGame = true;
+  TGameOptions OptionsAtGame;
+};
+
+TEST_F(Launcher, FirstShowSetsTheControlsUp) {
+  EXPECT_EQ(Form->windowTitle(), "Tobrelle");
+  EXPECT_EQ(Form->width(), 290);
+  QStringList levels;
+  for (int i = 0; i < Form->LevelSelector->count(); ++i) levels << Form->LevelSelector->itemText(i);
+  EXPECT_EQ(levels, QStringList({"IQ 100 수준", "IQ 110 수준", "IQ 120 수준", "IQ 130 수준", "IQ 140 수준", "사용자 정의"}));
+  ASSERT_EQ(Form->StageSelector->count(), 15);
+  EXPECT_EQ(Form->StageSelector->itemText(0), " 1 째판");
+  EXPECT_EQ(Form->StageSelector->itemText(8), " 9 째판");
+  EXPECT_EQ(Form->StageSelector->itemText(9), "10 째판");
+  EXPECT_EQ(Form->StageSelector->itemText(14), "15 째판");
+  EXPECT_EQ(Form->LevelSelector->currentIndex(), 0);
+  EXPECT_EQ(Form->StageSelector->currentIndex(), 0);
+  EXPECT_FALSE(Form->ExclusiveCheck->isChecked());
+  EXPECT_FALSE(Form->ResolutionCheck->isChecked());
+  EXPECT_TRUE(Form->FrameCheck->isChecked());
+  EXPECT_TRUE(Form->MidiCheck->isChecked());
+  EXPECT_EQ(Form->PlaneButtons->checkedId(), 0);
+  EXPECT_FALSE(Form->PlaneGroup->isEnabled()) << "the colour depth is for full screen only";
+  EXPECT_TRUE(Form->NormalPanel->isVisible());
+  EXPECT_FALSE(Form->EditPanel->isVisible());
+  EXPECT_EQ(Form->EditPanel->pos(), Form->NormalPanel->pos());
+  EXPECT_EQ(Form->GridCell(1, 0), "판을 만든 사람");
+  EXPECT_EQ(Form->GridCell(0, 1), "1");
+  EXPECT_EQ(Form->GridCell(0, 15), "15");
+  ASSERT_NE(Form->Map(), nullptr);
+  EXPECT_EQ(GameMap, Form->Map());
+  EXPECT_FALSE(Form->FirstShow);
+  // A later show changes nothing.
+  Form->LevelSelector->setCurrentIndex(3);
+  Form->hide();
+  Form->show();
+  EXPECT_EQ(Form->LevelSelector->currentIndex(), 3);
+}
+
+TEST_F(Launcher, MenusToolBarAndHintsCarryTheirTexts) {
+  EXPECT_EQ(Form->SystemMenuStart->text(), "시작");
+  EXPECT_EQ(Form->SystemMenuStart->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  EXPECT_EQ(Form->SystemMenuExit->text(), "끝내기");
+  EXPECT_EQ(Form->SystemMenuExit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+  EXPECT_EQ(Form->HelpMenuHelp->text(), "게임 방법");
+  EXPECT_EQ(Form->HelpMenuAbout->text(), "이 게임은");
+  EXPECT_TRUE(Form->ToolBarEdit->isCheckable());
+  EXPECT_FALSE(Form->ToolBarStart->isCheckable());
+  struct Hint {
+    QObject* Control;
+    const char* Tip;
+    const char* Status;
+  };
+  const Hint hints[] = {
+      {Form->ToolBarStart, "게임 시작", "게임을 시작 합니다"},
+      {Form->ToolBarEdit, "편집 모드", "편집 모드로 들어갑니다"},
+      {Form->ToolBarHelp, "게임 방법", "게임 방법을 알려줍니다"},
+      {Form->ToolBarExit, "게임 끝", "게임을 끝냅니다"},
+      {Form->LevelSelector, "IQ 100 에서 140 까지", "도전할 아이큐를 넣으세요"},
+      {Form->StageSelector, "총 15 판까지", "하고싶은 판을 고르세요"},
+  };
+  for (const Hint& h : hints) {
+    EXPECT_EQ(h.Control->property("toolTip").toString(), QString::fromUtf8(h.Tip));
+    EXPECT_EQ(h.Control->property("statusTip").toString(), QString::fromUtf8(h.Status));
+  }
+  QStringList editItems;
+  for (QAction* a : Form->EditMenu->actions()) editItems << a->text();
+  EXPECT_EQ(editItems, QStringList({"맵 초기화", "맵 읽기", "맵 저장"}));
+}
+
+TEST_F(Launcher, LongHintOfTheControlUnderTheMouseShowsInTheStatusBar) {
+  // A status tip sent to a child travels up to the window, as the mouse's does.
+  QStatusTipEvent tip(Form->LevelSelector->statusTip());
+  QApplication::sendEvent(Form->LevelSelector, &tip);
+  EXPECT_EQ(Form->StatusPanel->text(), " 도전할 아이큐를 넣으세요");
+  Form->ToolBarStart->showStatusText(Form->ToolBar);
+  EXPECT_EQ(Form->StatusPanel->text(), " 게임을 시작 합니다");
+  QStatusTipEvent leave(QString{});
+  QApplication::sendEvent(Form.get(), &leave);
+  EXPECT_EQ(Form->StatusPanel->text(), " ");
+}
+
+TEST_F(Launcher, StartCopiesTheControlsIntoTheOptionGlobals) {
+  struct Case {
+    bool Exclusive, Resolution, Frame, Midi;
+    int Plane, Level, Stage;
+    int ExpectedLevel;
+  };
+  const Case cases[] = {
+      {false, false, true, true, 0, 0, 0, 1},
+      {true, true, false, false, 3, 4, 14, 5},
+      {true, false, true, false, 1, 2, 8, 3},
+      {false, true, false, true, 2, 1, 9, 2},  // depth copied although the group is disabled
+  };
+  for (const Case& c : cases) {
+    Form->ExclusiveCheck->setChecked(c.Exclusive);
+    Form->ExclusiveCheckClick();
+    Form->ResolutionCheck->setChecked(c.Resolution);
+    Form->FrameCheck->setChecked(c.Frame);
+    Form->MidiCheck->setChecked(c.Midi);
+    Form->PlaneButtons->button(c.Plane)->setChecked(true);
+    // Set without the change handlers: the start command runs them itself.
+    Form->LevelSelector->setCurrentIndex(c.Level);
+    Form->StageSelector->setCurrentIndex(c.Stage);
+    int before = Games;
+    Form->SystemMenuStartClick();
+    EXPECT_EQ(Games, before + 1);
+    EXPECT_EQ(GameOptions.FullScreen, c.Exclusive);
+    EXPECT_EQ(GameOptions.HighResolution, c.Resolution);
+    EXPECT_EQ(GameOptions.FrameSync, c.Frame);
+    EXPECT_EQ(GameOptions.SoundOn, c.Midi);
+    EXPECT_EQ(OptionsAtGame.SoundOn, c.Midi) << "copied before the game window runs";
+    EXPECT_EQ(BytesPerPixel, c.Plane + 1);
+    EXPECT_EQ(SelectedLevel, c.ExpectedLevel);
+    EXPECT_EQ(SelectedStage, c.Stage + 1);
+    EXPECT_FALSE(LauncherShownDuringGame) << "the launcher hides while the game runs";
+    EXPECT_TRUE(Form->isVisible()) << "and comes back afterwards";
+    EXPECT_EQ(Form->PlaneGroup->isEnabled(), c.Exclusive);
+  }
+  EXPECT_TRUE(OpenProposals.isEmpty()) << "built-in levels need no file";
+}
+
+TEST_F(Launcher, SelectorsMapTheirIndexToLevelAndStage) {
+  const std::pair<int, int> levels[] = {{0, 1}, {4, 5}, {5, 0}, {-1, 0}};
+  for (auto [index, level] : levels) {
+    Form->LevelSelector->setCurrentIndex(index);
+    Form->LevelSelectorChange();
+    EXPECT_EQ(SelectedLevel, level) << index;
+  }
+  Form->StageSelector->setCurrentIndex(6);
+  Form->StageSelectorChange();
+  EXPECT_EQ(SelectedStage, 7);
+  Form->StageSelector->setCurrentIndex(-1);
+  Form->StageSelectorChange();
+  EXPECT_EQ(SelectedStage, 7) << "no selection leaves the stage as it was";
+}
+
+TEST_F(Launcher, UserDefinedLevelAsksForAFileEveryTimeAndCancelStartsNothing) {
+  Form->LevelSelector->setCurrentIndex(5);
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    Form->SystemMenuStartClick();
+    EXPECT_EQ(OpenProposals.size(), attempt);
+    EXPECT_EQ(Games, 0);
+    EXPECT_EQ(Form->LoadDialogTag, 0);
+    EXPECT_TRUE(Form->isVisible());
+  }
+}
+
+TEST_F(Launcher, UserDefinedLevelLoadsTheChosenSetThenStarts) {
+  TScratchDir dir;
+  WriteStageSet(dir.File("mine.mdf"), {"김철수", "Lee", "", "박영희"});
+  Form->LevelSelector->setCurrentIndex(5);
+  OpenAnswer = QString::fromStdString(dir.File("mine.mdf"));
+  Form->SystemMenuStartClick();
+  EXPECT_EQ(Games, 1);
+  EXPECT_EQ(SelectedLevel, 0);
+  EXPECT_EQ(Form->LoadDialogTag, 1);
+  EXPECT_EQ(Form->FileNameEdit->text(), "mine.mdf");
+  EXPECT_EQ(Form->GridCell(1, 1), "김철수");
+  EXPECT_EQ(Form->GridCell(1, 2), "Lee");
+  EXPECT_EQ(Form->GridCell(1, 4), "박영희");
+  // The next start proposes the same file.
+  Form->SystemMenuStartClick();
+  EXPECT_EQ(OpenProposals.last(), OpenAnswer);
+}
+
+TEST_F(Launcher, LoadThatCannotOpenTheFileKeepsTheSetAndGoesOn) {
+  Form->StageMakerGridSetEditText(1, 3, "기존");
+  Form->LevelSelector->setCurrentIndex(5);
+  OpenAnswer = "/nonexistent-folder/gone.mdf";
+  Form->SystemMenuStartClick();
+  ASSERT_EQ(Warnings.size(), 1);
+  EXPECT_TRUE(Warnings[0].contains("gone.mdf")) << Warnings[0].toStdString();
+  EXPECT_EQ(Form->LoadDialogTag, 1);
+  EXPECT_EQ(Games, 1) << "the set in memory is played";
+  EXPECT_EQ(Form->GridCell(1, 3), "기존") << "the grid shows the set in memory";
+}
+
+TEST_F(Launcher, ShortSetFileIsReportedAndStartsNothing) {
+  TScratchDir dir;
+  WriteBytes(dir.File("short.mdf"), std::vector<std::uint8_t>(100, 1));
+  Form->StageMakerGridSetEditText(1, 1, "그대로");
+  Form->LevelSelector->setCurrentIndex(5);
+  OpenAnswer = QString::fromStdString(dir.File("short.mdf"));
+  Form->SystemMenuStartClick();
+  ASSERT_EQ(Warnings.size(), 1);
+  EXPECT_TRUE(Warnings[0].contains("short.mdf"));
+  EXPECT_EQ(Form->LoadDialogTag, 0);
+  EXPECT_EQ(Games, 0);
+  EXPECT_EQ(Maker(1), "그대로") << "the set is unchanged";
+}
+
+TEST_F(Launcher, MakersAreCutTo21BytesNeverInsideACharacter) {
+  struct Case {
+    const char* Typed;
+    const char* Stored;
+  };
+  const Case cases[] = {
+      {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstu"},          // 26 ASCII bytes -> 21
+      {"가나다라마바사아자차카", "가나다라마바사아자차"},                  // 22 bytes -> 20, not 21
+      {"a가나다라마바사아자차", "a가나다라마바사아자차"},                  // exactly 21
+      {"ab가나다라마바사아자차", "ab가나다라마바사아자"},                  // the 21st byte starts a pair
+      {"", ""},
+  };
+  int row = 1;
+  for (const Case& c : cases) {
+    QString typed = QString::fromUtf8(c.Typed);
+    Form->StageMakerGrid->item(row - 1, 0)->setText(typed);  // as the editor commits it
+    EXPECT_EQ(Maker(row), QString::fromUtf8(c.Stored)) << c.Typed;
+    EXPECT_LE(MakerString(Form->Map()->Stages[row]).size(), 21u);
+    EXPECT_EQ(Form->GridCell(1, row), typed) << "the cell keeps the whole text";
+    ++row;
+  }
+  Form->StageMakerGridSetEditText(0, 1, "x");
+  Form->StageMakerGridSetEditText(1, 0, "x");
+  Form->StageMakerGridSetEditText(1, 16, "x");
+  EXPECT_EQ(Maker(1), "abcdefghijklmnopqrstu") << "only column 1 of rows 1..15 is a maker";
+}
+
+TEST_F(Launcher, CharactersWansungCannotHoldAreRefused) {
+  Form->StageMakerGridSetEditText(1, 2, "홍길동");
+  const char* refused[] = {"똠방각하", "햏", "漢字", "🙂"};
+  for (const char* text : refused) {
+    Warnings.clear();
+    Form->StageMakerGridSetEditText(1, 2, QString::fromUtf8(text));
+    Settle();
+    ASSERT_EQ(Warnings.size(), 1) << text;
+    char32_t firstCode = QString::fromUtf8(text).toUcs4().first();
+    QString first = QString::fromUcs4(&firstCode, 1);
+    EXPECT_TRUE(Warnings[0].contains(first)) << Warnings[0].toStdString();
+    EXPECT_EQ(Maker(2), "홍길동") << text;
+  }
+}
+
+TEST_F(Launcher, GridEditorStoresEachKeystrokeAndRefusesWhatWansungCannotHold) {
+  Form->ToolBarEdit->trigger();
+  QTableWidgetItem* cell = Form->StageMakerGrid->item(4, 0);  // stage 5
+  Form->StageMakerGrid->setCurrentItem(cell);
+  Form->StageMakerGrid->editItem(cell);
+  auto* editor = Form->StageMakerGrid->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  for (const char* ch : {"김", "똠", "a"})  // Hangul through the text of key events, as an input method sends it
+    QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString::fromUtf8(ch), {});
+  EXPECT_EQ(editor->text(), "김a");
+  EXPECT_EQ(Maker(5), "김a") << "stored as typed, before the cell is left";
+  Settle();
+  ASSERT_EQ(Warnings.size(), 1);
+  EXPECT_TRUE(Warnings[0].contains("똠"));
+}
+
+TEST_F(Launcher, ResetEmptiesTheSetTheGridAndTheFileName) {
+  TScratchDir dir;
+  WriteStageSet(dir.File("set.mdf"), {"하나", "둘"});
+  OpenAnswer = QString::fromStdString(dir.File("set.mdf"));
+  Form->EditMenuLoadClick();
+  ASSERT_EQ(Form->GridCell(1, 2), "둘");
+  Form->Map()->Stages[2].Floor[5] = 3;
+  Form->EditMenuInitClick();
+  EXPECT_TRUE(Form->LoadDialogFileName.isEmpty());
+  EXPECT_TRUE(Form->FileNameEdit->text().isEmpty());
+  for (int row = 1; row <= 15; ++row) EXPECT_TRUE(Form->GridCell(1, row).isEmpty()) << row;
+  EXPECT_EQ(Maker(2), "");
+  EXPECT_EQ(Form->Map()->Stages[2].Floor[5], 0);
+  Form->EditMenuSaveClick();
+  EXPECT_EQ(SaveProposals.last(), "") << "save then proposes no file";
+}
+
+TEST_F(Launcher, SavedSetLoadsAgainWithItsMakers) {
+  TScratchDir dir;
+  OpenAnswer = QString::fromStdString(dir.File("old.mdf"));
+  WriteStageSet(dir.File("old.mdf"), {});
+  Form->EditMenuLoadClick();  // the load dialog's file becomes the save proposal
+  Form->StageMakerGridSetEditText(1, 1, "첫째 판 만든이");
+  Form->StageMakerGridSetEditText(1, 15, "Last");
+  Form->Map()->Stages[15].Height[100] = 4;
+  SaveAnswer = QString::fromStdString(dir.File("new.mdf"));
+  Form->EditMenuSaveClick();
+  EXPECT_EQ(SaveProposals.last(), OpenAnswer) << "save proposes the load dialog's file";
+  EXPECT_EQ(Form->FileNameEdit->text(), "new.mdf");
+  EXPECT_TRUE(Warnings.isEmpty());
+
+  TMenuForm other;
+  other.Dialogs = Form->Dialogs;
+  other.show();
+  OpenAnswer = SaveAnswer;
+  other.EditMenuLoadClick();
+  EXPECT_EQ(other.GridCell(1, 1), "첫째 판 만든이");
+  EXPECT_EQ(other.GridCell(1, 15), "Last");
+  EXPECT_EQ(other.Map()->Stages[15].Height[100], 4);
+  GameMap = Form->Map();
+}
+
+TEST_F(Launcher, SaveThatCannotCreateItsFileSaysSoAndKeepsTheName) {
+  Form->FileNameEdit->setText("before.mdf");
+  SaveAnswer = "/nonexistent-folder/x.mdf";
+  Form->EditMenuSaveClick();
+  ASSERT_EQ(Warnings.size(), 1);
+  EXPECT_TRUE(Warnings[0].contains("x.mdf"));
+  EXPECT_EQ(Form->FileNameEdit->text(), "before.mdf");
+  SaveAnswer.clear();
+  Form->EditMenuSaveClick();  // cancelled: nothing at all
+  EXPECT_EQ(Warnings.size(), 1);
+}
+
+TEST_F(Launcher, EditButtonSwitchesPanelsAndEditModeAndKeepsTheSelections) {
+  Form->LevelSelector->setCurrentIndex(2);
+  Form->ResolutionCheck->setChecked(true);
+  Form->ToolBarEdit->trigger();
+  EXPECT_TRUE(Form->ToolBarEdit->isChecked());
+  EXPECT_TRUE(Form->EditPanel->isVisible());
+  EXPECT_FALSE(Form->NormalPanel->isVisible());
+  EXPECT_EQ(GameOptions.EditMode, 1);
+  Form->SystemMenuStartClick();
+  EXPECT_EQ(OptionsAtGame.EditMode, 1) << "games start as the editor";
+  Form->ToolBarEdit->trigger();
+  EXPECT_TRUE(Form->NormalPanel->isVisible());
+  EXPECT_FALSE(Form->EditPanel->isVisible());
+  EXPECT_EQ(GameOptions.EditMode, 0);
+  EXPECT_EQ(Form->LevelSelector->currentIndex(), 2);
+  EXPECT_TRUE(Form->ResolutionCheck->isChecked());
+}
+
+TEST_F(Launcher, HelpAboutAndExit) {
+  Form->ToolBarHelpClick();
+  EXPECT_EQ(Infos, QStringList({"모르면 하지마!"}));
+  Form->HelpMenuAboutClick();
+  EXPECT_EQ(Titles, 1);
+  Form->ToolBarExitClick();
+  EXPECT_FALSE(Form->isVisible());
+}
+
+TEST_F(Launcher, GameWindowErrorIsShownAndTheLauncherReturns) {
+  Form->RunGameWindow = [](QWidget*) { throw std::runtime_error("DirectDraw 를 만들 수 없습니다"); };
+  Form->SystemMenuStartClick();
+  EXPECT_EQ(Warnings, QStringList({"DirectDraw 를 만들 수 없습니다"}));
+  EXPECT_TRUE(Form->isVisible());
+}
+
+TEST_F(Launcher, EditMenuOpensBelowTheLauncher) {
+  Form->ToolBarEdit->trigger();
+  Form->EditMenuButtonClick();
+  EXPECT_TRUE(Form->EditMenu->isVisible());
+  EXPECT_EQ(Form->EditMenu->pos(), Form->pos() + QPoint(100, 250));
+  Form->EditMenu->close();
+}
+
+TEST_F(Launcher, UntilTheGameWindowExistsStartSaysItIsNotReady) {
+  Form->RunGameWindow = GameWindowNotReady;
+  QString shown;
+  WhenModal([&shown](QWidget* modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) shown = box->text();
+    modal->close();
+  });
+  Form->SystemMenuStartClick();
+  EXPECT_EQ(shown, "게임 창은 아직 준비 중입니다.");
+  EXPECT_TRUE(Form->isVisible());
+}
+
+TEST_F(Launcher, RealFileDialogsCarryTheFiltersAndTheDefaultExtension) {
+  TScratchDir dir;
+  WriteStageSet(dir.File("real.mdf"), {"실제"});
+  Form->Dialogs = DefaultMenuDialogs();
+  Form->Dialogs.Warning = [this](QWidget*, const QString& text) { Warnings << text; };
+  QStringList loadFilters, saveFilters;
+  QString suffix;
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    loadFilters = dialog->nameFilters();
+    dialog->selectFile(QString::fromStdString(dir.File("real.mdf")));
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+  });
+  Form->EditMenuLoadClick();
+  EXPECT_EQ(loadFilters, QStringList({"맵 데이터 파일(*.mdf)", "이전 맵 파일(*.map)"}));
+  EXPECT_EQ(Form->GridCell(1, 1), "실제");
+  EXPECT_EQ(Form->LoadDialogTag, 1);
+
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    saveFilters = dialog->nameFilters();
+    suffix = dialog->defaultSuffix();
+    dialog->selectFile(QString::fromStdString(dir.File("copy")));
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+  });
+  Form->EditMenuSaveClick();
+  EXPECT_EQ(saveFilters, QStringList({"맵 데이터 파일(*.mdf)"}));
+  EXPECT_EQ(suffix, "mdf");
+  EXPECT_EQ(ReadBytes(dir.File("copy.mdf")), ReadBytes(dir.File("real.mdf")));
+  EXPECT_EQ(Form->FileNameEdit->text(), "copy.mdf");
+
+  WhenModal([](QWidget* modal) { modal->close(); });
+  Form->EditMenuLoadClick();
+  EXPECT_EQ(Form->LoadDialogTag, 0) << "a cancelled dialog loads nothing";
+  EXPECT_TRUE(Warnings.isEmpty());
+}
+
+TEST_F(Launcher, AboutOpensAFreshTitleWindowEachTime) {
+  TScratchDir dir;
+  std::filesystem::copy_file(std::string(DATA_DIR) + "/Title.PCX", dir.File("Title.PCX"));
+  Form->Dialogs.ShowTitle = DefaultMenuDialogs().ShowTitle;
+  for (int opening = 0; opening < 2; ++opening) {
+    QPointer<QWidget> seen;
+    WhenModal([&seen](QWidget* modal) {
+      seen = modal;
+      auto* title = dynamic_cast<TTitleForm*>(modal);
+      if (!title) {
+        ADD_FAILURE() << "another modal window came first";
+        modal->close();
+        return;
+      }
+      title->Button1->click();
+    });
+    Form->HelpMenuAboutClick();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(seen.isNull()) << "the window freed itself on close";
+  }
+}
+
+TEST(LauncherText, CutWansungKeepsWholeCharacters) {
+  const std::string ga = ws2jh::Utf8ToWansung("가");
+  struct Case {
+    std::string Text;
+    std::size_t Limit;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {"abc", 2, "ab"},
+      {ga + ga, 3, ga},
+      {ga + ga, 4, ga + ga},
+      {"a" + ga, 2, "a"},
+      {std::string("a\xB0"), 5, std::string("a\xB0")},  // a lone lead byte at the end is one byte
+      {"", 21, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CutWansung(c.Text, c.Limit), c.Expected) << c.Text << " / " << c.Limit;
+}
+
+TEST(LauncherText, FirstUnencodableAndFilters) {
+  EXPECT_EQ(FirstUnencodable("abc 가나"), "");
+  EXPECT_EQ(FirstUnencodable("가똠나햏"), "똠");
+  EXPECT_EQ(QtFileFilter("맵 데이터 파일(*.mdf)|*.mdf|이전 맵 파일(*.map)|*.map"), "맵 데이터 파일(*.mdf);;이전 맵 파일(*.map)");
+}
+
+}  // namespace

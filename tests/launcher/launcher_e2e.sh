@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The real program on a virtual display: its launcher window appears with the caption
+# "Tobrelle", and Ctrl+X (the exit item) ends the program with status 0.
+# Usage: launcher_e2e.sh PATH/TO/mirelon    (exit 77 = skipped: no Xvfb or xdotool)
+set -u
+program=$1
+command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || exit 77
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cat > "$work/run.sh" <<'INNER'
+#!/usr/bin/env bash
+set -u
+"$1" &
+pid=$!
+window=$(timeout 20 xdotool search --sync --name '^Tobrelle$' | head -1)
+if [ -z "$window" ]; then echo "no launcher window"; kill "$pid"; exit 1; fi
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+sleep 0.3
+xdotool key --window "$window" ctrl+x
+for _ in $(seq 50); do
+  if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; exit $?; fi
+  sleep 0.1
+done
+echo "Ctrl+X did not end the program"; kill "$pid"; exit 1
+INNER
+cd "$work" && XDG_RUNTIME_DIR="$work" xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/run.sh" "$program"
