@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <queue>
+#include <stdexcept>
 #include <utility>
 
 #include "game/core/HeadlessSession.h"
@@ -442,42 +443,68 @@ struct TScript {
   bool Valid = true;
 };
 
-TScript ScriptOf(const TSolverBoard& start, const TSolveResult& plan) {
-  TScript script;
-  TWorkBoard board(start);
-  int cell = start.Figure, facing = StartFacing;
-  std::array<std::uint8_t, CellCount> avoid{};
-  auto walkTo = [&](int target, int face) {
-    std::vector<int> walk = PlanWalk(board, cell, facing, target, face, avoid);
-    for (int d : walk) {
-      cell = Neighbour(cell, d);
-      facing = d;
-      script.Actions.push_back({TAction::akStep, cell});
-      script.Digits += DirectionDigit[d];
+// Turns a plan into the playback's actions, step by step on a board of its own.
+class TScriptWriter {
+ public:
+  explicit TScriptWriter(const TSolverBoard& start) : Board(start), Cell(start.Figure) {}
+
+  // The walk to `target`; false when the figure cannot get there.
+  bool WalkTo(int target, int face) {
+    if (target < 0 || target >= CellCount) return false;
+    for (int d : PlanWalk(Board, Cell, Facing, target, face, Avoid)) {
+      Cell = Neighbour(Cell, d);
+      Facing = d;
+      Add(TAction::akStep, Cell, DirectionDigit[d]);
     }
-    return cell == target;
-  };
-  for (const TPlanPush& push : plan.Plan) {
-    if (!walkTo(push.Figure, push.Direction)) script.Valid = false;
-    int front = Neighbour(cell, push.Direction);
-    if (facing != push.Direction) {
-      facing = push.Direction;
-      script.Actions.push_back({TAction::akTurn, front});
-      script.Digits += DirectionDigit[push.Direction];
-    }
-    TSlide slide = board.Slide(cell, push.Direction);
-    if (front == NoCell || !board.Block[static_cast<std::size_t>(front)] || !slide.Moved()) script.Valid = false;
-    script.Actions.push_back({TAction::akPush, static_cast<int>(script.Slides.size())});
-    script.Digits += '#';
-    board.Apply(slide);
-    script.Slides.push_back(std::move(slide));
-    // The next walk keeps off the lanes of the last two slides where it can.
-    avoid.fill(0);
-    for (std::size_t k = script.Slides.size() > 2 ? script.Slides.size() - 2 : 0; k < script.Slides.size(); ++k)
-      for (std::size_t i = 1; i < script.Slides[k].Lane.size(); ++i) avoid[static_cast<std::size_t>(script.Slides[k].Lane[i])] = 1;
+    return Cell == target;
   }
-  if (plan.Toilet != NoCell && !walkTo(plan.Toilet, -1)) script.Valid = false;
-  return script;
+
+  // A turn toward the block when needed, then the push; false when there is no
+  // block in front or it would not move.
+  bool Push(int direction) {
+    if (direction < 0 || direction > 3) return false;
+    int front = Neighbour(Cell, direction);
+    if (front == NoCell || !Board.Block[static_cast<std::size_t>(front)]) return false;
+    TSlide slide = Board.Slide(Cell, direction);
+    if (!slide.Moved()) return false;
+    if (Facing != direction) {
+      Facing = direction;
+      Add(TAction::akTurn, front, DirectionDigit[direction]);
+    }
+    Add(TAction::akPush, static_cast<int>(Script.Slides.size()), '#');
+    Board.Apply(slide);
+    Script.Slides.push_back(std::move(slide));
+    // The next walks keep off the lanes of the last two slides where they can.
+    Avoid.fill(0);
+    for (std::size_t k = Script.Slides.size() > 2 ? Script.Slides.size() - 2 : 0; k < Script.Slides.size(); ++k)
+      for (std::size_t i = 1; i < Script.Slides[k].Lane.size(); ++i) Avoid[static_cast<std::size_t>(Script.Slides[k].Lane[i])] = 1;
+    return true;
+  }
+
+  TScript Script;
+
+ private:
+  void Add(TAction::TKind kind, int cell, char digit) {
+    Script.Actions.push_back({kind, cell});
+    Script.Digits += digit;
+  }
+
+  TWorkBoard Board;
+  int Cell;
+  int Facing = StartFacing;
+  std::array<std::uint8_t, CellCount> Avoid{};
+};
+
+TScript ScriptOf(const TSolverBoard& start, const TSolveResult& plan) {
+  TScriptWriter writer(start);
+  for (const TPlanPush& push : plan.Plan) {
+    if (!writer.WalkTo(push.Figure, push.Direction) || !writer.Push(push.Direction)) {
+      writer.Script.Valid = false;
+      return writer.Script;
+    }
+  }
+  if (plan.Toilet != NoCell && !writer.WalkTo(plan.Toilet, -1)) writer.Script.Valid = false;
+  return writer.Script;
 }
 
 // Plays the script's timing at one walk frame: the frame on which each command
@@ -553,12 +580,20 @@ TSolverBoard BoardOfStage(THeadlessSession& session, int stage) {
   return board;
 }
 
-TSolveResult Solve(const TSolverBoard& board, const TSolverLimits& limits) { return TSearch(board, limits).Run(); }
+TSolveResult Solve(const TSolverBoard& board, const TSolverLimits& limits) {
+  auto outside = [](int cell) { return cell < 0 || cell >= CellCount; };
+  if (outside(board.Figure) || std::any_of(board.Blocks.begin(), board.Blocks.end(), outside))
+    throw std::invalid_argument("solver: a cell off the board");
+  return TSearch(board, limits).Run();
+}
 
 std::vector<TPushOutcome> PlanOutcomes(const TSolverBoard& board, const TSolveResult& plan) {
   std::vector<TPushOutcome> outcomes;
   TWorkBoard work(board);
   for (const TPlanPush& push : plan.Plan) {
+    bool fits = push.Figure >= 0 && push.Figure < CellCount && push.Direction >= 0 && push.Direction < 4 &&
+                Neighbour(push.Figure, push.Direction) != NoCell && work.Block[static_cast<std::size_t>(Neighbour(push.Figure, push.Direction))];
+    if (!fits) break;
     TSlide slide = work.Slide(push.Figure, push.Direction);
     bool byBlock = slide.End == seRests && slide.Stopper != NoCell && work.Block[static_cast<std::size_t>(slide.Stopper)];
     outcomes.push_back({slide.Lane.front(), slide.Lane.back(), slide.End, byBlock});

@@ -56,7 +56,8 @@ struct TSolveResult {
 
 // Searches for a plan that clears the stage with the fewest pushes and, among
 // those, the fewest steps. Positions are expanded in that order, so the count
-// of positions measures how hard the stage is to solve.
+// of positions measures how hard the stage is to solve. Throws
+// std::invalid_argument when the figure or a block is off the board.
 TSolveResult Solve(const TSolverBoard& board, const TSolverLimits& limits = {});
 
 // What one push of a plan did, played on the plan's board.
@@ -67,7 +68,8 @@ struct TPushOutcome {
   bool StoppedByBlock = false;  // it came to rest against another block
 };
 
-// The outcome of every push of a solved plan, in order.
+// The outcome of every push of a solved plan, in order; it stops before a push
+// that does not fit the board (no block in front of the figure).
 std::vector<TPushOutcome> PlanOutcomes(const TSolverBoard& board, const TSolveResult& plan);
 
 // The slowest and fastest figure paces a command string is made robust for.

@@ -4,6 +4,7 @@
 // and with how few pushes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <map>

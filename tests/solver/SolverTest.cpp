@@ -2,6 +2,7 @@
 // cannot solve, and the command strings it makes, played through the real playback.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,33 @@ TEST_F(SolverTest, PlanOutcomesTellHowEachSlideEnded) {
   EXPECT_EQ(outcomes[1].From, CellIndex(6, 2));
   EXPECT_EQ(outcomes[1].To, CellIndex(6, 4));
   EXPECT_EQ(outcomes[1].End, seOnPile);
+}
+
+TEST_F(SolverTest, APlanThatDoesNotFitTheBoardGivesNoCommands) {
+  TSolverBoard board = Board({"########", "#@.o..P#", "########"});
+  const std::vector<TPlanPush> plans[] = {
+      {{CellIndex(1, 1), 3}},                         // nothing in front
+      {{CellIndex(2, 1), 0}, {CellIndex(2, 1), 0}},   // the second push finds the block gone
+      {{-5, 0}},
+      {{CellIndex(2, 1), 7}},
+      {{CellIndex(16, 16), 0}},                       // out of reach of the figure
+  };
+  for (const auto& plan : plans) {
+    TSolveResult result;
+    result.Status = ssSolved;
+    result.Plan = plan;
+    EXPECT_EQ(PlanCommands(board, result), "");
+  }
+  TSolveResult stray;
+  stray.Status = ssSolved;
+  stray.Plan = {{-5, 0}};
+  EXPECT_TRUE(PlanOutcomes(board, stray).empty());
+
+  board.Figure = CellCount;
+  EXPECT_THROW(Solve(board), std::invalid_argument);
+  board.Figure = 0;
+  board.Blocks.push_back(-1);
+  EXPECT_THROW(Solve(board), std::invalid_argument);
 }
 
 TEST_F(SolverTest, AWrongCommandStringFailsAtEveryPace) {

@@ -29,19 +29,50 @@ int RandomCellWith(const TOldStage& stage, const TArea& area, TRandom& random, s
 }
 
 // A river of water across the area, along rows or columns, `width` cells wide.
-// Returns true when it runs along rows (it splits the area into top and bottom).
-bool AddRiver(TOldStage& stage, const TArea& area, TRandom& random, int width) {
+void AddRiver(TOldStage& stage, const TArea& area, TRandom& random, int width) {
   bool alongRows = random.Chance(50);
   int span = alongRows ? area.Height : area.Width;
   int first = random.Between(span / 3, std::max(span / 3, span - span / 3 - width));
-  for (int k = first; k < first + width && k < span; ++k) {
-    int length = alongRows ? area.Width : area.Height;
-    for (int i = 0; i < length; ++i) {
-      int cell = alongRows ? area.Cell(i, k) : area.Cell(k, i);
-      stage.Cells[static_cast<std::size_t>(cell)] = ocWater;
+  int length = alongRows ? area.Width : area.Height;
+  for (int k = first; k < first + width && k < span; ++k)
+    for (int i = 0; i < length; ++i)
+      stage.Cells[static_cast<std::size_t>(alongRows ? area.Cell(i, k) : area.Cell(k, i))] = ocWater;
+}
+
+// The sea, then the inner area of random size in the middle of the board within its wall.
+TArea AddArea(TOldStage& stage, const TRecipe& recipe, TRandom& random) {
+  stage.Cells.fill(ocWater);
+  TArea area{};
+  area.Width = random.Between(recipe.Width[0], recipe.Width[1]);
+  area.Height = random.Between(recipe.Height[0], recipe.Height[1]);
+  area.Left = (BoardSize - area.Width) / 2;
+  area.Top = (BoardSize - area.Height) / 2;
+  for (int r = -1; r <= area.Height; ++r)
+    for (int c = -1; c <= area.Width; ++c) {
+      bool inside = r >= 0 && r < area.Height && c >= 0 && c < area.Width;
+      stage.Cells[static_cast<std::size_t>(area.Cell(c, r))] = inside ? ocGround : ocCobbleWall;
     }
+  return area;
+}
+
+// Puts `count` things on random ground cells; `code` says what each becomes
+// (it may draw more random numbers, after the cell has been found).
+template <class TCode>
+void Scatter(TOldStage& stage, const TArea& area, TRandom& random, int count, TCode code) {
+  for (int i = 0; i < count; ++i)
+    if (int cell = RandomCellWith(stage, area, random, ocGround); cell >= 0) stage.Cells[static_cast<std::size_t>(cell)] = code();
+}
+
+// The blocks, some of them on marked floor when there is any.
+void AddBlocks(TOldStage& stage, const TArea& area, TRandom& random, int count) {
+  for (int i = 0; i < count; ++i) {
+    bool onMarked = random.Chance(15);
+    int cell = RandomCellWith(stage, area, random, onMarked ? ocMarked : ocGround);
+    if (cell < 0) cell = RandomCellWith(stage, area, random, ocGround);
+    if (cell < 0) continue;
+    std::uint8_t& code = stage.Cells[static_cast<std::size_t>(cell)];
+    code = code == ocMarked ? ocMarkedBlock : ocBlock;
   }
-  return alongRows;
 }
 
 // What a cell becomes when its element is taken away; the code itself for
@@ -109,44 +140,16 @@ TFeatures FeaturesOf(const TCandidate& candidate) {
 
 TOldStage RandomStage(const TRecipe& recipe, TRandom& random) {
   TOldStage stage;
-  stage.Cells.fill(ocWater);
-  TArea area{};
-  area.Width = random.Between(recipe.Width[0], recipe.Width[1]);
-  area.Height = random.Between(recipe.Height[0], recipe.Height[1]);
-  area.Left = (BoardSize - area.Width) / 2;
-  area.Top = (BoardSize - area.Height) / 2;
-  for (int r = -1; r <= area.Height; ++r)
-    for (int c = -1; c <= area.Width; ++c) {
-      bool inside = r >= 0 && r < area.Height && c >= 0 && c < area.Width;
-      stage.Cells[static_cast<std::size_t>(area.Cell(c, r))] = inside ? ocGround : ocCobbleWall;
-    }
-  int inner = area.Width * area.Height;
-  int walls = inner * random.Between(recipe.WallPercent[0], recipe.WallPercent[1]) / 100;
-  for (int i = 0; i < walls; ++i)
-    if (int cell = RandomCellWith(stage, area, random, ocGround); cell >= 0)
-      stage.Cells[static_cast<std::size_t>(cell)] = random.Chance(70) ? ocCobbleWall : ocGrassWall;
-
-  if (recipe.Water == waRiver) {
-    AddRiver(stage, area, random, random.Between(recipe.RiverWidth[0], recipe.RiverWidth[1]));
-  }
+  TArea area = AddArea(stage, recipe, random);
+  int walls = area.Width * area.Height * random.Between(recipe.WallPercent[0], recipe.WallPercent[1]) / 100;
+  Scatter(stage, area, random, walls, [&] { return random.Chance(70) ? ocCobbleWall : ocGrassWall; });
+  if (recipe.Water == waRiver) AddRiver(stage, area, random, random.Between(recipe.RiverWidth[0], recipe.RiverWidth[1]));
   int pools = recipe.Water == waPools ? random.Between(recipe.Pools[0], recipe.Pools[1]) : 0;
-  for (int i = 0; i < pools; ++i)
-    if (int cell = RandomCellWith(stage, area, random, ocGround); cell >= 0) stage.Cells[static_cast<std::size_t>(cell)] = ocWater;
-  int marked = random.Between(recipe.Marked[0], recipe.Marked[1]);
-  for (int i = 0; i < marked; ++i)
-    if (int cell = RandomCellWith(stage, area, random, ocGround); cell >= 0) stage.Cells[static_cast<std::size_t>(cell)] = ocMarked;
-
-  if (int goal = RandomCellWith(stage, area, random, ocGround); goal >= 0)
-    stage.Cells[static_cast<std::size_t>(goal)] = recipe.Goal == goPile ? ocPile : ocToilet;
-  int blocks = random.Between(recipe.Blocks[0], recipe.Blocks[1]);
-  for (int i = 0; i < blocks; ++i) {
-    bool onMarked = random.Chance(15);
-    int cell = RandomCellWith(stage, area, random, onMarked ? ocMarked : ocGround);
-    if (cell < 0) cell = RandomCellWith(stage, area, random, ocGround);
-    if (cell >= 0) stage.Cells[static_cast<std::size_t>(cell)] = stage.Cells[static_cast<std::size_t>(cell)] == ocMarked ? ocMarkedBlock : ocBlock;
-  }
-  if (int figure = RandomCellWith(stage, area, random, ocGround); figure >= 0)
-    stage.Cells[static_cast<std::size_t>(figure)] = ocFigure;
+  Scatter(stage, area, random, pools, [] { return ocWater; });
+  Scatter(stage, area, random, random.Between(recipe.Marked[0], recipe.Marked[1]), [] { return ocMarked; });
+  Scatter(stage, area, random, 1, [&] { return recipe.Goal == goPile ? ocPile : ocToilet; });
+  AddBlocks(stage, area, random, random.Between(recipe.Blocks[0], recipe.Blocks[1]));
+  Scatter(stage, area, random, 1, [] { return ocFigure; });
   return stage;
 }
 
