@@ -143,24 +143,37 @@ void TMediaPlayer::Open() {
     throw TMediaError("음악 파일을 열 수 없습니다: " + FileName + "\n(파일이 없거나 읽을 수 없습니다)");
   if (EndsWithMidi(FileName) && !LooksLikeMidi(*head))
     throw TMediaError("음악 파일을 열 수 없습니다: " + FileName + "\n(MIDI 파일이 아닙니다)");
-  if (Mixing()) {
-    Mix_Music* music = Mix_LoadMUS(FileName.c_str());
-    if (!music)
-      throw TMediaError("음악 파일을 열 수 없습니다: " + FileName + "\n(" + Mix_GetError() + ")");
-    Music = music;
-  }
   Opened = true;
+  if (!Mixing()) return;  // silent: the file was checked, there is nothing to play it on
+  // Reading a tune builds a synthesiser and loads its soundfont: tens of milliseconds that the
+  // game window's start need not wait for.
+  Reader = std::thread([this, file = FileName] {
+    Mix_Music* music = Mix_LoadMUS(file.c_str());
+    std::lock_guard<std::mutex> guard(Lock);
+    Music = music;
+    // One pass through the tune; nothing restarts it.
+    if (music && PlayWanted) Mix_PlayMusic(music, 1);
+  });
 }
 
 void TMediaPlayer::Play() {
   if (!Opened) throw TMediaError("음악을 틀 수 없습니다: 열린 음악 파일이 없습니다");
-  if (!Music) return;  // silent: the file was checked, there is nothing to play it on
-  // One pass through the tune; nothing restarts it.
-  if (Mix_PlayMusic(static_cast<Mix_Music*>(Music), 1) != 0)
+  std::lock_guard<std::mutex> guard(Lock);
+  PlayWanted = true;
+  if (Music && Mix_PlayMusic(static_cast<Mix_Music*>(Music), 1) != 0)
     throw TMediaError("음악을 틀 수 없습니다: " + FileName + "\n(" + Mix_GetError() + ")");
 }
 
+void TMediaPlayer::WaitUntilLoaded() {
+  if (Reader.joinable()) Reader.join();
+}
+
 void TMediaPlayer::Close() {
+  {
+    std::lock_guard<std::mutex> guard(Lock);
+    PlayWanted = false;
+  }
+  WaitUntilLoaded();
   if (Music) {
     Mix_HaltMusic();
     Mix_FreeMusic(static_cast<Mix_Music*>(Music));
@@ -169,7 +182,10 @@ void TMediaPlayer::Close() {
   Opened = false;
 }
 
-bool TMediaPlayer::IsPlaying() const { return Music && Mix_PlayingMusic() != 0; }
+bool TMediaPlayer::IsPlaying() {
+  std::lock_guard<std::mutex> guard(Lock);
+  return Music && Mix_PlayingMusic() != 0;
+}
 
 TMediaPlayer& LauncherMediaPlayer() {
   static TMediaPlayer player;

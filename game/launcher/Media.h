@@ -1,7 +1,9 @@
 // The launcher's media player for the music, and the push sound: audio only, through SDL2_mixer.
 #pragma once
 
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/core/Errors.h"
@@ -13,8 +15,10 @@ class TMediaError : public TGameError {
 };
 
 // Plays one tune file at a time, once, like an invisible media-player control: set FileName,
-// Open, Play, and Close when done. Lives on the GUI thread. Without any audio device the player
-// still checks and opens files but plays silence.
+// Open, Play, and Close when done. Used from the GUI thread. Open checks the file at once and
+// raises its errors there; the synthesiser then reads the tune and its soundfont on a thread of
+// its own, so that a game starts without waiting for it, and Play begins the tune as soon as it
+// is read. Without any audio device the player still checks files but plays silence.
 class TMediaPlayer {
  public:
   TMediaPlayer() = default;
@@ -25,21 +29,26 @@ class TMediaPlayer {
   // The tune to open; a relative name is found in the current directory.
   std::string FileName;
 
-  // Closes any open tune, then opens FileName. Throws TMediaError when the file is missing or
-  // cannot be read as a tune; the player is then closed.
+  // Closes any open tune, then opens FileName. Throws TMediaError when the file is missing,
+  // cannot be read, or is not a standard MIDI file; the player is then closed.
   void Open();
-  // Starts the open tune from its beginning and plays it once. Throws TMediaError when no tune
-  // is open.
+  // Starts the open tune from its beginning and plays it once (as soon as it has been read).
+  // Throws TMediaError when no tune is open.
   void Play();
   // Stops and closes the tune; does nothing when none is open.
   void Close();
+  // Waits until the synthesiser has read the open tune (for tests and measurements).
+  void WaitUntilLoaded();
 
   bool IsOpen() const { return Opened; }
   // True while the open tune is sounding (always false without an audio device).
-  bool IsPlaying() const;
+  bool IsPlaying();
 
  private:
-  void* Music = nullptr;  // the decoder's handle, or null (also when silent)
+  std::mutex Lock;       // guards Music and PlayWanted against the reading thread
+  std::thread Reader;    // reads the tune, then starts it when Play came first
+  void* Music = nullptr;  // the decoder's handle once read, or null
+  bool PlayWanted = false;
   bool Opened = false;
 };
 

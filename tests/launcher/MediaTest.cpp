@@ -52,6 +52,7 @@ TEST_F(Media, TunePlaysOnceAndStopsWhenClosed) {
     player.Open();
     EXPECT_TRUE(player.IsOpen());
     player.Play();
+    player.WaitUntilLoaded();
     EXPECT_TRUE(player.IsPlaying()) << tune;
     player.Close();
     EXPECT_FALSE(player.IsPlaying());
@@ -65,9 +66,12 @@ TEST_F(Media, OpeningAgainReplacesTheTune) {
   player.FileName = "Nemo1.Mid";
   player.Open();
   player.Play();
+  player.WaitUntilLoaded();
+  ASSERT_TRUE(player.IsPlaying());
   player.FileName = "HerTecno.Mid";
   player.Open();
-  EXPECT_FALSE(player.IsPlaying()) << "the old tune stopped";
+  player.WaitUntilLoaded();
+  EXPECT_FALSE(player.IsPlaying()) << "the old tune stopped and the new one waits for Play";
   player.Play();
   EXPECT_TRUE(player.IsPlaying());
 }
@@ -84,6 +88,21 @@ TEST_F(Media, WithoutAnyAudioOutputTunesAreCheckedAndSilent) {
   EXPECT_NO_THROW(PlayPushSound("Push.Wav"));
 }
 
+TEST_F(Media, PlayBeforeTheTuneIsReadStartsItOnceReadAndCloseRightAwayIsSafe) {
+  TMediaPlayer player;
+  player.FileName = "HerMap1.Mid";
+  player.Open();
+  player.Play();  // the reading thread most likely is still at work
+  player.WaitUntilLoaded();
+  EXPECT_TRUE(player.IsPlaying());
+  for (int i = 0; i < 3; ++i) {
+    player.Open();
+    player.Play();
+    player.Close();  // waits for the reader, then nothing sounds
+    EXPECT_FALSE(player.IsPlaying());
+  }
+}
+
 TEST_F(Media, PushSoundPlaysAndAMissingOneIsSilence) {
   EXPECT_NO_THROW(PlayPushSound("Push.Wav"));
   EXPECT_NO_THROW(PlayPushSound("Push.Wav"));  // a new push replaces the one still sounding
@@ -98,18 +117,18 @@ TEST_F(Media, TuneReallySoundsThroughTheSoundFont) {
   if (SoundFontPath().empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
   std::string out = Dir.File("audio.raw");
   setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
   SetAudioDrivers({"disk"});
   ASSERT_EQ(StartAudio(), TAudioOutput::Device);
   TMediaPlayer player;
   player.FileName = "HerTecno.Mid";
   player.Open();
+  player.WaitUntilLoaded();
   player.Play();
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
   player.Close();
   ShutDownAudio();
   auto raw = ReadBytes(out);
-  ASSERT_GT(raw.size(), 44100u) << "at least a quarter second of samples";
+  ASSERT_GT(raw.size(), 44100u) << "at least a quarter second of samples (the driver keeps real time)";
   std::size_t loud = 0;
   for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
     auto sample = static_cast<std::int16_t>(raw[i] | (raw[i + 1] << 8));
