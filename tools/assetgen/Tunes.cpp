@@ -300,10 +300,10 @@ Arrangement HerMap1() {
       "c5q f5e g5e a5h | g5q. f5e e5q c5q | d5q f5q bb5q. a5e | g5h. rq |"
       "c5q f5e g5e a5q c6q | e6q. d6e c6q a5q | d6q. c6e bb5q g5q | f5w";
   return {"HerMap1.Mid", 84, 70,
-          {{"Flute", 73, 100, 70, 60, 10},
-           {"Piano", 0, 84, 50, 50, 0},
-           {"Strings", 49, 70, 80, 70, 20},
-           {"Bass", 32, 96, 64, 30, 0},
+          {{"Flute", 73, 112, 70, 60, 10},
+           {"Piano", 0, 96, 50, 50, 0},
+           {"Strings", 49, 80, 80, 70, 20},
+           {"Bass", 32, 108, 64, 30, 0},
            {"Drums", 0, 0, 64, 0, 0}},
           {
               {"F | C", "", 0, ArpEighths, 0, NoBass, NoDrums, Plain},
@@ -330,11 +330,11 @@ Arrangement Nemo1() {
   const std::string second = std::string(head) +
                              "b5e d6e g6q d6e g6e b6q | a6q. g6e e6q b5q | c6e d6e e6q d6e e6e f#6q | g6q d6q b5q g5q";
   return {"Nemo1.Mid", 112, 0,
-          {{"Ocarina", 79, 100, 60, 50, 10},
+          {{"Ocarina", 79, 96, 60, 50, 10},
            {"Guitar", 24, 80, 84, 40, 10},
            {"Strings", 48, 62, 44, 60, 10},
            {"Bass", 33, 100, 64, 20, 0},
-           {"Drums", 0, 96, 64, 40, 0}},
+           {"Drums", 0, 88, 64, 40, 0}},
           {
               {"G | Em | C | D", "", 0, OffBeatStabs, 0, Bouncing, Light, DrumFill},
               {verse, first, 88, OffBeatStabs, 0, Bouncing, Light, DrumFill},
@@ -355,11 +355,11 @@ Arrangement HerTecno() {
       "a5q e5q a5e b5e c6q | c6e a5e f5e a5e c6q d6q | e6q. d6e c6q g5q | b5q. a5e g5q d5q |"
       "a5q e5q a5e b5e c6q | c6e a5e f5e a5e c6q f6q | e6q. d6e c6q e6q | b5q. g#5e e5h";
   return {"HerTecno.Mid", 132, 0,
-          {{"Saw lead", 81, 92, 64, 50, 40},
-           {"Square arpeggio", 80, 62, 90, 50, 20},
-           {"Warm pad", 89, 74, 38, 70, 30},
-           {"Synth bass", 38, 104, 64, 10, 0},
-           {"Drums", 0, 104, 64, 30, 0}},
+          {{"Saw lead", 81, 80, 64, 50, 40},
+           {"Square arpeggio", 80, 54, 90, 50, 20},
+           {"Warm pad", 89, 66, 38, 70, 30},
+           {"Synth bass", 38, 88, 64, 10, 0},
+           {"Drums", 0, 90, 64, 30, 0}},
           {
               {"Am | F | C | G", "", 0, NoComp, 0, DrivingEighths, KickHats, Plain},
               {"Am | F | C | E", "", 0, NoComp, 46, DrivingEighths, KickHatsClap, DrumFill},
