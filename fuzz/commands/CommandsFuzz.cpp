@@ -1,0 +1,91 @@
+// Fuzz target: a command string played by the playback on a stage.
+//
+// Input: byte 0 chooses the walk frame (1..4); when at least 889 more bytes follow, they are the
+// stage record played on (a stage-set file's record), else a small built-in stage is used; the rest
+// (up to 255 bytes, the length of an expanded solution) is the command string. The objects are
+// updated frame by frame as the play state does (without drawing, which other targets cover) until
+// the playback is over and nothing moves or the stage is cleared, checking after every frame that
+// the objects and the board agree.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "fuzz/common/FuzzSupport.h"
+#include "game/core/Driver.h"
+#include "game/core/HeadlessSession.h"
+#include "tests/soak/BoardCheck.h"
+
+namespace {
+constexpr std::size_t MaxCommands = 255;
+constexpr int MaxWalkFrame = 4;
+
+// Blocks, water, a pile, a toilet, marked floor, raised cells and a slope.
+TStageRecord BuiltinStage() {
+  static const char* const rows[] = {
+      "..............~..", ".@..o...o..~.....", "...o#..o.........", "..x.#..P...22....",
+      "..o.........21...", "....~~~.......T..", ".........o.......", "...==--,,........",
+  };
+  TStageRecord stage{};
+  stage.Floor.fill(fkGround);
+  int nextBlock = 2;
+  for (int row = 0; row < 8; ++row) {
+    for (int col = 0; col < BoardSize; ++col) {
+      int i = CellIndex(col, row);
+      switch (rows[row][col]) {
+        case '~': stage.Floor[i] = fkWater; break;
+        case 'x': stage.Floor[i] = fkMarked; break;
+        case 'P': stage.Floor[i] = fkPile; break;
+        case 'T': stage.Floor[i] = fkToilet; break;
+        case '=': stage.Floor[i] = fkCobbles; break;
+        case '-': stage.Floor[i] = fkPlanks; break;
+        case ',': stage.Floor[i] = fkGrass; break;
+        case '#': stage.Height[i] = 3; break;
+        case '1': stage.Height[i] = 1; break;
+        case '2': stage.Height[i] = 2; break;
+        case '@': stage.Object[i] = 1; break;
+        case 'o': stage.Object[i] = static_cast<std::uint8_t>(nextBlock++); break;
+        default: break;
+      }
+    }
+  }
+  return stage;
+}
+
+void Check(THeadlessSession& session, int frame) {
+  std::string fault = CheckBoard(session.System(), session.Map());
+  if (!fault.empty()) fuzz::Fail("after frame " + std::to_string(frame) + ": " + fault);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  THeadlessSession session;
+  SelectedLevel = 0;
+  SelectedStage = 1;
+  std::size_t at = 1;
+  if (size - at >= sizeof(TStageRecord)) {
+    std::memcpy(&session.Map().Stages[1], data + at, sizeof(TStageRecord));
+    at += sizeof(TStageRecord);
+  } else {
+    session.Map().Stages[1] = BuiltinStage();
+  }
+  std::string commands(reinterpret_cast<const char*>(data + at), std::min(size - at, MaxCommands));
+  session.Start();
+  WalkFrame = 1 + data[0] % MaxWalkFrame;
+  Check(session, 0);
+
+  TSystem& system = session.System();
+  system.ReplayOn = 1;
+  system.CommandPos = 0;
+  system.CommandWait = 0;
+  system.Commands = commands + '$';
+  // Each command lasts at most a move or a push's wait; a slide crosses the board at most once.
+  const int limit = static_cast<int>(commands.size() + 2) * (WalkFrame + 2) + BoardSize * WalkFrame + 64;
+  for (int frame = 1; frame <= limit; ++frame) {
+    TickObjects();
+    if (session.Map().Cleared) return 0;
+    Check(session, frame);
+    if (!system.ReplayOn && !session.AnyMoving()) return 0;
+  }
+  fuzz::Fail("the playback did not end within " + std::to_string(limit) + " frames");
+}

@@ -1,0 +1,72 @@
+// Fuzz target: any bytes as the solution file "AutoSol.Txt".
+//
+// Every line starting with "!" is expanded: the result is at most 255 characters, all of them
+// characters of the line. Stage lines of every level (and of levels and stages outside the file) are read. Then a game of the level chosen
+// by the input's length shows the solution of its first stage (the menu's command), playing it
+// headless until the playback ends (or for 400 frames), with the objects and the board in agreement after every frame.
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "fuzz/common/FuzzSupport.h"
+#include "game/core/HeadlessSession.h"
+#include "game/core/Solutions.h"
+#include "tests/soak/BoardCheck.h"
+
+namespace {
+constexpr std::size_t MaxExpansion = 255;
+constexpr int MaxFrames = 400;
+
+void CheckExpansion(const std::string& line) {
+  std::string expanded = ExpandSolution(line);
+  fuzz::Require(expanded.size() <= MaxExpansion, "an expansion is longer than 255 characters");
+  for (char c : expanded)
+    fuzz::Require(line.find(c, 1) != std::string::npos, "an expansion holds a character not in its line");
+}
+
+void ExpandEveryLine(const std::string& text) {
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line))
+    if (!line.empty() && line[0] == '!') CheckExpansion(line);
+  CheckExpansion(text);
+}
+
+void ReadEveryStage(const std::string& file) {
+  for (std::uint32_t level : {0u, 1u, 3u, 5u, 6u})
+    for (int stage : {0, 1, 2, 8, StageCount, StageCount + 1}) {
+      std::string commands = ReadSolution(file, level, stage);
+      fuzz::Require(commands.find('\n') == std::string::npos, "a solution holds a line break");
+    }
+}
+
+void ShowAndPlay(std::size_t size) {
+  THeadlessSession session;
+  SelectedLevel = 1 + static_cast<int>(size % 5);
+  SelectedStage = 1;
+  session.Start();
+  session.System().ShowSolution();
+  for (int frame = 1; frame <= MaxFrames && session.Running(); ++frame) {
+    session.RunFrames(1);
+    std::string fault = CheckBoard(session.System(), session.Map());
+    if (!fault.empty()) fuzz::Fail("after frame " + std::to_string(frame) + ": " + fault);
+    if (!session.System().ReplayOn && !session.AnyMoving()) break;
+  }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The solution file and the level files are looked for beside the program: here, the scratch
+  // folder, which holds no level file, so every level plays a random board.
+  SetProgramDirectory(fuzz::ScratchDir());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  std::string file = fuzz::WriteScratch("AutoSol.Txt", data, size);
+  ExpandEveryLine(text);
+  ReadEveryStage(file);
+  ShowAndPlay(size);
+  return 0;
+}

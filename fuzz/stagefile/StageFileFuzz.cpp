@@ -1,0 +1,89 @@
+// Fuzz target: any bytes as a stage-set file (".MDF") and as an old stage file (".MAP").
+//
+// The input is the file's bytes. Each is loaded under both names; a short file must throw the
+// read error and change nothing. A loaded set must put every stage on the board with the objects
+// and the board in agreement; one stage (chosen by the last byte) of the first set that loads is
+// drawn into the memory surfaces of a running game, maker line included. The set is then saved, loaded and saved again:
+// the two saved files are the same bytes, and a stage-set file saves as the bytes it was read from.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "fuzz/common/FuzzSupport.h"
+#include "game/core/CMap.h"
+#include "game/core/Driver.h"
+#include "game/core/Errors.h"
+#include "game/host/MemoryHost.h"
+#include "tests/soak/BoardCheck.h"
+
+namespace {
+
+THeadlessSession& Game() {
+  static THeadlessSession* session = [] {
+    auto* s = new THeadlessSession([] { return std::make_unique<TMemoryHost>(true, platform::PixelLayout::Rgb565); });
+    SelectedLevel = 0;
+    s->Start();
+    return s;
+  }();
+  return *session;
+}
+
+bool SameStages(const TMap& a, const std::array<TStageRecord, StageCount + 1>& b) {
+  return std::memcmp(&a.Stages[1], &b[1], StageSetSize) == 0;
+}
+
+// Every stage of the set goes on the board with its objects in agreement.
+void PutEveryStage(THeadlessSession& game) {
+  for (int stage = 1; stage <= StageCount; ++stage) {
+    game.Map().NextStage = stage;
+    game.Map().LoadStage();
+    std::string fault = CheckBoard(game.System(), game.Map());
+    if (!fault.empty()) fuzz::Fail("stage " + std::to_string(stage) + ": " + fault);
+  }
+}
+
+void SaveTwice(THeadlessSession& game, const std::string& input, bool stageSet) {
+  std::string first = fuzz::ScratchDir() + "saved.MDF";
+  fuzz::Require(game.Map().SaveStageFile(first), "the set cannot be saved");
+  std::string firstBytes = fuzz::ReadWhole(first);
+  fuzz::Require(firstBytes.size() == StageSetSize, "a saved set is not 13335 bytes");
+  if (stageSet) fuzz::Require(firstBytes == input.substr(0, StageSetSize), "a set saves other bytes than it was read from");
+  fuzz::Require(game.Map().LoadStageFile(first), "a saved set cannot be loaded");
+  std::string second = fuzz::ScratchDir() + "again.MDF";
+  fuzz::Require(game.Map().SaveStageFile(second), "the set cannot be saved again");
+  fuzz::Require(fuzz::ReadWhole(second) == firstBytes, "saving, loading and saving again changes the bytes");
+}
+
+bool TryFormat(const std::string& name, const std::string& input, int drawnStage) {
+  THeadlessSession& game = Game();
+  std::string path = fuzz::WriteScratch(name, reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+  auto before = game.Map().Stages;
+  bool stageSet = name.ends_with(".MDF");
+  try {
+    fuzz::Require(game.Map().LoadStageFile(path), "an existing stage file does not load");
+  } catch (const TReadError&) {
+    fuzz::Require(input.size() < static_cast<std::size_t>(stageSet ? StageSetSize : OldSetSize),
+                  "a file of full size throws the read error");
+    fuzz::Require(SameStages(game.Map(), before), "a short file changed the set");
+    return false;
+  }
+  PutEveryStage(game);
+  if (drawnStage > 0) {
+    game.Map().NextStage = drawnStage;
+    game.Map().LoadStage();
+    DrawFrame(true, true);
+  }
+  SaveTwice(game, input, stageSet);
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string input(reinterpret_cast<const char*>(data), size);
+  int drawnStage = size == 0 ? 1 : 1 + data[size - 1] % StageCount;
+  bool drawn = TryFormat("input.MDF", input, drawnStage);
+  TryFormat("input.MAP", input, drawn ? 0 : drawnStage);
+  return 0;
+}

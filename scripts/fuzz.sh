@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang, libFuzzer and the address and undefined-behaviour sanitizers
+# in build-fuzz/, then runs each target for the given time, one after the other.
+#
+#   scripts/fuzz.sh [SECONDS] [TARGET...]     SECONDS per target (default 60); TARGET e.g. stage_file
+#
+# Each target fuzzes a working corpus in build-fuzz/corpus/NAME, which starts from the checked-in
+# fuzz/corpus/NAME and the target's seeds among our data files. A finding is written to
+# build-fuzz/findings/NAME/ and makes the script fail; once fixed, copy the input into
+# fuzz/corpus/NAME so that it stays a regression case. The last lines give, per target, the
+# executions, the coverage (edges "cov" and features "ft") and the corpus size.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+shift || true
+build=$top/build-fuzz
+jobs=${FUZZ_BUILD_JOBS:-2}
+
+flags="-O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -D_GLIBCXX_ASSERTIONS"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTOBRELLE_FUZZ=ON \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build "$build" -j"$jobs" --target fuzz_targets
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for seeds in "$build"/fuzz-seeds/*.txt; do targets+=("$(basename "$seeds" .txt)"); done
+fi
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export QT_QPA_PLATFORM=offscreen
+summary=()
+failed=0
+for name in "${targets[@]}"; do
+  corpus=$build/corpus/$name
+  findings=$build/findings/$name
+  mkdir -p "$corpus" "$findings"
+  cp -n "$top/fuzz/corpus/$name"/* "$corpus"/ 2>/dev/null || true
+  while read -r seed; do
+    [ -n "$seed" ] && [ -f "$seed" ] && cp -n "$seed" "$corpus"/
+  done < "$build/fuzz-seeds/$name.txt"
+  log=$build/findings/$name.log
+  echo "== fuzz_$name for ${seconds}s"
+  status=0
+  (cd "$findings" && "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+     -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1) || status=$?
+  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || echo "?")
+  last=$(grep -E '^#[0-9]+' "$log" | tail -1 | grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+' || echo "cov: ? ft: ? corp: ?")
+  summary+=("$(printf '%-16s %10s execs  %s' "$name" "$runs" "$last")")
+  if [ "$status" -ne 0 ]; then
+    failed=1
+    echo "fuzz_$name FOUND A FAULT (exit $status); input in $findings/, log in $log:"
+    grep -E 'ERROR|fuzz check failed|runtime error|SUMMARY' "$log" | head -5 || true
+  fi
+done
+echo "== fuzz summary (${seconds}s per target)"
+printf '%s\n' "${summary[@]}"
+exit $failed
