@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
-set -euo pipefail
+# Installs what is missing, builds, and runs every test: the optimised build in build/ with CTest;
+# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/
+# (scripts/sanitize.sh); and a short run of every fuzz target with libFuzzer in build-fuzz/
+# (scripts/fuzz.sh, FUZZ_SMOKE_SECONDS each, default 10). Every part runs even when an earlier one
+# failed; the exit status is non-zero when any did.
+set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/setup.sh"
-"$top/scripts/build.sh"
+"$top/scripts/setup.sh" || exit 1
+"$top/scripts/build.sh" || exit 1
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
-ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)"
+failed=()
+ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)" || failed+=("tests (build/)")
+# A test that hangs under the sanitizers fails after two minutes instead of holding the run.
+"$top/scripts/sanitize.sh" --timeout 120 || failed+=("tests under the sanitizers (build-asan/)")
+"$top/scripts/fuzz.sh" "${FUZZ_SMOKE_SECONDS:-10}" || failed+=("fuzz smoke (build-fuzz/)")
+if [ ${#failed[@]} -ne 0 ]; then
+  printf 'FAILED: %s\n' "${failed[@]}"
+  exit 1
+fi
+echo "all tests, the sanitizer run and the fuzz smoke passed"
