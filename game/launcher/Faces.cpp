@@ -3,9 +3,9 @@
 
 #include <QStringList>
 
-QFont KoreanFont(const QString& designFace, int pixelHeight) {
+QFont KoreanFont(const QString& layoutFace, int pixelHeight) {
   QFont font;
-  if (designFace == QStringLiteral("돋움"))
+  if (layoutFace == QStringLiteral("돋움"))
     font.setFamilies({"NanumGothic", "Noto Sans CJK KR", "UnDotum", "Baekmuk Dotum", "sans-serif"});
   else
     font.setFamilies({"NanumMyeongjo", "Noto Serif CJK KR", "UnBatang", "Baekmuk Batang", "serif"});

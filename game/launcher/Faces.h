@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
-// A font of the given pixel height for a design face name: "바탕" (a serif face) becomes
-// NanumMyeongjo, "돋움" (a sans face) NanumGothic; others of their kind follow as fall-backs.
-QFont KoreanFont(const QString& designFace, int pixelHeight);
+// A font of the given pixel height for the face a window was laid out with: "바탕" (a serif
+// face) becomes NanumMyeongjo, "돋움" (a sans face) NanumGothic; others of their kind follow as
+// fall-backs.
+QFont KoreanFont(const QString& layoutFace, int pixelHeight);

@@ -67,23 +67,42 @@ class TMenuForm : public QMainWindow {
   TMenuDialogs Dialogs = DefaultMenuDialogs();
 
   // --- Handlers, named after their control and event.
+  // The one-time set-up of the first show: size, panels, selections, grid headings, stage map.
   void FormShow();
+  // Shows a blank and the long hint of the control under the mouse in the status bar.
   void DisplayHint(const QString& hint);
+  // Start: copies the controls into the option globals, loads the user-defined set when that
+  // level is chosen (a cancelled dialog starts nothing), hides the launcher, runs the game
+  // window and shows the launcher again.
   void SystemMenuStartClick();
   void ToolBarStartClick() { SystemMenuStartClick(); }
+  // Closes the launcher, which ends the program.
   void SystemMenuExitClick();
   void ToolBarExitClick() { SystemMenuExitClick(); }
+  // The help message box.
   void HelpMenuHelpClick();
   void ToolBarHelpClick() { HelpMenuHelpClick(); }
+  // Opens the title window modally.
   void HelpMenuAboutClick();
+  // Shows the panel of the edit button's state and sets GameOptions.EditMode from it.
   void ToolBarEditClick();
+  // SelectedLevel := index + 1 for the built-in levels, 0 for the user-defined set or none.
   void LevelSelectorChange();
+  // SelectedStage := index + 1; no selection leaves it.
   void StageSelectorChange();
+  // The colour depth applies to full screen only: the group is enabled with the check box.
   void ExclusiveCheckClick();
+  // Stores the text of a makers cell (column 1, rows 1..15) as its stage's maker, cut to 21
+  // Wansung bytes; a text with a character Wansung cannot hold is refused with a message.
   void StageMakerGridSetEditText(int column, int row, const QString& text);
+  // Opens the edit menu 100 right of and 250 below the launcher's top left.
   void EditMenuButtonClick();
+  // Reset: empties the stage set, the grid's makers, the file name and the load dialog's file.
   void EditMenuInitClick();
+  // Load: asks for a stage file, reads it into the set and the grid; the completion mark tells
+  // whether it did.
   void EditMenuLoadClick();
+  // Save: asks for a file and writes the set there as a stage-set file; a failure is reported.
   void EditMenuSaveClick();
 
   // The grid's text at (column, row) as laid out: row 0 and column 0 are the fixed headings.
