@@ -10,17 +10,23 @@ trap 'rm -rf "$work"' EXIT
 cat > "$work/run.sh" <<'INNER'
 #!/usr/bin/env bash
 set -u
+# The test command runs the other tests on the offscreen platform; this one needs X.
+export QT_QPA_PLATFORM=xcb
 "$1" &
 pid=$!
 window=$(timeout 20 xdotool search --sync --name '^Tobrelle$' | head -1)
 if [ -z "$window" ]; then echo "no launcher window"; kill "$pid"; exit 1; fi
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-sleep 0.3
-xdotool key --window "$window" ctrl+x
-for _ in $(seq 50); do
-  if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; exit $?; fi
-  sleep 0.1
+# A busy machine may map the window late: the keys are sent again until the program ends.
+for attempt in 1 2 3 4 5; do
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key --window "$window" ctrl+x
+  for _ in $(seq 20); do
+    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; exit $?; fi
+    sleep 0.1
+  done
 done
 echo "Ctrl+X did not end the program"; kill "$pid"; exit 1
 INNER
-cd "$work" && XDG_RUNTIME_DIR="$work" xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/run.sh" "$program"
+# A random first display number keeps parallel runs of xvfb-run from picking the same one.
+cd "$work" && XDG_RUNTIME_DIR="$work" xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 1024x768x24" \
+  bash "$work/run.sh" "$program"
