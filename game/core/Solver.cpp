@@ -150,6 +150,13 @@ class TSearch {
   TSearch(const TSolverBoard& board, const TSolverLimits& limits) : Start(board), Limits(limits), Work(board) { Index(); }
 
   TSolveResult Run() {
+    TSolveResult result = Search();
+    result.Kept = Cost.size();
+    return result;
+  }
+
+ private:
+  TSolveResult Search() {
     TSolveResult result;
     Add(InitialKey(), MakeCost(0, 0), NoParent, 0, 0);
     using TEntry = std::pair<std::uint64_t, std::uint32_t>;
@@ -163,7 +170,7 @@ class TSearch {
         continue;
       }
       if (cost != Cost[index]) continue;
-      if (result.Positions >= Limits.MaxPositions) {
+      if (result.Positions >= Limits.MaxPositions || Cost.size() >= Limits.MaxKept) {
         result.Status = ssLimitReached;
         return result;
       }
@@ -174,7 +181,6 @@ class TSearch {
     return result;
   }
 
- private:
   static constexpr std::uint32_t NoParent = 0xFFFFFFFFu;
   static constexpr std::uint32_t GoalIndex = 0xFFFFFFFEu;
 

@@ -42,7 +42,10 @@ enum TSolveStatus : std::uint8_t { ssSolved, ssNoSolution, ssLimitReached };
 
 struct TSolverLimits {
   // Positions (block layouts with the figure's cell) the search may expand.
-  std::size_t MaxPositions = 4'000'000;
+  std::size_t MaxPositions = 1'000'000;
+  // Positions it may keep, expanded or waiting; each takes some 100 bytes, so
+  // this bounds the memory of a search among many blocks in open space.
+  std::size_t MaxKept = 4'000'000;
 };
 
 struct TSolveResult {
@@ -50,6 +53,7 @@ struct TSolveResult {
   int Pushes = 0;              // pushes of the plan
   int Steps = 0;               // cells walked by the figure
   std::size_t Positions = 0;   // positions expanded by the search
+  std::size_t Kept = 0;        // positions it kept (expanded or waiting)
   std::vector<TPlanPush> Plan;
   int Toilet = -1;             // the toilet the figure walks onto at the end, or -1 (a block on a pile)
 };

@@ -106,6 +106,9 @@ TEST_F(SolverTest, StopsAtThePositionLimit) {
   EXPECT_EQ(result.Status, ssLimitReached);
   EXPECT_EQ(result.Positions, 3u);
   EXPECT_GT(Solve(board).Positions, 3u);
+  result = Solve(board, {1000, 5});  // few positions may be kept
+  EXPECT_EQ(result.Status, ssLimitReached);
+  EXPECT_LT(result.Positions, 5u);
 }
 
 TEST_F(SolverTest, ReadsTheStageAsTheGamePutsItIntoPlay) {

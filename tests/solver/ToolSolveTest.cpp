@@ -78,7 +78,7 @@ TEST_F(ToolSolveTest, SolveSaysClearlyWhenThereIsNone) {
   EXPECT_EQ(none.Out, "stage 2: no solution (all 1 position searched)\n");
   TRun limited = Run("solve " + Path("set.map") + " 3 --max-positions 1");
   EXPECT_EQ(limited.Status, 3);
-  EXPECT_EQ(limited.Out, "stage 3: no solution found within 1 positions\n");
+  EXPECT_EQ(limited.Out, "stage 3: no solution found within the search limit (1 position searched)\n");
   TRun solved = Run("solve " + Path("set.map") + " 3");
   EXPECT_EQ(solved.Status, 0);
   EXPECT_NE(solved.Out.find("\npushes 2, steps 17, positions "), std::string::npos) << solved.Out;

@@ -132,6 +132,8 @@ std::string FrameList(const std::vector<int>& frames) {
   return text;
 }
 
+std::string PositionCount(std::size_t n) { return std::to_string(n) + (n == 1 ? " position" : " positions"); }
+
 int Solve(const std::vector<std::string>& args) {
   if (args.size() != 2 && args.size() != 4) throw TUsageError{};
   int stage = Number(args[1], 1, StageCount);
@@ -147,12 +149,12 @@ int Solve(const std::vector<std::string>& args) {
   TSolveResult result = Solve(board, limits);
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   if (result.Status == ssNoSolution) {
-    std::printf("stage %d: no solution (all %zu position%s searched)\n", stage, result.Positions,
-                result.Positions == 1 ? "" : "s");
+    std::printf("stage %d: no solution (all %s searched)\n", stage, PositionCount(result.Positions).c_str());
     return 3;
   }
   if (result.Status == ssLimitReached) {
-    std::printf("stage %d: no solution found within %zu positions\n", stage, result.Positions);
+    std::printf("stage %d: no solution found within the search limit (%s searched)\n", stage,
+                PositionCount(result.Positions).c_str());
     return 3;
   }
   std::string commands = PlanCommands(board, result);
