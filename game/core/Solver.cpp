@@ -221,7 +221,7 @@ class TSearch {
     BlockWords = (SlotCount + 63) / 64;
     WaterWords = (WaterCount + 63) / 64;
     Words = BlockWords + WaterWords + 1;
-    Table.assign(1 << 16, 0);
+    Table.assign(1 << 10, 0);
   }
 
   std::vector<std::uint64_t> InitialKey() const {

@@ -1,5 +1,10 @@
 // The built-in stage sets: hand-made stages, the recipes and seeds of the random
 // ones, their order by difficulty, and the stage and solution files.
+//
+// "Stage1.Map" .. "Stage5.Map": 15 old records of 311 bytes each (StageText.cpp),
+// stages 1..15 of the level in order. "AutoSol.Txt": for each level n the line
+// "[n]", then one line per stage, each the command string or "!" and its
+// compressed form, whichever is shorter; every line ends with CR LF.
 #include "Sets.h"
 
 #include <algorithm>
@@ -22,7 +27,11 @@ struct THandMade {
   std::vector<std::string_view> Rows;
 };
 
-// Drawn in the characters of StageFromRows. The first ones each teach one rule.
+// The first hand-made stages each teach one rule, in this order; they must
+// open the first level.
+constexpr std::size_t TeachingStages = 7;
+
+// Drawn in the characters of StageFromRows.
 const std::vector<THandMade>& HandMade() {
   static const std::vector<THandMade> stages = {
       {"walk to the toilet", false, {
@@ -221,6 +230,7 @@ std::vector<TBuiltStage> BuildStages() {
   }
   for (const TSeed& seed : Seeds()) {
     Check(seed.Recipe >= 0 && seed.Recipe < static_cast<int>(Recipes().size()), "unknown recipe");
+    for (int cell : seed.Removed) Check(cell >= 0 && cell < CellCount, "a removed cell off the board");
     TRandom random(static_cast<std::uint64_t>(seed.Recipe) << 32 | seed.Seed);
     TOldStage stage = RemoveElements(RandomStage(Recipes()[static_cast<std::size_t>(seed.Recipe)], random), seed.Removed);
     stages.push_back(Built(std::to_string(seed.Recipe) + "/" + std::to_string(seed.Seed), stage));
@@ -234,6 +244,9 @@ std::vector<TBuiltStage> BuildStages() {
   }
   Check(stages.size() == LevelCount * StageCount, "the sets need " + std::to_string(LevelCount * StageCount) +
                                                      " stages, there are " + std::to_string(stages.size()));
+  for (std::size_t i = 0; i < TeachingStages; ++i)
+    Check(stages[i].Name == std::string("hand: ") + HandMade()[i].Name, "stage " + std::to_string(i + 1) + " of level 1 must be \"" +
+                                                                          HandMade()[i].Name + "\"");
   return stages;
 }
 
@@ -252,6 +265,7 @@ std::string SolutionFileText(const std::vector<TBuiltStage>& stages) {
 }
 
 void WriteSets(const std::string& directory, const std::vector<TBuiltStage>& stages) {
+  Check(stages.size() == LevelCount * StageCount, "the sets need 75 stages");
   auto write = [&](const std::string& name, const std::string& bytes) {
     std::string path = directory + "/" + name;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

@@ -23,12 +23,13 @@ const std::vector<TRecipe>& Recipes();
 // Makes, solves and orders the 75 stages: every hand-made stage and every
 // random stage of the seed table, simplified, sorted by rising difficulty.
 // Throws std::runtime_error when a stage has no robust solution, two stages
-// are alike, the difficulty does not strictly rise or the count is not 75.
+// are alike, the difficulty does not strictly rise, the stages that teach the
+// rules do not open the first level in their order, or the count is not 75.
 std::vector<TBuiltStage> BuildStages();
 
 // Writes "Stage1.Map" .. "Stage5.Map" (stages 1-15, 16-30, ... of `stages`) and
 // "AutoSol.Txt" into `directory`; throws std::runtime_error when a file cannot
-// be written.
+// be written or there are not 75 stages.
 void WriteSets(const std::string& directory, const std::vector<TBuiltStage>& stages);
 
 // The contents of the solution file for the stages: "[n]" and 15 lines per level, CR LF.

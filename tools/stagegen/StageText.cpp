@@ -1,4 +1,10 @@
 // Old stages as text rows, their records and the rules' view of them.
+//
+// The old record written here: 311 bytes; byte 0 the maker name's length (0..21),
+// bytes 1..21 the maker name in Johab ("!" alone for the default maker), bytes
+// 22..310 one code per cell, row-major (row * 17 + column): 0 ground, 1 a block
+// on ground, 2 a block on marked floor, 3 marked floor, 4 water, 5 pile,
+// 6 toilet, 7 a cobble wall, 8 the figure on ground, 9 a grass wall.
 #include "StageText.h"
 
 #include <algorithm>
