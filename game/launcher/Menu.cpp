@@ -182,6 +182,9 @@ TMenuForm::TMenuForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMenuForm::~TMenuForm() {
+  // The grid is destroyed with the window's children, after this object has stopped being a
+  // TMenuForm; clearing its items then emits itemChanged, which must not reach the handler.
+  if (StageMakerGrid) StageMakerGrid->disconnect(this);
   if (GameMap == MapObject.get()) GameMap = nullptr;
 }
 
