@@ -19,15 +19,31 @@ void AddBlock(int col, int row) {
   PutOnMap(*GameSystem->CreateObject(ObjectCount, col, row));
 }
 
+// Stops a running move where it is: the reserved cell is given back.
+void EndMove(TCharacter& object) {
+  if (!object.Moving) return;
+  int toCol = object.Col + object.MoveCol, toRow = object.Row + object.MoveRow;
+  if (GameMap->GetCell(ObjectLayer, toCol, toRow) == object.Number + ReservedBase)
+    GameMap->SetCell(ObjectLayer, toCol, toRow, 0);
+  object.Moving = 0;
+  object.StepCount = 0;
+  object.MoveCol = 0;
+  object.MoveRow = 0;
+}
+
 void RemoveObject(int col, int row, int o) {
   // Numbers of objects that have left the board are given up first, so that
   // the object taking the removed one's place really exists.
   while (ObjectCount > 1 && !GameSystem->Objects[ObjectCount]) ObjectCount -= 1;
   if (o == GameSystem->PlayerNumber && ObjectCount == 1) return;  // the figure stays
   GameMap->SetCell(ObjectLayer, col, row, 0);
+  // A move of either object ends here: the removed one's would go on from the other's cell, and
+  // the other's reservation would name a number that has changed hands.
+  if (TCharacter* removed = GameSystem->Character(o)) EndMove(*removed);
   if (o < ObjectCount) {
     TCharacter* kept = GameSystem->Character(o);
     TCharacter* last = GameSystem->Character(ObjectCount);
+    EndMove(*last);
     kept->Col = last->Col;
     kept->Row = last->Row;
     PutOnMap(*kept);

@@ -13,5 +13,6 @@ void PaintCell(int col, int row);
 // removes the object on the cell, keeping the numbers 1..ObjectCount dense: the
 // highest-numbered object gives up its number and cell to the removed one.
 // The figure is never removed when it is the only object; a cell reserved by a
-// running move is left alone.
+// running move is left alone. A move of the removed object, or of the one
+// taking its number, stops where it is.
 void ToggleObject(int col, int row);

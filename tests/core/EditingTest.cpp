@@ -112,6 +112,45 @@ TEST_F(EditingTest, AReservedCellIsLeftAlone) {
   EXPECT_EQ(At(2), (TPoint{5, 0}));
 }
 
+// An object removed or renumbered in the middle of a move stops there: its reserved cell is
+// given back, and the object taking the removed one's number rests on the cell it takes.
+TEST_F(EditingTest, RemovingASlidingBlockOrTheOneTakingItsNumberEndsTheMove) {
+  struct TCase {
+    const char* Name;
+    int Pushed;     // the block set sliding toward column + 1
+    TPoint Cell;    // the cell whose object is then removed
+    TPoint Freed;   // the pushed block's reserved cell
+  };
+  const TCase cases[] = {
+      {"the removed block slides", 2, {1, 0}, {2, 0}},
+      {"the highest block slides", 3, {1, 0}, {5, 0}},
+      {"the figure goes, a sliding highest block takes its number", 3, {0, 0}, {5, 0}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    session.Reset();
+    GameOptions.EditMode = 1;
+    SetStage({"@o..o......"});  // blocks 2 on (1, 0) and 3 on (4, 0)
+    Play();
+    Block(c.Pushed)->TryMove(1, 0);
+    ASSERT_EQ(Map().GetCell(ObjectLayer, c.Freed.X, c.Freed.Y), c.Pushed + ReservedBase);
+    ToggleObject(c.Cell.X, c.Cell.Y);
+    ASSERT_EQ(ObjectCount, 2);
+    int kept = Map().Board.Object[CellIndex(4, 0)];
+    ASSERT_TRUE(kept == 1 || kept == 2);
+    EXPECT_EQ(Map().GetCell(ObjectLayer, c.Freed.X, c.Freed.Y), 0);
+    EXPECT_FALSE(session.Object(kept)->Moving);
+    Frames(20);
+    EXPECT_EQ(At(kept), (TPoint{4, 0})) << "the object taking the number stays where it was put";
+    // The other object left stands where it stood: the figure on (0, 0), or block 2 on (1, 0).
+    TPoint other = kept == 2 ? TPoint{0, 0} : TPoint{1, 0};
+    for (int col = 0; col < BoardSize; ++col) {
+      int expected = col == 4 ? kept : col == other.X ? 3 - kept : 0;
+      EXPECT_EQ(Map().GetCell(ObjectLayer, col, 0), expected) << col;
+    }
+  }
+}
+
 TEST_F(EditingTest, RemovingAfterTheHighestBlockLeftTheBoardUsesALiveOne) {
   SetStage({"@o.o.o..T"});  // block 4 on (5, 0) will be pushed into the toilet
   Play();
