@@ -15,6 +15,7 @@
 #include "game/core/Errors.h"
 #include "game/core/HeadlessSession.h"
 #include "game/core/Keys.h"
+#include "game/objects/Board.h"
 #include "tests/soak/BoardCheck.h"
 
 #if defined(__has_feature)
@@ -137,6 +138,7 @@ class TSoak {
   void RandomKeys();
   void QueueMenuCommand();
   void EditorKeys();
+  void AimAtObject();
   void Check();
   void SampleMemory();
 
@@ -212,10 +214,26 @@ void TSoak::QueueMenuCommand() {
     Script.push_back([&host] { host.Press(vk::Return); });
 }
 
+// Points the pointer at an object's cell (a moving one when there is one), so that the editor's
+// keys also meet objects in the middle of a move.
+void TSoak::AimAtObject() {
+  TCharacter* target = nullptr;
+  for (int n = 1; n <= MaxObjects; ++n) {
+    TCharacter* object = Session.System().Character(n);
+    if (object && (!target || (object->Moving && !target->Moving) || Chance(Random, 0.1))) target = object;
+  }
+  if (!target) return;
+  TPoint box = CellBoxOrigin(target->Col, target->Row);
+  Session.Host().MovePointer({box.X + 30, box.Y + 14});
+}
+
 void TSoak::EditorKeys() {
   static constexpr int keys[] = {vk::Add, vk::Subtract, vk::Digit0, vk::LButton};
   THeadlessHost& host = Session.Host();
-  host.MovePointer({Below(Random, ScreenWidth), Below(Random, ScreenHeight)});
+  if (Chance(Random, 0.3))
+    AimAtObject();
+  else
+    host.MovePointer({Below(Random, ScreenWidth), Below(Random, ScreenHeight)});
   if (Chance(Random, 0.3)) {
     int digit = vk::Digit0 + 1 + Below(Random, 9);
     host.Hold(digit);
@@ -311,8 +329,10 @@ void TSoak::Run() {
       std::error_code ec;
       if (fs::file_size(Scratch.Dir / "AutoGrap.Txt", ec) > (1u << 20)) fs::remove(Scratch.Dir / "AutoGrap.Txt", ec);
     }
-    if (Options.ReportEvery > 0 && Result.Frames % Options.ReportEvery == 0)
+    if (Options.ReportEvery > 0 && Result.Frames % Options.ReportEvery == 0) {
       std::printf("... %ld frames, %ld games, heap %ld bytes\n", Result.Frames, Result.Games, HeapInUse());
+      std::fflush(stdout);
+    }
   }
   Session.Stop();
 }
