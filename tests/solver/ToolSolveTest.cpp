@@ -24,7 +24,8 @@ struct TRun {
 class ToolSolveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) / "tobrelle-solve";
+    // One directory per test: CTest runs the tests of this fixture side by side.
+    dir = fs::path(::testing::TempDir()) / ("tobrelle-solve-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     // Stage 1: the figure on (0, 0), a block on (2, 0), a pile on (5, 0).
