@@ -112,8 +112,7 @@ TEST_F(InputTest, KeysAreDeadWithoutTheFocusAndPressesStayPending) {
 }
 
 TEST_F(InputTest, F11AppendsTheStageAndTheMoveLog) {
-  auto dir = std::filesystem::path(::testing::TempDir()) / "tobrelle-f11";
-  std::filesystem::create_directories(dir);
+  auto dir = FreshTestDir();
   auto old = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   std::filesystem::remove("AutoGrap.Txt");
@@ -132,7 +131,7 @@ TEST_F(InputTest, F11AppendsTheStageAndTheMoveLog) {
 }
 
 TEST_F(InputTest, AnUnwritableMoveLogRaisesAnError) {
-  auto dir = std::filesystem::path(::testing::TempDir()) / "tobrelle-f11-dir";
+  auto dir = FreshTestDir();
   std::filesystem::create_directories(dir / "AutoGrap.Txt");  // a directory in the way
   auto old = std::filesystem::current_path();
   std::filesystem::current_path(dir);

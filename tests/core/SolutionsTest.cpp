@@ -39,7 +39,7 @@ TEST(ExpandSolutionTest, NeverLongerThan255) {
 class SolutionFileTest : public ::testing::Test {
  protected:
   std::string Write(const std::string& text) {
-    std::string name = ::testing::TempDir() + "solutions.txt";
+    std::string name = (FreshTestDir() / "solutions.txt").string();
     std::ofstream(name, std::ios::binary) << text;
     return name;
   }
@@ -144,8 +144,7 @@ TEST_F(PlaybackTest, PlaybackWritesNothingToTheMoveLog) {
 class ShowSolutionTest : public PlaybackTest {
  protected:
   void SetUp() override {
-    dir = std::filesystem::path(::testing::TempDir()) / "tobrelle-solutions";
-    std::filesystem::create_directories(dir);
+    dir = FreshTestDir();
     SetProgramDirectory(dir.string());
   }
   void TearDown() override { SetProgramDirectory(""); }

@@ -14,9 +14,7 @@ namespace fs = std::filesystem;
 class StageFilesTest : public GameTest {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) / "tobrelle-stagefiles";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = FreshTestDir();
   }
   std::string Path(const std::string& name) { return (dir / name).string(); }
   void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {

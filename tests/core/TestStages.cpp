@@ -2,8 +2,18 @@
 #include "TestStages.h"
 
 #include <cstring>
+#include <unistd.h>
 
 #include "game/core/Keys.h"
+
+std::filesystem::path FreshTestDir() {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  auto dir = std::filesystem::path(::testing::TempDir()) /
+             ("tobrelle-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
 
 TStageRecord StageFromText(const std::vector<std::string_view>& rows, const std::string& maker) {
   TStageRecord stage;

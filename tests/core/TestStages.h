@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@
 
 #include "game/core/HeadlessSession.h"
 #include "game/core/Keys.h"
+
+// An empty folder of this test's own (tests of one file run in parallel under CTest).
+std::filesystem::path FreshTestDir();
 
 TStageRecord StageFromText(const std::vector<std::string_view>& rows, const std::string& maker = "");
 

@@ -23,7 +23,9 @@ struct TRun {
 class ToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) / "tobrelle-tool";
+    // One folder per test: CTest runs the tests of this file in parallel.
+    dir = fs::path(::testing::TempDir()) /
+          (std::string("tobrelle-tool-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     // Stage 2 of an old stage file: the figure on (0, 0), a block on (2, 0), a pile
