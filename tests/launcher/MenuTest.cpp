@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusTipEvent>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +46,36 @@ void WhenModal(std::function<void(QWidget*)> act) {
     }
   });
   timer->start();
+}
+
+// Types a file name into a file dialog, as a user would, and presses its accept button. The
+// dialog reads its folder on a thread and, once that is done, picks the proposed file in its
+// list (and may then ask whether to replace it); so any such question is answered "no" and the
+// name typed again until the dialog takes it. A dialog that never does is
+// cancelled, so that a failing test cannot hang.
+void TypeAndAccept(QFileDialog* dialog, const QString& file) {
+  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr);
+  QTimer answerNo;
+  answerNo.setInterval(20);
+  QObject::connect(&answerNo, &QTimer::timeout, [dialog] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != dialog) modal->close();
+  });
+  answerNo.start();
+  for (int attempt = 0; attempt < 50 && dialog->isVisible(); ++attempt) {
+    if (attempt > 0) QTest::qWait(50);
+    // A file picked in the list wins over a typed name; typing clears the pick only while the
+    // name field has the focus, which the offscreen platform need not give it.
+    for (auto* view : dialog->findChildren<QAbstractItemView*>())
+      if (view->selectionModel()) view->selectionModel()->clearSelection();
+    name->setText(file);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+  }
+  if (dialog->isVisible()) {
+    ADD_FAILURE() << "the dialog did not take " << file.toStdString();
+    dialog->reject();
+  }
 }
 
 // A stage set on disk whose makers are the given UTF-8 names (stage 1 first).
@@ -462,8 +494,7 @@ TEST_F(Launcher, RealFileDialogsCarryTheFiltersAndTheDefaultExtension) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     loadFilters = dialog->nameFilters();
-    dialog->selectFile(QString::fromStdString(dir.File("real.mdf")));
-    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    TypeAndAccept(dialog, QString::fromStdString(dir.File("real.mdf")));
   });
   Form->EditMenuLoadClick();
   EXPECT_EQ(loadFilters, QStringList({"맵 데이터 파일(*.mdf)", "이전 맵 파일(*.map)"}));
@@ -475,8 +506,7 @@ TEST_F(Launcher, RealFileDialogsCarryTheFiltersAndTheDefaultExtension) {
     ASSERT_NE(dialog, nullptr);
     saveFilters = dialog->nameFilters();
     suffix = dialog->defaultSuffix();
-    dialog->selectFile(QString::fromStdString(dir.File("copy")));
-    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    TypeAndAccept(dialog, QString::fromStdString(dir.File("copy")));
   });
   Form->EditMenuSaveClick();
   EXPECT_EQ(saveFilters, QStringList({"맵 데이터 파일(*.mdf)"}));
