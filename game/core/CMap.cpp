@@ -50,7 +50,15 @@ std::string MakerString(const TStageRecord& record) {
 }
 
 void SetMakerString(TStageRecord& record, const std::string& name) {
-  auto length = std::min<std::size_t>(name.size(), 21);
+  // Cut to 21 bytes, never inside a two-byte character (a byte of 0x80 or above
+  // takes the next byte with it).
+  std::size_t length = 0;
+  while (length < name.size()) {
+    std::size_t next = length + (static_cast<unsigned char>(name[length]) >= 0x80 ? 2 : 1);
+    if (next > 21) break;
+    length = next;
+  }
+  length = std::min(length, name.size());
   record.Maker[0] = static_cast<std::uint8_t>(length);
   std::memcpy(record.Maker + 1, name.data(), length);
 }

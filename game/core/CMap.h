@@ -119,5 +119,5 @@ void SetProgramDirectory(const std::string& dir);
 
 // The maker name of a record as a byte string (length clamped to 21).
 std::string MakerString(const TStageRecord& record);
-// Sets a record's maker name, cut to 21 bytes.
+// Sets a record's maker name, cut to 21 bytes but never inside a two-byte character.
 void SetMakerString(TStageRecord& record, const std::string& name);

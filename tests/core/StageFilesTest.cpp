@@ -106,6 +106,20 @@ TEST_F(StageFilesTest, MakerNamesOfOldFiles) {
   EXPECT_EQ(Map().MakerName, "Kestrum") << "stage 1 was put into play";
 }
 
+TEST(MakerNameTest, CutTo21BytesNeverInsideACharacter) {
+  TStageRecord record{};
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string(30, 'a'), std::string(21, 'a')},
+      {std::string(20, 'a') + "\xB0\xA1", std::string(20, 'a')},
+      {std::string(19, 'a') + "\xB0\xA1x", std::string(19, 'a') + "\xB0\xA1"},
+      {"", ""},
+  };
+  for (const auto& [name, stored] : cases) {
+    SetMakerString(record, name);
+    EXPECT_EQ(MakerString(record), stored);
+  }
+}
+
 TEST_F(StageFilesTest, TheExtensionDecidesWithoutRegardToCase) {
   auto old = OldSet();
   SetOld(old, 1, "", 2, 2, 5);
