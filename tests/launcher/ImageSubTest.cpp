@@ -14,7 +14,7 @@
 namespace {
 
 // A PCX file built byte by byte, so that each case controls exactly what the loader sees.
-struct PcxSpec {
+struct PcxFields {
   std::uint8_t Manufacturer = 10;
   std::uint8_t BitsPerPixel = 8;
   std::uint16_t XMin = 0, YMin = 0, XMax = 0, YMax = 0;
@@ -27,23 +27,23 @@ std::array<std::uint8_t, 3> Entry(int i) {
   return {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 7)};
 }
 
-std::vector<std::uint8_t> PcxFile(const PcxSpec& spec) {
+std::vector<std::uint8_t> PcxFile(const PcxFields& fields) {
   std::vector<std::uint8_t> out(128, 0);
-  out[0] = spec.Manufacturer;
+  out[0] = fields.Manufacturer;
   out[1] = 5;
   out[2] = 1;
-  out[3] = spec.BitsPerPixel;
+  out[3] = fields.BitsPerPixel;
   auto put = [&](int at, std::uint16_t v) {
     out[at] = static_cast<std::uint8_t>(v);
     out[at + 1] = static_cast<std::uint8_t>(v >> 8);
   };
-  put(4, spec.XMin);
-  put(6, spec.YMin);
-  put(8, spec.XMax);
-  put(10, spec.YMax);
-  for (std::uint8_t byte : spec.Data) out.push_back(byte);
-  if (spec.WithPalette) {
-    out.push_back(spec.Marker);
+  put(4, fields.XMin);
+  put(6, fields.YMin);
+  put(8, fields.XMax);
+  put(10, fields.YMax);
+  for (std::uint8_t byte : fields.Data) out.push_back(byte);
+  if (fields.WithPalette) {
+    out.push_back(fields.Marker);
     for (int i = 0; i < 256; ++i)
       for (std::uint8_t component : Entry(i)) out.push_back(component);
   }
@@ -79,13 +79,13 @@ bool PaletteZero(const TImageSub& sub) {
 }
 
 // A picture of w x h whose pixel (x, y) is (x + 3 * y) % 0xC0, coded one literal byte per pixel.
-PcxSpec Gradient(int w, int h) {
-  PcxSpec spec;
-  spec.XMax = static_cast<std::uint16_t>(w - 1);
-  spec.YMax = static_cast<std::uint16_t>(h - 1);
+PcxFields Gradient(int w, int h) {
+  PcxFields fields;
+  fields.XMax = static_cast<std::uint16_t>(w - 1);
+  fields.YMax = static_cast<std::uint16_t>(h - 1);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) spec.Data.push_back(static_cast<std::uint8_t>((x + 3 * y) % 0xC0));
-  return spec;
+    for (int x = 0; x < w; ++x) fields.Data.push_back(static_cast<std::uint8_t>((x + 3 * y) % 0xC0));
+  return fields;
 }
 
 TEST(ImageSub, NewLoaderHoldsNothing) {
@@ -138,14 +138,14 @@ TEST(ImageSub, FullPictureShowsItsFirstRowAtTheTop) {
 
 TEST(ImageSub, SmallPictureFillsTheTopLeftAndTheRestShowsEntryZero) {
   TScratchDir dir;
-  PcxSpec spec;
-  spec.XMax = 319;
-  spec.YMax = 199;
+  PcxFields fields;
+  fields.XMax = 319;
+  fields.YMax = 199;
   for (int row = 0; row < 200; ++row) {
-    for (int run = 0; run < 6; ++run) spec.Data.insert(spec.Data.end(), {0xC0 | 50, 7});
-    spec.Data.insert(spec.Data.end(), {0xC0 | 20, 7});
+    for (int run = 0; run < 6; ++run) fields.Data.insert(fields.Data.end(), {0xC0 | 50, 7});
+    fields.Data.insert(fields.Data.end(), {0xC0 | 20, 7});
   }
-  WriteBytes("small.pcx", PcxFile(spec));
+  WriteBytes("small.pcx", PcxFile(fields));
   TRecordedLoad load;
   load.Sub.LoadPcx("small.pcx", 0, 0, false);
   EXPECT_EQ(load.Sub.At(0, 0), 7);
@@ -157,8 +157,8 @@ TEST(ImageSub, SmallPictureFillsTheTopLeftAndTheRestShowsEntryZero) {
 
 TEST(ImageSub, PaletteIsTakenOnlyWithItsMarker) {
   TScratchDir dir;
-  PcxSpec with = Gradient(30, 30);
-  PcxSpec without = Gradient(30, 30);
+  PcxFields with = Gradient(30, 30);
+  PcxFields without = Gradient(30, 30);
   without.Marker = 11;
   WriteBytes("with.pcx", PcxFile(with));
   WriteBytes("without.pcx", PcxFile(without));
@@ -178,8 +178,8 @@ TEST(ImageSub, PaletteIsTakenOnlyWithItsMarker) {
 
 TEST(ImageSub, FullIntensityIs252WhenShownAnd255InTheColourTable) {
   TScratchDir dir;
-  PcxSpec spec = Gradient(4, 1);
-  WriteBytes("p.pcx", PcxFile(spec));
+  PcxFields fields = Gradient(4, 1);
+  WriteBytes("p.pcx", PcxFile(fields));
   QImage dc(640, 480, QImage::Format_RGB32);
   TRecordedLoad load(&dc);
   load.Sub.LoadPcx("p.pcx", 0, 0, false);
@@ -192,15 +192,15 @@ TEST(ImageSub, FullIntensityIs252WhenShownAnd255InTheColourTable) {
 
 TEST(ImageSub, RunMarkerEndingOneBlockTakesItsValueFromTheNext) {
   TScratchDir dir;
-  PcxSpec spec;
-  spec.XMax = 639;
-  spec.YMax = 9;
+  PcxFields fields;
+  fields.XMax = 639;
+  fields.YMax = 9;
   // 2047 single pixels fill the first block but its last byte, which is a run marker of 5.
-  spec.Data = Literals(2047, 1);
-  spec.Data.push_back(0xC0 | 5);
-  spec.Data.push_back(0x33);
-  spec.Data.push_back(2);
-  WriteBytes("block.pcx", PcxFile(spec));
+  fields.Data = Literals(2047, 1);
+  fields.Data.push_back(0xC0 | 5);
+  fields.Data.push_back(0x33);
+  fields.Data.push_back(2);
+  WriteBytes("block.pcx", PcxFile(fields));
   TRecordedLoad load;
   load.Sub.LoadPcx("block.pcx", 0, 0, false);
   // 2047 pixels are three rows and 127 pixels of the fourth.
@@ -211,11 +211,11 @@ TEST(ImageSub, RunMarkerEndingOneBlockTakesItsValueFromTheNext) {
 
 TEST(ImageSub, MarkerZeroSetsNoRun) {
   TScratchDir dir;
-  PcxSpec spec;
-  spec.XMax = 3;
-  spec.YMax = 0;
-  spec.Data = {0xC0, 5, 6, 7, 8};
-  WriteBytes("zero.pcx", PcxFile(spec));
+  PcxFields fields;
+  fields.XMax = 3;
+  fields.YMax = 0;
+  fields.Data = {0xC0, 5, 6, 7, 8};
+  WriteBytes("zero.pcx", PcxFile(fields));
   TRecordedLoad load;
   load.Sub.LoadPcx("zero.pcx", 0, 0, false);
   EXPECT_EQ(load.Sub.At(0, 0), 5);
@@ -231,10 +231,10 @@ TEST(ImageSub, HeaderOtherThanEightBitPcxBeepsAndDecodesNothing) {
   };
   const Case cases[] = {{"16 colours (4 bits per pixel)", 10, 4}, {"1 bit per pixel", 10, 1}, {"not a PCX file", 0x42, 8}};
   for (const Case& c : cases) {
-    PcxSpec spec = Gradient(16, 16);
-    spec.Manufacturer = c.Manufacturer;
-    spec.BitsPerPixel = c.Bits;
-    WriteBytes("bad.pcx", PcxFile(spec));
+    PcxFields fields = Gradient(16, 16);
+    fields.Manufacturer = c.Manufacturer;
+    fields.BitsPerPixel = c.Bits;
+    WriteBytes("bad.pcx", PcxFile(fields));
     TRecordedLoad load;
     load.Sub.LoadPcx("bad.pcx", 0, 0, false);
     EXPECT_EQ(load.Beeps, 1) << c.What;
@@ -260,9 +260,9 @@ TEST(ImageSub, OffsetsPlaceThePictureAndNothingLandsOutsideTheFrame) {
       {"wider than the frame", 700, 2, 0, 0},
   };
   for (const Case& c : cases) {
-    PcxSpec spec = Gradient(c.Width, c.Height);
-    spec.Marker = 0;  // no palette: any stray write past the pixels would show in the palette
-    WriteBytes("off.pcx", PcxFile(spec));
+    PcxFields fields = Gradient(c.Width, c.Height);
+    fields.Marker = 0;  // no palette: any stray write past the pixels would show in the palette
+    WriteBytes("off.pcx", PcxFile(fields));
     TRecordedLoad load;
     load.Sub.LoadPcx("off.pcx", c.X, c.Y, false);
     EXPECT_TRUE(PaletteZero(load.Sub)) << c.What;
@@ -280,11 +280,11 @@ TEST(ImageSub, OffsetsPlaceThePictureAndNothingLandsOutsideTheFrame) {
 
 TEST(ImageSub, RunPastTheEndOfItsRowIsCutThere) {
   TScratchDir dir;
-  PcxSpec spec;
-  spec.XMax = 3;
-  spec.YMax = 1;
-  spec.Data = {1, 2, 0xC0 | 40, 9, 4, 5, 6, 7};
-  WriteBytes("run.pcx", PcxFile(spec));
+  PcxFields fields;
+  fields.XMax = 3;
+  fields.YMax = 1;
+  fields.Data = {1, 2, 0xC0 | 40, 9, 4, 5, 6, 7};
+  WriteBytes("run.pcx", PcxFile(fields));
   TRecordedLoad load;
   load.Sub.LoadPcx("run.pcx", 0, 0, false);
   const int expected[2][6] = {{1, 2, 9, 9, 0, 0}, {4, 5, 6, 7, 0, 0}};
@@ -294,12 +294,12 @@ TEST(ImageSub, RunPastTheEndOfItsRowIsCutThere) {
 
 TEST(ImageSub, DataEndingEarlyLeavesTheRestAtEntryZero) {
   TScratchDir dir;
-  PcxSpec spec;
-  spec.XMax = 639;
-  spec.YMax = 479;
-  spec.Data = Literals(1000, 3);
-  spec.WithPalette = false;  // the file simply stops (it is still longer than the palette block)
-  WriteBytes("early.pcx", PcxFile(spec));
+  PcxFields fields;
+  fields.XMax = 639;
+  fields.YMax = 479;
+  fields.Data = Literals(1000, 3);
+  fields.WithPalette = false;  // the file simply stops (it is still longer than the palette block)
+  WriteBytes("early.pcx", PcxFile(fields));
   TRecordedLoad load;
   load.Sub.LoadPcx("early.pcx", 0, 0, false);
   EXPECT_EQ(load.Sub.At(639, 0), 3);
