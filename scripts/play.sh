@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the game.
+# Installs what is missing, builds only what the game needs (the program, the text library and
+# the data; not the tests, tools and benchmarks) and starts the game.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+echo "== Checking the Debian packages of scripts/packages.txt"
 "$top/scripts/setup.sh"
-"$top/scripts/build.sh"
-# The tunes, the push sound and the title picture are found in the current directory; the
-# build copies them beside the program, so the game starts there.
+echo "== Building the game in build/: the program, the text library and the data"
+"$top/scripts/build.sh" mirelon
+echo "== Starting the game (build/bin/mirelon)"
+# The tunes, the push sound and the title picture are read from the current directory, and the
+# move log (F11) is written there: the game starts in build/bin, where the build put the data.
 cd "$top/build/bin"
 exec ./mirelon "$@"

@@ -11,7 +11,7 @@ while read -r pkg; do
   [ "$status" = "install ok installed" ] || missing+=("$pkg")
 done < "$here/packages.txt"
 [ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
+echo "== Installing the missing Debian packages with apt-get (a minute or two): ${missing[*]}"
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive

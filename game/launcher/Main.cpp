@@ -3,7 +3,9 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "game/core/CMap.h"
 #include "game/host/MainUtDX.h"
+#include "game/launcher/DataFiles.h"
 #include "game/launcher/Media.h"
 #include "game/launcher/Menu.h"
 #include "game/objects/System.h"
@@ -16,6 +18,12 @@ int main(int argc, char** argv) {
   QTranslator korean;
   if (korean.load(QStringLiteral("qtbase_ko"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&korean);
+  // The built-in stages and the solutions beside the program; an installed program keeps them,
+  // with the tunes, the sound and the title picture, in its installation's shared data folder.
+  // Files the game writes still go to the current or the chosen folder.
+  const std::string data = ChooseDataDirectory(ProgramDirectory(), TOBRELLE_INSTALLED_DATA);
+  SetProgramDirectory(data);
+  SetDataFolder(data);
   TSystem system;
   GameSystem = &system;
   int result = 0;

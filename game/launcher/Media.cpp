@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "game/launcher/DataFiles.h"
+
 namespace {
 
 // The channel of the push sound: a new sound halts the old one there.
@@ -138,7 +140,8 @@ TMediaPlayer::~TMediaPlayer() { Close(); }
 
 void TMediaPlayer::Open() {
   Close();
-  std::optional<std::string> head = Head(FileName, 4);
+  const std::string file = CurrentOrDataFile(FileName);
+  std::optional<std::string> head = Head(file, 4);
   if (!head)
     throw TMediaError("음악 파일을 열 수 없습니다: " + FileName + "\n(파일이 없거나 읽을 수 없습니다)");
   if (EndsWithMidi(FileName) && !LooksLikeMidi(*head))
@@ -147,7 +150,7 @@ void TMediaPlayer::Open() {
   if (!Mixing()) return;  // silent: the file was checked, there is nothing to play it on
   // Reading a tune builds a synthesiser and loads its soundfont: tens of milliseconds that the
   // game window's start need not wait for.
-  Reader = std::thread([this, file = FileName] {
+  Reader = std::thread([this, file] {
     Mix_Music* music = Mix_LoadMUS(file.c_str());
     std::lock_guard<std::mutex> guard(Lock);
     Music = music;
@@ -192,8 +195,9 @@ TMediaPlayer& LauncherMediaPlayer() {
   return player;
 }
 
-void PlayPushSound(const std::string& file) {
+void PlayPushSound(const std::string& name) {
   if (!Mixing()) return;
+  const std::string file = CurrentOrDataFile(name);
   auto& audio = Audio();
   if (!audio.Sound || audio.SoundName != file) {
     FreeSound();

@@ -26,7 +26,8 @@ class TMediaPlayer {
   TMediaPlayer(const TMediaPlayer&) = delete;
   TMediaPlayer& operator=(const TMediaPlayer&) = delete;
 
-  // The tune to open; a relative name is found in the current directory.
+  // The tune to open; a relative name is found in the current directory, or else in the data
+  // folder (CurrentOrDataFile).
   std::string FileName;
 
   // Closes any open tune, then opens FileName. Throws TMediaError when the file is missing,
@@ -56,8 +57,9 @@ class TMediaPlayer {
 TMediaPlayer& LauncherMediaPlayer();
 
 // Plays a WAV file asynchronously on the sound channel; a new sound replaces one still playing.
-// A file that is missing or unreadable, or no audio device, is silence and no error.
-void PlayPushSound(const std::string& file);
+// A relative name is found as the tunes are. A file that is missing or unreadable, or no audio
+// device, is silence and no error.
+void PlayPushSound(const std::string& name);
 
 // How the program reaches the speakers.
 enum class TAudioOutput {

@@ -37,7 +37,17 @@ namespace {
 const QString Caption = QStringLiteral("Tobrelle");
 const QString LoadFilter = QStringLiteral("맵 데이터 파일(*.mdf)|*.mdf|이전 맵 파일(*.map)|*.map");
 const QString SaveFilter = QStringLiteral("맵 데이터 파일(*.mdf)|*.mdf");
-const QString HelpText = QStringLiteral("모르면 하지마!");
+// The joke line first, then the keys in short.
+const QString HelpText = QStringLiteral(
+    "모르면 하지마!\n"
+    "\n"
+    "변기까지 걸어가거나 돌을 밀어 더미 위에 세우면 다음 판입니다.\n"
+    "방향키: ↑ 오른쪽 위, ↓ 왼쪽 아래, ← 왼쪽 위, → 오른쪽 아래로 한 칸\n"
+    "스페이스: 바라보는 돌 밀기 (돌은 막힐 때까지 미끄러집니다)\n"
+    "마우스 왼쪽: 누른 곳까지 걷기, 바로 옆 돌을 누르면 밀기\n"
+    "Esc 나 마우스 오른쪽: 메뉴 (다시 하기, 해답 보기, 그만하기)\n"
+    "F11: 움직임을 AutoGrap.Txt 에 적기    F12: 게임 창 닫기\n"
+    "편집: 1~9 바닥 칠하기 (마우스 왼쪽은 같은 바닥), + - 높이, 0 돌 넣기/빼기");
 const QString NotReadyText = QStringLiteral("게임 창은 아직 준비 중입니다.");
 const QString MakerHeading = QStringLiteral("판을 만든 사람");
 

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "game/launcher/DataFiles.h"
 #include "game/launcher/Faces.h"
 #include "textlib/Jamotype.h"
 #include "textlib/WS2JH.h"
@@ -85,7 +86,7 @@ void TTitleForm::PaintTitle(QImage& canvas) {
     picture.Report.Beep = [this] { BeepOnce(); };
     picture.Report.Message = [this](const std::string& message) { ReportOnce(message); };
     try {
-      picture.LoadPcx("Title", 0, 0, false);
+      picture.LoadPcx(CurrentOrDataFile("Title.PCX"), 0, 0, false);
     } catch (const TPcxReadError& error) {
       BeepOnce();
       ReportOnce(error.what());

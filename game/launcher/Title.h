@@ -28,8 +28,9 @@ class TTitleForm : public QDialog {
 
   // Closes the window.
   void Button1Click();
-  // The paint sequence: reads Title.PCX from the current directory anew, shows it at the top
-  // left of canvas and prints the credit lines over it with the text library.
+  // The paint sequence: reads Title.PCX from the current directory (or else the data folder,
+  // CurrentOrDataFile) anew, shows it at the top left of canvas and prints the credit lines over
+  // it with the text library.
   void PaintTitle(QImage& canvas);
 
   QPushButton* Button1;

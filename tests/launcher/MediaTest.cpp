@@ -7,6 +7,7 @@
 
 #include "Assets.h"
 #include "Fixtures.h"
+#include "game/launcher/DataFiles.h"
 #include "game/launcher/Media.h"
 
 namespace {
@@ -42,6 +43,20 @@ TEST_F(Media, TuneThatCannotBeOpenedIsAnErrorNamingTheFile) {
   ExpectOpenFails(player, "HerMap2.Mid");
   ExpectOpenFails(player, "Broken.Mid");
   EXPECT_THROW(player.Play(), TMediaError) << "nothing is open";
+}
+
+TEST_F(Media, TuneMissingHereIsOpenedFromTheDataFolder) {
+  std::filesystem::create_directory(Dir.Path() / "shared");
+  std::filesystem::rename(Dir.File("Nemo1.Mid"), Dir.File("shared/Nemo1.Mid"));
+  TMediaPlayer player;
+  ExpectOpenFails(player, "Nemo1.Mid");
+  SetDataFolder(Dir.File("shared"));
+  player.FileName = "Nemo1.Mid";
+  EXPECT_NO_THROW(player.Open());
+  EXPECT_TRUE(player.IsOpen());
+  player.Close();
+  ExpectOpenFails(player, "HerMap2.Mid");
+  SetDataFolder("");
 }
 
 TEST_F(Media, TunePlaysOnceAndStopsWhenClosed) {

@@ -449,7 +449,13 @@ TEST_F(Launcher, EditButtonSwitchesPanelsAndEditModeAndKeepsTheSelections) {
 
 TEST_F(Launcher, HelpAboutAndExit) {
   Form->ToolBarHelpClick();
-  EXPECT_EQ(Infos, QStringList({"모르면 하지마!"}));
+  ASSERT_EQ(Infos.size(), 1);
+  EXPECT_EQ(Infos[0].split(QLatin1Char('\n')).first(), "모르면 하지마!") << "the joke line stays first";
+  for (const char* told : {"방향키", "스페이스", "마우스 왼쪽", "Esc", "F11", "F12", "편집"})
+    EXPECT_TRUE(Infos[0].contains(QString::fromUtf8(told))) << told;
+  Form->HelpMenuHelpClick();
+  EXPECT_EQ(Infos.size(), 2);
+  EXPECT_EQ(Infos[1], Infos[0]) << "the menu item and the tool button show the same help";
   Form->HelpMenuAboutClick();
   EXPECT_EQ(Titles, 1);
   Form->ToolBarExitClick();

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The installed game, as a user of a Linux desktop would have it: `cmake --install` into a fresh
+# prefix puts the programs, the text library, its header, the data, the menu entry, the icons and
+# the description in their places; the installed program, started from an empty folder on a
+# virtual display, finds its data in the prefix, starts level 1 and shows the board of stage 1;
+# F11 writes the move log into that folder and nothing is written into the prefix.
+# Usage: install_e2e.sh BUILD_DIR   (exit 77 = skipped: no Xvfb, xdotool or ImageMagick)
+set -u
+build=$1
+command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null \
+  && command -v compare >/dev/null || exit 77
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "$1"; exit 1; }
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "install failed"; }
+
+for path in bin/mirelon bin/mirelon-tool lib/libjamotype.so include/Jamotype.h \
+    share/tobrelle/Stage1.Map share/tobrelle/Stage2.Map share/tobrelle/Stage3.Map \
+    share/tobrelle/Stage4.Map share/tobrelle/Stage5.Map share/tobrelle/AutoSol.Txt \
+    share/tobrelle/HerMap1.Mid share/tobrelle/Nemo1.Mid share/tobrelle/HerTecno.Mid \
+    share/tobrelle/Push.Wav share/tobrelle/Title.PCX \
+    share/applications/org.tobrelle.Tobrelle.desktop share/metainfo/org.tobrelle.Tobrelle.metainfo.xml; do
+  [ -f "$prefix/$path" ] || fail "not installed: $path"
+done
+for size in 16 24 32 48 64 128 256; do
+  icon=$prefix/share/icons/hicolor/${size}x${size}/apps/org.tobrelle.Tobrelle.png
+  [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x${size}" ] || fail "no ${size}x${size} icon"
+done
+# The installed programs use the installed library.
+ldd "$prefix/bin/mirelon" | grep -q "libjamotype.so => $prefix/bin/../lib/libjamotype.so" \
+  || fail "mirelon does not load the installed text library: $(ldd "$prefix/bin/mirelon" | grep jamotype)"
+
+# The reference: stage 1 of level 1 from the installed stage file, drawn by the installed tool.
+"$prefix/bin/mirelon-tool" shot "$prefix/share/tobrelle/Stage1.Map" 1 "$work/expected.png" >/dev/null \
+  || fail "mirelon-tool shot failed"
+find "$prefix" -printf '%P %s\n' | sort >"$work/prefix-before.txt"
+
+player=$work/player
+mkdir "$player"
+cat > "$work/run.sh" <<'INNER'
+#!/usr/bin/env bash
+set -u
+export QT_QPA_PLATFORM=xcb
+cd "$PLAYER"
+"$PROGRAM" &
+pid=$!
+fail() { echo "$1"; kill "$pid" 2>/dev/null; exit 1; }
+launcher=$(timeout 20 xdotool search --sync --name '^Tobrelle$' | head -1)
+[ -n "$launcher" ] || fail "no launcher window"
+game=""
+for attempt in 1 2 3 4 5; do
+  xdotool windowfocus --sync "$launcher" 2>/dev/null
+  xdotool key --window "$launcher" ctrl+s
+  game=$(timeout 4 xdotool search --sync --onlyvisible --name 'Team Vantrel' 2>/dev/null | head -1)
+  [ -n "$game" ] && break
+done
+[ -n "$game" ] || fail "no game window"
+# The opening zoom lasts about a second; the music is read from the prefix meanwhile (a tune
+# that cannot be found would end the game with an error box).
+sleep 3
+xdotool search --onlyvisible --name 'Team Vantrel' >/dev/null 2>&1 || fail "the game window closed: data not found?"
+import -window "$game" "$WORK/game.png" 2>/dev/null || fail "no picture of the game"
+xdotool windowfocus --sync "$game" 2>/dev/null
+xdotool key --window "$game" F11
+for _ in $(seq 50); do grep -q '\$' "$PLAYER/AutoGrap.Txt" 2>/dev/null && break; sleep 0.1; done
+xdotool key --window "$game" F12
+for attempt in 1 2 3 4 5; do
+  xdotool search --onlyvisible --name 'Team Vantrel' >/dev/null 2>&1 && { xdotool key --window "$game" F12; sleep 1; continue; }
+  xdotool windowfocus --sync "$launcher" 2>/dev/null
+  xdotool key --window "$launcher" ctrl+x
+  for _ in $(seq 20); do
+    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; exit $?; fi
+    sleep 0.1
+  done
+done
+fail "the program did not end"
+INNER
+(cd "$work" && WORK="$work" PLAYER="$player" PROGRAM="$prefix/bin/mirelon" XDG_RUNTIME_DIR="$work" \
+  SDL_AUDIODRIVER=dummy xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 1024x768x24" bash "$work/run.sh") \
+  || fail "the installed game did not run to the end"
+
+# The board of stage 1 is on the screen: the window's picture matches the tool's picture of the
+# same stage except for the pointer and small differences of timing.
+[ "$(identify -format '%wx%h' "$work/game.png")" = 640x480 ] || fail "the game window is not 640 x 480"
+differing=$(compare -metric AE -fuzz 6% "$work/game.png" "$work/expected.png" null: 2>&1)
+[ "${differing%%.*}" -lt $((640 * 480 / 20)) ] || {
+  cp "$work/game.png" "$work/expected.png" "${TMPDIR:-/tmp}/" 2>/dev/null
+  fail "the window does not show stage 1 ($differing of 307200 pixels differ; pictures in ${TMPDIR:-/tmp})"
+}
+grep -q '^<1>' "$player/AutoGrap.Txt" 2>/dev/null || fail "F11 wrote no move log into the current folder"
+find "$prefix" -printf '%P %s\n' | sort >"$work/prefix-after.txt"
+diff "$work/prefix-before.txt" "$work/prefix-after.txt" >/dev/null || fail "the game wrote into the prefix"
+echo "installed game ran from $player; $differing pixels differ from the tool's picture"
