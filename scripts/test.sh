@@ -6,13 +6,17 @@
 # failed; the exit status is non-zero when any did.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+echo "== Checking the Debian packages of scripts/packages.txt"
 "$top/scripts/setup.sh" || exit 1
 "$top/scripts/build.sh" || exit 1
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 failed=()
+echo "== Running every test of build/ with CTest"
 ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)" || failed+=("tests (build/)")
 # A test that hangs under the sanitizers fails after two minutes instead of holding the run.
+echo "== Building build-asan/ with the sanitizers and running every test there"
 "$top/scripts/sanitize.sh" --timeout 120 || failed+=("tests under the sanitizers (build-asan/)")
+echo "== Building the fuzz targets in build-fuzz/ and fuzzing each for ${FUZZ_SMOKE_SECONDS:-10} s"
 "$top/scripts/fuzz.sh" "${FUZZ_SMOKE_SECONDS:-10}" || failed+=("fuzz smoke (build-fuzz/)")
 if [ ${#failed[@]} -ne 0 ]; then
   printf 'FAILED: %s\n' "${failed[@]}"
