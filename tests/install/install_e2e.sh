@@ -56,11 +56,20 @@ for attempt in 1 2 3 4 5; do
   [ -n "$game" ] && break
 done
 [ -n "$game" ] || fail "no game window"
-# The opening zoom lasts about a second; the music is read from the prefix meanwhile (a tune
-# that cannot be found would end the game with an error box).
-sleep 3
-xdotool search --onlyvisible --name 'Team Vantrel' >/dev/null 2>&1 || fail "the game window closed: data not found?"
-import -window "$game" "$WORK/game.png" 2>/dev/null || fail "no picture of the game"
+# The board of stage 1 is on the screen when the window's picture matches the tool's picture of
+# the same stage but for the pointer and the caption's level name (a missing stage file would
+# give a random board). The opening zoom lasts about a second, longer on a busy machine; the
+# music is read from the prefix meanwhile (a tune that cannot be found would end the game with
+# an error box).
+sleep 2
+for attempt in $(seq 8); do
+  xdotool search --onlyvisible --name 'Team Vantrel' >/dev/null 2>&1 || fail "the game window closed: data not found?"
+  import -window "$game" "$WORK/game.png" 2>/dev/null || fail "no picture of the game"
+  differing=$(compare -metric AE -fuzz 6% "$WORK/game.png" "$WORK/expected.png" null: 2>&1)
+  [ "${differing%%.*}" -lt $((640 * 480 / 20)) ] 2>/dev/null && break
+  sleep 1
+done
+echo "$differing" >"$WORK/differing.txt"
 xdotool windowfocus --sync "$game" 2>/dev/null
 xdotool key --window "$game" F11
 for _ in $(seq 50); do grep -q '\$' "$PLAYER/AutoGrap.Txt" 2>/dev/null && break; sleep 0.1; done
@@ -80,11 +89,9 @@ INNER
   SDL_AUDIODRIVER=dummy xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 1024x768x24" bash "$work/run.sh") \
   || fail "the installed game did not run to the end"
 
-# The board of stage 1 is on the screen: the window's picture matches the tool's picture of the
-# same stage except for the pointer and small differences of timing.
 [ "$(identify -format '%wx%h' "$work/game.png")" = 640x480 ] || fail "the game window is not 640 x 480"
-differing=$(compare -metric AE -fuzz 6% "$work/game.png" "$work/expected.png" null: 2>&1)
-[ "${differing%%.*}" -lt $((640 * 480 / 20)) ] || {
+differing=$(cat "$work/differing.txt")
+[ "${differing%%.*}" -lt $((640 * 480 / 20)) ] 2>/dev/null || {
   cp "$work/game.png" "$work/expected.png" "${TMPDIR:-/tmp}/" 2>/dev/null
   fail "the window does not show stage 1 ($differing of 307200 pixels differ; pictures in ${TMPDIR:-/tmp})"
 }
