@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tobrelle"));
   QApplication::setStyle(QStringLiteral("Fusion"));
+  // Lets the desktop match the windows to the installed menu entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.tobrelle.Tobrelle"));
   // The dialogs' own buttons and labels ("확인", "취소", "파일 이름") speak Korean like the rest.
   QTranslator korean;
   if (korean.load(QStringLiteral("qtbase_ko"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
