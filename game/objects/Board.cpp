@@ -37,11 +37,11 @@ void DrawFloor(int pass, int tileCode, int height, int x, int y) {
   }
 }
 
-// Editor only: the height of a cell above level 1, which the floor drawing
+// The editor's aid: the height of a cell above level 1, which the floor drawing
 // does not show, on the centre of the face it did draw (a level lower for
 // water and filled water, whose faces lie at the water's level).
 void DrawHeightOnFace(int tileCode, int height, int x, int y) {
-  if (!GameOptions.EditMode || height < 2) return;
+  if (height < 2) return;
   int kind = tileCode / 4;
   bool low = kind == fkWater || kind == fkFilledWater;
   DrawNumber(height, {x + 1, y - 27 + (low ? 13 : 0)});
@@ -94,6 +94,21 @@ TPoint WalkOffset(const TCharacter& object) {
           object.StepCount * (object.MoveRow - object.MoveCol) * 14 / walkFrame};
 }
 
+// Calls visit(col, row, x, y) for every cell of the view with its foot point:
+// strips top to bottom, each strip's cells left to right.
+template <typename TVisit>
+void VisitView(const TView& view, TPoint scroll, TVisit visit) {
+  for (int strip = 0; strip <= 2 * view.HalfHeight; ++strip) {
+    int baseY = 14 * strip + 14;
+    int firstX = strip % 2 == 0 ? -30 : 0;
+    for (int k = 0; k < 2 * ViewHalfWidth + 1; ++k) {
+      int col = view.Centre.X - ViewHalfWidth - strip / 2 + k;
+      int row = view.Centre.Y - view.HalfHeight + (strip + 1) / 2 + k;
+      visit(col, row, firstX + 60 * k - scroll.X, baseY - scroll.Y);
+    }
+  }
+}
+
 void RenderBoard() {
   TPerson* figure = GameSystem->Player();
   TPoint scroll = figure ? WalkOffset(*figure) : TPoint{};
@@ -101,20 +116,17 @@ void RenderBoard() {
   GameSystem->ViewOrigin = {view.Centre.X, view.Centre.Y - view.HalfHeight};
 
   for (int pass = 0; pass <= 1; ++pass) {
-    for (int strip = 0; strip <= 2 * view.HalfHeight; ++strip) {
-      int baseY = 14 * strip + 14;
-      int firstX = strip % 2 == 0 ? -30 : 0;
-      for (int k = 0; k < 2 * ViewHalfWidth + 1; ++k) {
-        int col = view.Centre.X - ViewHalfWidth - strip / 2 + k;
-        int row = view.Centre.Y - view.HalfHeight + (strip + 1) / 2 + k;
-        int x = firstX + 60 * k - scroll.X;
-        int y = baseY - scroll.Y;
-        int height = GameMap->GetCell(HeightLayer, col, row);
-        DrawFloor(pass, GameMap->GetCell(TileLayer, col, row), height, x, y);
-        if (pass == 1) DrawHeightOnFace(GameMap->GetCell(TileLayer, col, row), height, x, y);
-        if (pass == height + 1) DrawStanding(col, row, x, y);
-      }
-    }
+    VisitView(view, scroll, [pass](int col, int row, int x, int y) {
+      int height = GameMap->GetCell(HeightLayer, col, row);
+      DrawFloor(pass, GameMap->GetCell(TileLayer, col, row), height, x, y);
+      if (pass == height + 1) DrawStanding(col, row, x, y);
+    });
+  }
+  // The editor's height numbers lie over the whole board, so none is hidden.
+  if (GameOptions.EditMode) {
+    VisitView(view, scroll, [](int col, int row, int x, int y) {
+      DrawHeightOnFace(GameMap->GetCell(TileLayer, col, row), GameMap->GetCell(HeightLayer, col, row), x, y);
+    });
   }
 }
 
