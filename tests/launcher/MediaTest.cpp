@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "Assets.h"
@@ -228,6 +229,11 @@ class TLoudness {
 // Renders what reaches the speakers, as fast as the machine can, through the disk driver.
 class Rendering : public Media {
  protected:
+  static std::uintmax_t FileSize(const std::string& file) {
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(file, error);
+    return error ? 0 : size;
+  }
   std::vector<std::uint8_t> Render(const std::string& name, bool tune) {
     std::string out = Dir.File(name + ".raw");
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
@@ -244,7 +250,9 @@ class Rendering : public Media {
       player.Close();
     } else {
       PlayPushSound(name);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      // Until half a second has been written, the whole sound (the device may lag behind a busy machine).
+      for (int wait = 0; wait < 100 && FileSize(out) < 44100 * 4 / 2; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ShutDownAudio();
     unsetenv("SDL_DISKAUDIODELAY");
@@ -256,7 +264,7 @@ class Rendering : public Media {
 TEST_F(Rendering, PushSoundSitsUnderTheMusicAndNeverClipsWithIt) {
   if (SoundFontPath().empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
   TLoudness sound(Render("Push.Wav", false));
-  ASSERT_GT(sound.Seconds(), 0.2);
+  ASSERT_GT(sound.Seconds(), 0.33) << "the whole sound";
   std::printf("Push.Wav      peak %6.2f dBFS  loudness %6.2f LUFS (loudest 400 ms)\n", sound.PeakDb(),
               sound.LoudestBlock());
   EXPECT_LE(sound.PeakDb(), -6.0);
