@@ -15,8 +15,8 @@ std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& samples);
 // the scrape at full strength unless said otherwise.
 struct TPushVoice {
   double Length = 0.36;
-  // The loudest sample, in decibels below full scale. The music peaks about 4.5 dB below full
-  // scale, so the two together stay under it.
+  // The loudest sample, in decibels below full scale. The tunes peak about 5.3 dB below full
+  // scale, so the sound over their loudest moment still stays under it.
   double PeakDb = -8.5;
   // How much the loudest grains are rounded off (a gentle saturation; near 0 leaves them sharp).
   double Rounding = 0.8;
