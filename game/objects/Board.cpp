@@ -2,6 +2,8 @@
 // (+30, +14), a height level 13 pixels up; a cell's top face is a 60 x 28 diamond.
 #include "game/objects/Board.h"
 
+#include <string>
+
 #include "game/core/CMap.h"
 #include "game/core/GameHost.h"
 #include "game/objects/Sprites.h"
@@ -35,6 +37,16 @@ void DrawFloor(int pass, int tileCode, int height, int x, int y) {
   }
 }
 
+// The editor's aid: the height of a cell above level 1, which the floor drawing
+// does not show, on the centre of the face it did draw (a level lower for
+// water and filled water, whose faces lie at the water's level).
+void DrawHeightOnFace(int tileCode, int height, int x, int y) {
+  if (height < 2) return;
+  int kind = tileCode / 4;
+  bool low = kind == fkWater || kind == fkFilledWater;
+  DrawNumber(height, {x + 1, y - 27 + (low ? 13 : 0)});
+}
+
 // Whether the neighbour toward column + 1 is raised or occupied: a moving
 // object is then drawn again in its other cell's turn, on top.
 bool NeighbourCovers(int col, int row) {
@@ -66,10 +78,35 @@ void DrawStanding(int col, int row, int x, int y) {
 }
 }  // namespace
 
+void DrawNumber(int value, TPoint centre) {
+  std::string digits = std::to_string(value < 0 ? 0 : value);
+  int step = sheet::DigitWidth - 1;  // neighbouring plaques share their rim
+  int left = centre.X - (step * static_cast<int>(digits.size()) + 1) / 2;
+  for (char digit : digits) {
+    GameHost->DrawSprite(left, centre.Y - sheet::DigitHeight / 2, true, sheet::HeightDigit(digit - '0'), sheet::Surface);
+    left += step;
+  }
+}
+
 TPoint WalkOffset(const TCharacter& object) {
   int walkFrame = WalkFrame > 0 ? WalkFrame : 1;
   return {object.StepCount * (object.MoveCol + object.MoveRow) * 30 / walkFrame,
           object.StepCount * (object.MoveRow - object.MoveCol) * 14 / walkFrame};
+}
+
+// Calls visit(col, row, x, y) for every cell of the view with its foot point:
+// strips top to bottom, each strip's cells left to right.
+template <typename TVisit>
+void VisitView(const TView& view, TPoint scroll, TVisit visit) {
+  for (int strip = 0; strip <= 2 * view.HalfHeight; ++strip) {
+    int baseY = 14 * strip + 14;
+    int firstX = strip % 2 == 0 ? -30 : 0;
+    for (int k = 0; k < 2 * ViewHalfWidth + 1; ++k) {
+      int col = view.Centre.X - ViewHalfWidth - strip / 2 + k;
+      int row = view.Centre.Y - view.HalfHeight + (strip + 1) / 2 + k;
+      visit(col, row, firstX + 60 * k - scroll.X, baseY - scroll.Y);
+    }
+  }
 }
 
 void RenderBoard() {
@@ -79,19 +116,17 @@ void RenderBoard() {
   GameSystem->ViewOrigin = {view.Centre.X, view.Centre.Y - view.HalfHeight};
 
   for (int pass = 0; pass <= 1; ++pass) {
-    for (int strip = 0; strip <= 2 * view.HalfHeight; ++strip) {
-      int baseY = 14 * strip + 14;
-      int firstX = strip % 2 == 0 ? -30 : 0;
-      for (int k = 0; k < 2 * ViewHalfWidth + 1; ++k) {
-        int col = view.Centre.X - ViewHalfWidth - strip / 2 + k;
-        int row = view.Centre.Y - view.HalfHeight + (strip + 1) / 2 + k;
-        int x = firstX + 60 * k - scroll.X;
-        int y = baseY - scroll.Y;
-        int height = GameMap->GetCell(HeightLayer, col, row);
-        DrawFloor(pass, GameMap->GetCell(TileLayer, col, row), height, x, y);
-        if (pass == height + 1) DrawStanding(col, row, x, y);
-      }
-    }
+    VisitView(view, scroll, [pass](int col, int row, int x, int y) {
+      int height = GameMap->GetCell(HeightLayer, col, row);
+      DrawFloor(pass, GameMap->GetCell(TileLayer, col, row), height, x, y);
+      if (pass == height + 1) DrawStanding(col, row, x, y);
+    });
+  }
+  // The editor's height numbers lie over the whole board, so none is hidden.
+  if (GameOptions.EditMode) {
+    VisitView(view, scroll, [](int col, int row, int x, int y) {
+      DrawHeightOnFace(GameMap->GetCell(TileLayer, col, row), GameMap->GetCell(HeightLayer, col, row), x, y);
+    });
   }
 }
 

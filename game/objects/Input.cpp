@@ -123,6 +123,9 @@ void PointerInEditor(TPoint cell, TPoint box, TPoint scroll) {
   }
   DrawExact(box - scroll, sheet::FlatBox);
   if (hover > 0) DrawExact(box - scroll - TPoint{0, 13 * hover}, sheet::FlatBox);
+  // The level under the pointer, in the upper box.
+  if (OnBoard(cell.X, cell.Y))
+    DrawNumber(GameMap->GetCell(HeightLayer, cell.X, cell.Y), box - scroll + TPoint{30, 14 - 13 * hover});
 }
 }  // namespace
 

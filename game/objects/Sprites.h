@@ -23,4 +23,7 @@ constexpr TRect Pointer(int n) { return Cell(416 + 18 * n, 0, 18, 18); }
 constexpr TRect FlatBox = Cell(452, 0, 60, 28);
 constexpr TRect WireBox = Cell(512, 0, 60, 41);
 constexpr TRect CaptionBar = Cell(249, 285, 313, 30);
+// The stage editor's digit plaque n (0..9), for heights the board does not show.
+constexpr int DigitWidth = 9, DigitHeight = 11;
+constexpr TRect HeightDigit(int n) { return Cell(420 + 10 * n, 48, DigitWidth, DigitHeight); }
 }  // namespace sheet

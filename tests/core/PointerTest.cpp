@@ -193,6 +193,40 @@ TEST_F(PointerTest, TheEditorStacksAFlatBoxPerLevel) {
   EXPECT_EQ(Drawn(sheet::FlatBox), (std::vector<TPoint>{box, {box.X, box.Y - 13}}));
 }
 
+TEST_F(PointerTest, TheEditorsHoverBoxShowsTheLevelUnderThePointer) {
+  GameOptions.EditMode = 1;
+  SetStage({
+      "@..o....",
+      ".7......",
+      "...~xP1.",
+  });
+  Play();
+  Frames(1);
+  struct Case {
+    TPoint cell;
+    int level;
+    int boxes;  // flat boxes stacked above the ground one: the height, or 1 for a block
+  };
+  for (Case c : {Case{{2, 2}, 0, 0}, Case{{6, 2}, 1, 1}, Case{{1, 1}, 7, 7}, Case{{3, 0}, 0, 1}}) {
+    SCOPED_TRACE(c.cell.X * 100 + c.cell.Y);
+    PointAt(c.cell.X, c.cell.Y);
+    DrawOnce();
+    TPoint box = CellBoxOrigin(c.cell.X, c.cell.Y);
+    std::vector<TPoint> digits;
+    for (const auto& sprite : Host().Sprites)
+      if (sprite.Source == sheet::HeightDigit(c.level)) digits.push_back({sprite.X, sprite.Y});
+    // A level above 1 is also numbered on the cell's face, which the board draws first.
+    std::vector<TPoint> want;
+    if (c.level >= 2) want.push_back({box.X + 26, box.Y + 9});
+    want.push_back({box.X + 26, box.Y + 9 - 13 * c.boxes});
+    EXPECT_EQ(digits, want);
+  }
+  PointAt(-1, 1);  // off the board: no number
+  DrawOnce();
+  for (const auto& sprite : Host().Sprites) EXPECT_FALSE(sprite.Source == sheet::HeightDigit(0));
+  GameOptions.EditMode = 0;
+}
+
 TEST_F(PointerTest, WhileFollowingThePointerStaysOnTheClickedSpot) {
   SetStage(Field);
   Play();

@@ -148,4 +148,66 @@ TEST_F(ViewTest, TheViewScrollsWithTheWalkingFigure) {
       << "the board is drawn one tick further: the view origin stays, the floor scrolls by (-10, +4)";
 }
 
+// Heights above 1 are not drawn; the editor (and only the editor) numbers them.
+TEST_F(ViewTest, TheEditorNumbersCellsAboveLevelOneAndPlayDrawsAsBefore) {
+  const std::vector<std::string_view> rows = {
+      "@.......",
+      "23456789",
+      "1.......",
+      "~~......",
+  };
+  auto isDigit = [](const TRect& source) {
+    for (int n = 0; n < 10; ++n)
+      if (source == sheet::HeightDigit(n)) return true;
+    return false;
+  };
+  auto board = [&](bool keepDigits) {
+    std::vector<THeadlessHost::TSprite> kept;
+    for (const auto& sprite : Host().Sprites) {
+      bool pointer = sprite.Source == sheet::FlatBox || sprite.Source == sheet::WireBox ||
+                     sprite.Source == sheet::Pointer(0) || sprite.Source == sheet::Pointer(1);
+      if (!pointer && (keepDigits || !isDigit(sprite.Source))) kept.push_back(sprite);
+    }
+    return kept;
+  };
+  std::vector<THeadlessHost::TSprite> frames[2];
+  for (int edit : {0, 1}) {
+    GameOptions.EditMode = static_cast<std::uint8_t>(edit);
+    SetStage(rows);
+    Map().Stages[1].Height[CellIndex(0, 3)] = 4;  // water raised to 4: its face lies a level lower
+    Play();
+    Host().MovePointer({0, 0});  // the hover box is off the board
+    DrawOnce();
+    frames[edit] = board(edit);
+  }
+  GameOptions.EditMode = 0;
+  std::vector<THeadlessHost::TSprite> numbers, others;
+  for (const auto& sprite : frames[1]) (isDigit(sprite.Source) ? numbers : others).push_back(sprite);
+  for (const auto& sprite : frames[0]) EXPECT_FALSE(isDigit(sprite.Source)) << "play shows no numbers";
+  ASSERT_EQ(frames[0].size(), others.size()) << "besides the numbers, the same pictures";
+  for (std::size_t i = 0; i < others.size(); ++i) {
+    const auto &a = frames[0][i], &b = others[i];
+    ASSERT_TRUE(a.X == b.X && a.Y == b.Y && a.Exact == b.Exact && a.Source == b.Source) << "picture " << i;
+  }
+
+  struct Case {
+    TPoint cell;
+    int height;
+    int drop;  // water's face lies a level lower
+  };
+  std::vector<Case> cases;
+  for (int col = 0; col < 8; ++col) cases.push_back({{col, 1}, col + 2, 0});
+  cases.push_back({{0, 3}, 4, 13});
+  ASSERT_EQ(numbers.size(), cases.size()) << "one number per cell above level 1, none for levels 0 and 1";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    TPoint box = CellBoxOrigin(c.cell.X, c.cell.Y);
+    bool found = false;
+    for (const auto& sprite : numbers)
+      found = found || (sprite.Source == sheet::HeightDigit(c.height) && sprite.Exact &&
+                        sprite.X == box.X + 30 - 4 && sprite.Y == box.Y + 14 + c.drop - 5);
+    EXPECT_TRUE(found) << "centred on the face that is drawn";
+  }
+}
+
 }  // namespace

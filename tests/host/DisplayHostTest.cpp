@@ -8,6 +8,7 @@
 #include "game/core/Keys.h"
 #include "game/core/Texts.h"
 #include "game/host/MemoryHost.h"
+#include "game/objects/Board.h"
 #include "game/objects/Sprites.h"
 
 namespace {
@@ -200,6 +201,74 @@ TEST_F(DisplayHostTest, TheSameFrameAtEveryDepthLooksTheSame) {
     // Shaded text rows are matched to the nearest palette colour on 8 bits.
     std::size_t allowed = layout == PixelLayout::Palette8 ? 3000 : 0;
     EXPECT_LE(differing, allowed) << "worst " << worst;
+  }
+}
+
+// Filled water is a stone sunk flush with the water; the block stands a level above the ground.
+// Seen on the screen at every depth, the two differ in height and in colour.
+TEST_F(DisplayHostTest, FilledWaterAndTheBlockDifferClearlyAtEveryDepth) {
+  const TPoint sunk{6, 9}, block{10, 7};
+  auto stage = [&](bool filled) {
+    TStageRecord record{};
+    record.Floor.fill(fkGround);
+    record.Object[CellIndex(8, 8)] = 1;
+    record.Floor[CellIndex(sunk.X, sunk.Y)] = filled ? fkFilledWater : fkWater;
+    if (filled) record.Object[CellIndex(block.X, block.Y)] = 2;
+    return record;
+  };
+  for (PixelLayout layout : {PixelLayout::Palette8, PixelLayout::Rgb565, PixelLayout::Rgb24, PixelLayout::Rgb32}) {
+    SCOPED_TRACE(platform::BytesPerPixel(layout) * 8);
+    // Two frames: water and an empty cell, then filled water and a block on that cell.
+    std::vector<std::uint32_t> frames[2];
+    for (int filled : {0, 1}) {
+      session.reset();
+      session = std::make_unique<THeadlessSession>([=] { return std::make_unique<TMemoryHost>(true, layout); });
+      GameOptions.HighResolution = false;
+      GameOptions.FullScreen = 1;
+      SelectedLevel = 0;
+      session->Map().Stages[1] = stage(filled);
+      session->Start();
+      session->RunFrames(1);
+      for (int y = 0; y < ScreenHeight; ++y)
+        for (int x = 0; x < ScreenWidth; ++x) frames[filled].push_back(Host().ShownColour(x, y));
+    }
+    auto at = [&](int f, int x, int y) { return frames[f][static_cast<std::size_t>(y) * ScreenWidth + x]; };
+    auto differs = [&](int x, int y) { return at(0, x, y) != at(1, x, y); };
+    struct TMean {
+      double R = 0, G = 0, B = 0;
+      int Count = 0;
+      void Add(std::uint32_t c) { R += c & 0xFF, G += (c >> 8) & 0xFF, B += (c >> 16) & 0xFF, ++Count; }
+      double Luma() const { return (0.3 * R + 0.59 * G + 0.11 * B) / Count; }
+      double BlueOverRed() const { return (B - R) / Count; }
+    };
+
+    // The filled water against the water: nothing of it shows above the water's face, a level below
+    // the ground's (the box corner is the ground face's top left).
+    TPoint box = CellBoxOrigin(sunk.X, sunk.Y);
+    TMean stone;
+    int aboveWater = 0;
+    for (int y = box.Y - 30; y < box.Y + 42; ++y)
+      for (int x = box.X; x < box.X + 60; ++x) {
+        if (!differs(x, y)) continue;
+        if (y < box.Y + 13) ++aboveWater;
+        else stone.Add(at(1, x, y));
+      }
+    EXPECT_EQ(aboveWater, 0) << "the stone lies no higher than the water";
+    ASSERT_GT(stone.Count, 150) << "and it can be seen";
+
+    // The block: its top face begins a level above the ground face, two levels above the stone's.
+    box = CellBoxOrigin(block.X, block.Y);
+    int top = -1;
+    for (int y = box.Y - 30; y < box.Y + 42 && top < 0; ++y)
+      if (differs(box.X + 29, y)) top = y;
+    EXPECT_NEAR(top, box.Y - 13, 1);
+    TMean face;
+    for (int y = box.Y - 13 + 4; y < box.Y - 13 + 24; ++y)
+      for (int x = box.X + 10; x < box.X + 50; ++x)
+        if (std::abs(x - (box.X + 29)) * 28 + std::abs(y - (box.Y - 13 + 14)) * 60 < 60 * 11) face.Add(at(1, x, y));
+    ASSERT_GT(face.Count, 100);
+    EXPECT_LT(stone.Luma(), face.Luma() - 30) << "the sunken stone is clearly darker than the block";
+    EXPECT_GT(stone.BlueOverRed(), face.BlueOverRed() + 20) << "and wet";
   }
 }
 

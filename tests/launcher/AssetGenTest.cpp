@@ -2,6 +2,8 @@
 // and the checked-in files it reproduces byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -190,22 +193,48 @@ TEST(Tunes, ThreeWellFormedTunesOfOneToTwoMinutes) {
   EXPECT_LT(tunes[0].Bytes.size(), tunes[2].Bytes.size()) << "the calm tune is the sparest";
 }
 
-TEST(PushSound, ShortThudThatFadesOut) {
+// Stone sliding on stone: a soft low knock, then a low scrape in uneven grains, well under full scale.
+TEST(PushSound, ShortLowGrainyScrapeAfterASoftKnock) {
   auto samples = assetgen::PushSound();
   EXPECT_EQ(samples, assetgen::PushSound()) << "seeded: the same every time";
-  double seconds = samples.size() / double(assetgen::WavRate);
+  const double rate = assetgen::WavRate, seconds = samples.size() / rate;
   EXPECT_GT(seconds, 0.2);
   EXPECT_LT(seconds, 0.8);
+  auto range = [&](double from, double to) {
+    return std::pair{std::size_t(from * rate), std::min(samples.size(), std::size_t(to * rate))};
+  };
   auto peakIn = [&](double from, double to) {
     int peak = 0;
-    for (std::size_t i = std::size_t(from * assetgen::WavRate); i < std::size_t(to * assetgen::WavRate) && i < samples.size(); ++i)
-      peak = std::max(peak, std::abs(int(samples[i])));
+    for (auto [i, end] = range(from, to); i < end; ++i) peak = std::max(peak, std::abs(int(samples[i])));
     return peak;
   };
-  EXPECT_GT(peakIn(0, 0.05), 20000) << "it starts with the thud";
-  EXPECT_GT(peakIn(0.15, 0.25), 1500) << "the scrape goes on";
-  EXPECT_LT(peakIn(seconds - 0.01, seconds), 300) << "and dies away";
-  EXPECT_LE(peakIn(0, seconds), 32767 * 0.86);
+  auto rmsIn = [&](double from, double to) {
+    double sum = 0;
+    auto [begin, end] = range(from, to);
+    for (std::size_t i = begin; i < end; ++i) sum += double(samples[i]) * samples[i];
+    return std::sqrt(sum / double(end - begin));
+  };
+  const int peak = peakIn(0, seconds);
+  EXPECT_LE(peak, 32767 / 2) << "at least 6 dB below full scale";
+  EXPECT_GT(peak, 32767 / 4) << "but not lost under the music";
+
+  EXPECT_GT(rmsIn(0, 0.015), 1.8 * rmsIn(0.06, 0.25)) << "it starts with a knock";
+  EXPECT_LT(peakIn(0, 0.001), 0.35 * peak) << "a soft one, without a click";
+  EXPECT_LT(peakIn(seconds - 0.01, seconds), 300) << "and it dies away";
+
+  // The scrape: low (few zero crossings; a hiss has thousands a second) and grainy (its loudness
+  // over 5 ms windows varies a lot, where a steady rub would not).
+  auto [begin, end] = range(0.06, 0.25);
+  int crossings = 0;
+  for (std::size_t i = begin + 1; i < end; ++i) crossings += (samples[i - 1] < 0) != (samples[i] < 0);
+  EXPECT_LT(crossings / 0.19, 2000.0);
+  std::vector<double> windows;
+  for (double t = 0.06; t + 0.005 <= 0.25; t += 0.005) windows.push_back(rmsIn(t, t + 0.005));
+  double mean = 0, spread = 0;
+  for (double w : windows) mean += w / windows.size();
+  for (double w : windows) spread += (w - mean) * (w - mean) / windows.size();
+  EXPECT_GT(std::sqrt(spread) / mean, 0.35) << "grains, not a steady noise";
+  EXPECT_GT(rmsIn(0.1, 0.25), peak / 20.0) << "the scrape goes on after the knock";
 
   Bytes wav = assetgen::WavFile(samples);
   ASSERT_EQ(wav.size(), 44 + samples.size() * 2);

@@ -1,8 +1,12 @@
 // The media player and the push sound on SDL's dummy and disk audio drivers, and with no audio.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "Assets.h"
@@ -150,6 +154,146 @@ TEST_F(Media, TuneReallySoundsThroughTheSoundFont) {
     if (sample > 500 || sample < -500) ++loud;
   }
   EXPECT_GT(loud, raw.size() / 200) << "the tune is heard";
+}
+
+// Loudness as broadcasters measure it: each channel filtered by the K curve (a 4 dB shelf above
+// 1.5 kHz and a high-pass at 38 Hz, as the ear weighs them), mean power over 400 ms blocks that
+// start every 100 ms. A tune's loudness gates out silent and quiet blocks (below -70, then 10 below
+// the mean); a short sound's is its loudest block.
+class TLoudness {
+ public:
+  static constexpr double Rate = 44100;
+
+  // Interleaved 16-bit stereo as the disk driver writes it; silence before and after is dropped.
+  explicit TLoudness(const std::vector<std::uint8_t>& raw) {
+    std::vector<std::int16_t> s(raw.size() / 2);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<std::int16_t>(raw[2 * i] | (raw[2 * i + 1] << 8));
+    std::size_t first = 0, last = s.size() / 2;
+    while (first < last && s[2 * first] == 0 && s[2 * first + 1] == 0) ++first;
+    while (last > first && s[2 * last - 2] == 0 && s[2 * last - 1] == 0) --last;
+    TFilter shelf[2] = {Shelf(), Shelf()}, highPass[2] = {HighPass(), HighPass()};
+    for (std::size_t i = first; i < last; ++i) {
+      double power = 0;
+      for (int channel = 0; channel < 2; ++channel) {
+        int v = s[2 * i + channel];
+        Peak = std::max(Peak, std::abs(v));
+        double y = highPass[channel].Run(shelf[channel].Run(v / 32768.0));
+        power += y * y;
+      }
+      Power.push_back(power);
+    }
+  }
+  int Peak = 0;
+  double PeakDb() const { return 20 * std::log10(Peak / 32768.0); }
+  double Seconds() const { return Power.size() / Rate; }
+
+  double Integrated() const {
+    std::vector<double> blocks = Blocks();
+    double gate = -70;
+    for (int pass = 0; pass < 2; ++pass) {
+      double sum = 0;
+      int count = 0;
+      for (double b : blocks)
+        if (Lufs(b) > gate) sum += b, ++count;
+      if (pass == 0) gate = Lufs(sum / count) - 10;
+      else return Lufs(sum / count);
+    }
+    return 0;
+  }
+  double LoudestBlock() const {
+    std::vector<double> blocks = Blocks();
+    return Lufs(*std::max_element(blocks.begin(), blocks.end()));
+  }
+
+ private:
+  struct TFilter {
+    double B0, B1, B2, A1, A2, Z1 = 0, Z2 = 0;
+    double Run(double x) {
+      double y = B0 * x + Z1;
+      Z1 = B1 * x - A1 * y + Z2;
+      Z2 = B2 * x - A2 * y;
+      return y;
+    }
+  };
+  static TFilter Shelf() {
+    const double a = std::pow(10, 4.0 / 40), w = 2 * M_PI * 1500 / Rate, c = std::cos(w);
+    const double alpha = std::sin(w) / std::sqrt(2.0), root = 2 * std::sqrt(a) * alpha;
+    const double a0 = (a + 1) - (a - 1) * c + root;
+    return {a * ((a + 1) + (a - 1) * c + root) / a0, -2 * a * ((a - 1) + (a + 1) * c) / a0,
+            a * ((a + 1) + (a - 1) * c - root) / a0, 2 * ((a - 1) - (a + 1) * c) / a0,
+            ((a + 1) - (a - 1) * c - root) / a0};
+  }
+  static TFilter HighPass() {
+    const double w = 2 * M_PI * 38 / Rate, c = std::cos(w), alpha = std::sin(w), a0 = 1 + alpha;
+    return {(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
+  }
+  static double Lufs(double meanPower) { return -0.691 + 10 * std::log10(meanPower); }
+  std::vector<double> Blocks() const {
+    const std::size_t length = 17640, hop = 4410;  // 400 ms, 100 ms
+    std::vector<double> blocks;
+    for (std::size_t at = 0; blocks.empty() || at + length <= Power.size(); at += hop) {
+      double sum = 0;
+      for (std::size_t i = at; i < std::min(Power.size(), at + length); ++i) sum += Power[i];
+      blocks.push_back(sum / length);
+    }
+    return blocks;
+  }
+  std::vector<double> Power;
+};
+
+// Renders what reaches the speakers, as fast as the machine can, through the disk driver.
+class Rendering : public Media {
+ protected:
+  static std::uintmax_t FileSize(const std::string& file) {
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(file, error);
+    return error ? 0 : size;
+  }
+  std::vector<std::uint8_t> Render(const std::string& name, bool tune) {
+    std::string out = Dir.File(name + ".raw");
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    SetAudioDrivers({"disk"});
+    EXPECT_EQ(StartAudio(), TAudioOutput::Device);
+    if (tune) {
+      TMediaPlayer player;
+      player.FileName = name;
+      player.Open();
+      player.WaitUntilLoaded();
+      player.Play();
+      while (player.IsPlaying()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      player.Close();
+    } else {
+      PlayPushSound(name);
+      // Until half a second has been written, the whole sound (the device may lag behind a busy machine).
+      for (int wait = 0; wait < 100 && FileSize(out) < 44100 * 4 / 2; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ShutDownAudio();
+    unsetenv("SDL_DISKAUDIODELAY");
+    return ReadBytes(out);
+  }
+};
+
+// The push sound sits a little under the music and the two together never reach full scale.
+TEST_F(Rendering, PushSoundSitsUnderTheMusicAndNeverClipsWithIt) {
+  if (SoundFontPath().empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+  TLoudness sound(Render("Push.Wav", false));
+  ASSERT_GT(sound.Seconds(), 0.33) << "the whole sound";
+  std::printf("Push.Wav      peak %6.2f dBFS  loudness %6.2f LUFS (loudest 400 ms)\n", sound.PeakDb(),
+              sound.LoudestBlock());
+  EXPECT_LE(sound.PeakDb(), -6.0);
+  double loudest = -100;
+  for (const char* name : {"HerMap1.Mid", "Nemo1.Mid", "HerTecno.Mid"}) {
+    SCOPED_TRACE(name);
+    TLoudness tune(Render(name, true));
+    ASSERT_GT(tune.Seconds(), 30.0) << "the whole tune";
+    std::printf("%-13s peak %6.2f dBFS  loudness %6.2f LUFS (integrated)\n", name, tune.PeakDb(), tune.Integrated());
+    EXPECT_LE(tune.Peak + sound.Peak, 32767) << "the sound over the tune's loudest moment still fits";
+    EXPECT_LT(sound.LoudestBlock(), tune.Integrated() - 0.5) << "the sound stays under the music";
+    loudest = std::max(loudest, tune.Integrated());
+  }
+  EXPECT_GT(sound.LoudestBlock(), loudest - 6) << "but only a little";
 }
 
 }  // namespace

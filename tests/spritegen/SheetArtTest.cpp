@@ -57,14 +57,16 @@ TEST(SheetArt, NoTilePixelLeaksIntoThePileAndToiletPictures) {
                 ASSERT_EQ(TheSheet().At(x, y), alone.At(x, y)) << x << "," << y;
 }
 
-/// A tile's visible pixels are exactly its block: top face and sides, no holes and no overhang.
+/// A tile's visible pixels are exactly its block: top face and sides, no holes and no overhang. The
+/// filled water's sunken stone is a face alone, one level down, where the water's face lies.
 TEST(SheetArt, FloorTilesFillExactlyTheirBlock) {
     for (int kind = 0; kind < kFloorKinds; ++kind)
         for (int variant = 0; variant < kEdgeVariants; ++variant) {
             const Rect cell = FloorTileRect(kind, variant);
+            const int drop = FaceDrop(kind, variant);
             for (int y = 0; y < cell.height; ++y)
                 for (int x = 0; x < cell.width; ++x) {
-                    const bool onBlock = iso::OnFace(x, y) || iso::OnSide(x, y);
+                    const bool onBlock = drop > 0 ? iso::OnFace(x, y - drop) : iso::OnFace(x, y) || iso::OnSide(x, y);
                     const bool cutOff = cell.top + y == kSharedRow;
                     const bool visible = TheSheet().At(cell.left + x, cell.top + y) != kClear;
                     ASSERT_EQ(visible, onBlock && !cutOff)
@@ -118,7 +120,9 @@ TEST(SheetArt, SampleBoardDrawnAsTheGameDrawsItHasNoGaps) {
 TEST(SheetArt, EdgeVariantsDifferOnlyAlongTheirBackEdges) {
     for (int kind = 0; kind < kFloorKinds; ++kind) {
         const Rect plain = FloorTileRect(kind, 0);
+        const int drop = FaceDrop(kind, 0);
         for (int variant = 1; variant < kEdgeVariants; ++variant) {
+            if (FaceDrop(kind, variant) != drop) continue;   // the block beside the sunken stones
             const Rect edged = FloorTileRect(kind, variant);
             int changed = 0;
             for (int y = 0; y < 44; ++y)
@@ -127,8 +131,8 @@ TEST(SheetArt, EdgeVariantsDifferOnlyAlongTheirBackEdges) {
                     const Ink b = TheSheet().At(edged.left + x, edged.top + y);
                     if (a == b) continue;
                     ++changed;
-                    ASSERT_TRUE(iso::OnFace(x, y)) << "kind " << kind << " variant " << variant;
-                    const int u = iso::FaceU(x, y), v = iso::FaceV(x, y);
+                    ASSERT_TRUE(iso::OnFace(x, y - drop)) << "kind " << kind << " variant " << variant;
+                    const int u = iso::FaceU(x, y - drop), v = iso::FaceV(x, y - drop);
                     const bool nearEdge0 = (variant & 1) && u <= 3;
                     const bool nearEdge1 = (variant & 2) && v >= iso::kAxis - 3;
                     ASSERT_TRUE(nearEdge0 || nearEdge1)
@@ -137,6 +141,71 @@ TEST(SheetArt, EdgeVariantsDifferOnlyAlongTheirBackEdges) {
             EXPECT_GT(changed, 40) << "kind " << kind << " variant " << variant << " shows no edge";
         }
     }
+}
+
+/// Mean colour of the top face of a tile, and the sheet row its topmost face pixel lies on.
+struct FaceLook {
+    double r = 0, g = 0, b = 0;
+    int top = -1;
+    double Luma() const { return 0.3 * r + 0.59 * g + 0.11 * b; }
+};
+
+FaceLook LookOfFace(Rect cell, int drop) {
+    FaceLook look;
+    int count = 0;
+    for (int y = 0; y < cell.height; ++y)
+        for (int x = 0; x < cell.width; ++x) {
+            if (!iso::OnFace(x, y - drop)) continue;
+            const Rgb c = Palette()[TheSheet().At(cell.left + x, cell.top + y)];
+            look.r += c.r, look.g += c.g, look.b += c.b;
+            if (look.top < 0) look.top = y;
+            ++count;
+        }
+    look.r /= count, look.g /= count, look.b /= count;
+    return look;
+}
+
+TEST(SheetArt, FilledWaterIsASunkenStoneThatNoOneTakesForTheBlock) {
+    // The block stands on its cell one level up; filled water is drawn on the ground, and its stone
+    // lies a level below that, flush with the water (drawn a level down itself), darker and wet.
+    const FaceLook block = LookOfFace(BlockRect(), FaceDrop(5, 3));
+    const FaceLook water = LookOfFace(FloorTileRect(4, 0), 0);
+    for (int variant = 0; variant < 3; ++variant) {
+        SCOPED_TRACE(variant);
+        const FaceLook stone = LookOfFace(FloorTileRect(5, variant), FaceDrop(5, variant));
+        EXPECT_EQ(stone.top, water.top + iso::kSideRows) << "flush with the water";
+        EXPECT_EQ(stone.top - (block.top - iso::kSideRows), 2 * iso::kSideRows) << "two levels below the block's top";
+        EXPECT_LT(stone.Luma(), block.Luma() - 40) << "clearly darker than the block";
+        EXPECT_GT(stone.b - stone.r, block.b - block.r + 20) << "tinted by the water over it";
+    }
+    // Its rim is wet: water colours all round the stone.
+    const Rect cell = FloorTileRect(5, 0);
+    const int drop = FaceDrop(5, 0);
+    int rim = 0, wet = 0;
+    for (int y = 0; y < cell.height; ++y)
+        for (int x = 0; x < cell.width; ++x) {
+            const int u = iso::FaceU(x, y - drop), v = iso::FaceV(x, y - drop);
+            if (!iso::OnFace(x, y - drop) || (u > 0 && v > 0 && u < iso::kAxis && v < iso::kAxis)) continue;
+            ++rim;
+            const Ink ink = TheSheet().At(cell.left + x, cell.top + y);
+            wet += ink >= kWater.first && ink < kWater.first + kWater.count;
+        }
+    EXPECT_GT(rim, 40);
+    EXPECT_EQ(wet, rim);
+}
+
+TEST(SheetArt, HeightDigitsAreTenDifferentPlaquesOfOneSize) {
+    for (int a = 0; a < kHeightDigits; ++a)
+        for (int b = a + 1; b < kHeightDigits; ++b) {
+            const Rect ra = HeightDigitRect(a), rb = HeightDigitRect(b);
+            ASSERT_EQ(ra.width, rb.width);
+            ASSERT_EQ(ra.height, rb.height);
+            int differing = 0;
+            for (int y = 0; y < ra.height; ++y)
+                for (int x = 0; x < ra.width; ++x)
+                    differing += TheSheet().At(ra.left + x, ra.top + y) != TheSheet().At(rb.left + x, rb.top + y);
+            EXPECT_GE(differing, 3) << a << " and " << b << " must not be confused";
+        }
 }
 
 TEST(SheetArt, BlockIsTheFilledWaterTileWithBothEdges) {

@@ -102,7 +102,8 @@ TEST_F(ToolTest, ShotWritesTheFirstFrameAsAPng) {
     std::string options;
     std::uint32_t width, height;
   };
-  for (const Case& c : {Case{"", 640, 480}, Case{" --size 800 --depth 16 --menu", 800, 600}, Case{" --depth 8", 640, 480}}) {
+  for (const Case& c : {Case{"", 640, 480}, Case{" --size 800 --depth 16 --menu", 800, 600}, Case{" --depth 8", 640, 480},
+                 Case{" --edit --hover 2,0", 640, 480}}) {
     SCOPED_TRACE(c.options);
     TRun run = Run("shot " + Path("set.MAP") + " 2 " + Path("shot.png") + c.options);
     ASSERT_EQ(run.Status, 0) << run.Err;
@@ -121,6 +122,8 @@ TEST_F(ToolTest, ShotWritesTheFirstFrameAsAPng) {
   }
   EXPECT_EQ(Run("shot " + Path("set.MAP") + " 2 " + Path("x.png") + " --depth 12").Status, 2);
   EXPECT_EQ(Run("shot " + Path("set.MAP") + " 2 " + Path("x.png") + " --size 700").Status, 2);
+  for (const char* hover : {" --hover 2", " --hover 2,17", " --hover"})
+    EXPECT_EQ(Run("shot " + Path("set.MAP") + " 2 " + Path("x.png") + hover).Status, 2) << hover;
   EXPECT_EQ(Run("shot " + Path("set.MAP") + " 2 " + Path("no/dir/x.png")).Status, 1);
 }
 

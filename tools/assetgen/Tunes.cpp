@@ -3,6 +3,7 @@
 #include "Tunes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
 
@@ -56,6 +57,9 @@ struct Arrangement {
   const char* FileName;
   double Bpm;
   double EndingBpm;  // the last two bars slow down to this
+  // The whole tune softer (negative) or louder: every channel volume moves by this many decibels.
+  // The tunes peak about 5 dB below full scale, leaving room for the push sound over them.
+  double LevelDb;
   Instrument Parts[RoleCount];
   std::vector<Section> Sections;
 };
@@ -97,6 +101,11 @@ std::vector<ChordSpan> ParseChordList(const std::string& text, std::uint32_t sta
   return spans;
 }
 
+// A General MIDI channel volume v sounds at 40 log10(v / 127) dB; this moves it by `db` decibels.
+int ChannelVolume(int volume, double db) {
+  return static_cast<int>(std::lround(volume * std::pow(10.0, db / 40)));
+}
+
 class Arranger {
  public:
   explicit Arranger(const Arrangement& a) : Plan(a) {
@@ -105,7 +114,7 @@ class Arranger {
       Tracks.emplace_back(part.Name);
       int channel = ChannelOf(role);
       Tracks.back().Program(0, channel, part.Program);
-      Tracks.back().Controller(0, channel, 7, part.Volume);
+      Tracks.back().Controller(0, channel, 7, ChannelVolume(part.Volume, a.LevelDb));
       Tracks.back().Controller(0, channel, 10, part.Pan);
       Tracks.back().Controller(0, channel, 91, part.Reverb);
       Tracks.back().Controller(0, channel, 93, part.Chorus);
@@ -299,7 +308,7 @@ Arrangement HerMap1() {
   const char* tune =
       "c5q f5e g5e a5h | g5q. f5e e5q c5q | d5q f5q bb5q. a5e | g5h. rq |"
       "c5q f5e g5e a5q c6q | e6q. d6e c6q a5q | d6q. c6e bb5q g5q | f5w";
-  return {"HerMap1.Mid", 84, 70,
+  return {"HerMap1.Mid", 84, 70, -1.0,
           {{"Flute", 73, 112, 70, 60, 10},
            {"Piano", 0, 96, 50, 50, 0},
            {"Strings", 49, 80, 80, 70, 20},
@@ -329,7 +338,7 @@ Arrangement Nemo1() {
                             "g5e b5e d6q b5e d6e g6q | e6e g6e b6q a6e g6e e6q | c6q e6q d6q f#6q | g6h. rq";
   const std::string second = std::string(head) +
                              "b5e d6e g6q d6e g6e b6q | a6q. g6e e6q b5q | c6e d6e e6q d6e e6e f#6q | g6q d6q b5q g5q";
-  return {"Nemo1.Mid", 112, 0,
+  return {"Nemo1.Mid", 112, 0, -4.8,
           {{"Ocarina", 79, 96, 60, 50, 10},
            {"Guitar", 24, 80, 84, 40, 10},
            {"Strings", 48, 62, 44, 60, 10},
@@ -354,7 +363,7 @@ Arrangement HerTecno() {
   const char* tune =
       "a5q e5q a5e b5e c6q | c6e a5e f5e a5e c6q d6q | e6q. d6e c6q g5q | b5q. a5e g5q d5q |"
       "a5q e5q a5e b5e c6q | c6e a5e f5e a5e c6q f6q | e6q. d6e c6q e6q | b5q. g#5e e5h";
-  return {"HerTecno.Mid", 132, 0,
+  return {"HerTecno.Mid", 132, 0, -4.6,
           {{"Saw lead", 81, 80, 64, 50, 40},
            {"Square arpeggio", 80, 54, 90, 50, 20},
            {"Warm pad", 89, 66, 38, 70, 30},

@@ -13,7 +13,6 @@ namespace assetgen {
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-constexpr double Length = 0.42;  // seconds
 
 void Put(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -31,24 +30,73 @@ class Noise {
     State = State * 1664525u + 1013904223u;
     return static_cast<double>(State >> 8) / 8388608.0 - 1.0;
   }
+  // A value in 0..1.
+  double Unit() { return (Next() + 1) / 2; }
 
  private:
   std::uint32_t State;
 };
 
-// The low thud of the block setting off: a falling tone with a fast decay.
-double Thud(double t, double& phase) {
-  double frequency = 48.0 + 95.0 * std::exp(-t / 0.09);
-  phase += 2 * Pi * frequency / WavRate;
-  double envelope = std::exp(-t / 0.08) * (1 - std::exp(-t / 0.002));
-  return envelope * (0.9 * std::sin(phase) + 0.25 * std::sin(2 * phase));
-}
+// The weight of a one-pole low-pass with its corner at `hertz`.
+double PoleWeight(double hertz) { return 1 - std::exp(-2 * Pi * hertz / WavRate); }
 
-// The envelope of the scrape: in over 15 ms, held, out 40 ms before the end.
-double ScrapeEnvelope(double t) {
-  if (t < 0.015) return t / 0.015;
-  if (t < 0.2) return 1.0;
-  return std::max(0.0, 1.0 - (t - 0.2) / (Length - 0.24));
+// Noise limited to a band: a high-pass at the low corner, two low-passes at the high corner.
+class BandNoise {
+ public:
+  BandNoise(double low, double high) : LowWeight(PoleWeight(low)), HighWeight(PoleWeight(high)) {}
+  double Next(double white) {
+    Floor += LowWeight * (white - Floor);
+    First += HighWeight * ((white - Floor) - First);
+    Second += HighWeight * (First - Second);
+    return Second;
+  }
+
+ private:
+  double LowWeight, HighWeight;
+  double Floor = 0, First = 0, Second = 0;
+};
+
+// The knock: a low tone whose pitch bends down, softly in and quickly out.
+class Knock {
+ public:
+  explicit Knock(const TPushVoice& v) : Voice(v) {}
+  double At(double t) {
+    const TPushVoice& v = Voice;
+    double pitch = v.KnockTo + (v.KnockFrom - v.KnockTo) * std::exp(-t / v.KnockBend);
+    Phase += 2 * Pi * pitch / WavRate;
+    double envelope = (1 - std::exp(-t / v.KnockAttack)) * std::exp(-t / v.KnockDecay);
+    return v.KnockLevel * envelope * (std::sin(Phase) + 0.3 * std::sin(2 * Phase));
+  }
+
+ private:
+  const TPushVoice& Voice;
+  double Phase = 0;
+};
+
+// Stick and slip: grains of the scrape start at random moments, each with its own strength, and
+// die away quickly; a steady rub stays under them.
+class Grains {
+ public:
+  Grains(const TPushVoice& v, Noise& noise) : Voice(v), Random(noise) {}
+  double Next() {
+    if (Random.Unit() < Voice.GrainsPerSecond / WavRate) Level += 0.4 + 0.6 * Random.Unit();
+    Level *= std::exp(-1.0 / (Voice.GrainDecay * WavRate));
+    return Voice.GrainFloor + Level;
+  }
+
+ private:
+  const TPushVoice& Voice;
+  Noise& Random;
+  double Level = 0;
+};
+
+// The scrape's envelope: in after the knock, on, then out with a cosine fade.
+double ScrapeEnvelope(const TPushVoice& v, double t) {
+  if (t < v.ScrapeStart) return 0;
+  double in = std::min(1.0, (t - v.ScrapeStart) / v.ScrapeAttack);
+  double fadeFrom = v.Length - v.ScrapeFade;
+  double out = t < fadeFrom ? 1.0 : 0.5 + 0.5 * std::cos(Pi * std::min(1.0, (t - fadeFrom) / v.ScrapeFade));
+  return in * out;
 }
 
 }  // namespace
@@ -73,31 +121,28 @@ std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& samples) {
   return out;
 }
 
-std::vector<std::int16_t> PushSound() {
-  Noise noise(0x70B2E11Eu);
-  const int count = static_cast<int>(Length * WavRate);
+std::vector<std::int16_t> PushSound(const TPushVoice& voice) {
+  Noise noise(voice.Seed);
+  const int count = static_cast<int>(voice.Length * WavRate);
+  BandNoise scrapeBand(voice.BandLow, voice.BandHigh), tapBand(voice.BandLow, 2 * voice.BandHigh);
+  Knock knock(voice);
+  Grains grains(voice, noise);
   std::vector<double> mix(count);
-  double phase = 0, fast = 0, slow = 0, grain = 0.6, grainTarget = 0.6;
   for (int i = 0; i < count; ++i) {
     double t = static_cast<double>(i) / WavRate;
-    double n = noise.Next();
-    // Band-limited noise (the difference of two low-passes) is the grit under the stone.
-    fast += 0.35 * (n - fast);
-    slow += 0.04 * (n - slow);
-    // The grit comes in uneven grains, a new strength every 8 ms, eased toward.
-    if (i % (WavRate / 125) == 0) grainTarget = 0.35 + 0.65 * std::abs(noise.Next());
-    grain += 0.02 * (grainTarget - grain);
-    double scrape = (fast - slow) * grain * ScrapeEnvelope(t) * 1.1;
-    double clack = t < 0.008 ? n * std::exp(-t / 0.0015) * 0.7 : 0.0;
-    mix[i] = Thud(t, phase) + scrape + clack;
+    double white = noise.Next();
+    double soft = 1 - std::exp(-t / voice.KnockAttack);
+    double tap = voice.TapLevel * tapBand.Next(white) * soft * std::exp(-t / voice.TapDecay) * 4;
+    double scrape = scrapeBand.Next(white) * grains.Next() * ScrapeEnvelope(voice, t) * 4;
+    mix[i] = knock.At(t) + tap + scrape;
   }
   double peak = 0;
   for (double v : mix) peak = std::max(peak, std::abs(v));
+  // Round off the sharpest grains, then bring the loudest sample to the wanted peak.
+  const double drive = voice.Rounding, full = std::pow(10.0, voice.PeakDb / 20) * 32767;
   std::vector<std::int16_t> samples(count);
-  for (int i = 0; i < count; ++i) {
-    double fade = i > count - 400 ? (count - i) / 400.0 : 1.0;
-    samples[i] = static_cast<std::int16_t>(std::lround(mix[i] / peak * 0.85 * 32767 * fade));
-  }
+  for (int i = 0; i < count; ++i)
+    samples[i] = static_cast<std::int16_t>(std::lround(std::tanh(drive * mix[i] / peak) / std::tanh(drive) * full));
   return samples;
 }
 

@@ -25,6 +25,7 @@ constexpr const char* Usage =
     "       mirelon-tool solve FILE STAGE [--max-positions N]\n"
     "       mirelon-tool verify FILE SOLUTIONS LEVEL\n"
     "       mirelon-tool shot FILE STAGE OUT.png [--size 640|800] [--depth 8|16|24|32] [--menu]\n"
+    "                         [--edit] [--hover COL,ROW]\n"
     "FILE is a stage-set file (.mdf) or an old stage file (.map); STAGE is 1..15;\n"
     "COMMANDS uses 8 2 4 6 (column + 1, column - 1, row - 1, row + 1), # to push, $ to end.\n"
     "solve prints a command string with the fewest pushes, then the fewest steps, that\n"
@@ -207,6 +208,13 @@ int Shot(const std::vector<std::string>& args) {
   for (std::size_t i = 3; i < args.size(); ++i) {
     if (args[i] == "--menu") {
       options.Menu = true;
+    } else if (args[i] == "--edit") {
+      options.Edit = true;
+    } else if (args[i] == "--hover" && i + 1 < args.size()) {
+      std::string cell = args[++i];
+      auto comma = cell.find(',');
+      if (comma == std::string::npos) throw TUsageError{};
+      options.Hover = TPoint{Number(cell.substr(0, comma), 0, 16), Number(cell.substr(comma + 1), 0, 16)};
     } else if (args[i] == "--size" && i + 1 < args.size()) {
       options.HighResolution = Number(args[++i], 640, 800) == 800;
       if (args[i] != "640" && args[i] != "800") throw TUsageError{};

@@ -107,7 +107,42 @@ void PaintOrnaments(Pen& pen) {
     }
 }
 
+// ---- height digits: white figures, 5 x 7, on a dark plaque with a black rim
+
+constexpr const char* kDigits[10] = {
+    ".###.\n#...#\n#..##\n#.#.#\n##..#\n#...#\n.###.",
+    "..#..\n.##..\n..#..\n..#..\n..#..\n..#..\n.###.",
+    ".###.\n#...#\n....#\n...#.\n..#..\n.#...\n#####",
+    "#####\n...#.\n..#..\n...#.\n....#\n#...#\n.###.",
+    "...#.\n..##.\n.#.#.\n#..#.\n#####\n...#.\n...#.",
+    "#####\n#....\n####.\n....#\n....#\n#...#\n.###.",
+    "..##.\n.#...\n#....\n####.\n#...#\n#...#\n.###.",
+    "#####\n....#\n...#.\n..#..\n.#...\n.#...\n.#...",
+    ".###.\n#...#\n#...#\n.###.\n#...#\n#...#\n.###.",
+    ".###.\n#...#\n#...#\n.####\n....#\n...#.\n.##..",
+};
+
+void PaintDigitPlaque(Pen& pen, int digit) {
+    const int last = pen.Width() - 1, bottom = pen.Height() - 1;
+    for (int y = 0; y <= bottom; ++y)
+        for (int x = 0; x <= last; ++x) {
+            const bool corner = (x == 0 || x == last) && (y == 0 || y == bottom);
+            if (corner) continue;
+            const bool rim = x == 0 || x == last || y == 0 || y == bottom;
+            pen.Plot(x, y, rim ? kOutline : kNavy[1]);
+        }
+    const PixelMap figure(kDigits[digit], {{'#', kWhite}});
+    figure.Draw(pen, 2, 2);
+}
+
 } // namespace
+
+void DrawHeightDigits(Image& sheet) {
+    for (int n = 0; n < kHeightDigits; ++n) {
+        Pen pen(sheet, HeightDigitRect(n));
+        PaintDigitPlaque(pen, n);
+    }
+}
 
 void DrawPointers(Image& sheet) {
     static const PixelMap white(kArrow, {{'k', kOutline}, {'W', kWhite}});

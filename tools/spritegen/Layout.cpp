@@ -15,6 +15,7 @@ std::vector<Rect> AllCells() {
     cells.push_back(FlatBoxRect());
     cells.push_back(WireBoxRect());
     cells.push_back(CaptionBarRect());
+    for (int n = 0; n < kHeightDigits; ++n) cells.push_back(HeightDigitRect(n));
     return cells;
 }
 

@@ -41,6 +41,11 @@ constexpr Rect WireBoxRect() { return {512, 0, 60, 41}; }
 /// The bar behind the stage caption; the caption text is printed 78 pixels in and 7 down.
 constexpr Rect CaptionBarRect() { return {249, 285, 313, 30}; }
 
+/// A small plaque with the digit n (0..9), which the stage editor puts on raised cells and in its
+/// hover box so that heights the board does not show can still be read.
+constexpr int kHeightDigits = 10;
+constexpr Rect HeightDigitRect(int n) { return {420 + 10 * n, 48, 9, 11}; }
+
 /// Sheet row shared by the bottom of the kind-8 tiles and the top of the pile and toilet cells.
 /// The tiles of that row leave it empty so that no picture leaks into another.
 constexpr int kSharedRow = 406;

@@ -12,6 +12,7 @@ Image BuildSheet() {
     DrawPointers(sheet);
     DrawHoverBoxes(sheet);
     DrawCaptionBar(sheet);
+    DrawHeightDigits(sheet);
     return sheet;
 }
 

@@ -24,11 +24,12 @@ struct SidePixel {
     int s, depth;
 };
 
+/// Paints the top face; `drop` rows lower than a raised block's face when the face lies lower.
 template <typename InkOf>
-void PaintFace(Pen& pen, InkOf inkOf) {
+void PaintFace(Pen& pen, InkOf inkOf, int drop = 0) {
     for (int y = kFaceTop; y < kFaceTop + kFaceRows; ++y)
         for (int x = FaceLeft(y - kFaceTop); x <= FaceRight(y - kFaceTop); ++x)
-            pen.Plot(x, y, inkOf(FacePixel{x, y, FaceU(x, y), FaceV(x, y)}));
+            pen.Plot(x, y + drop, inkOf(FacePixel{x, y, FaceU(x, y), FaceV(x, y)}));
 }
 
 template <typename InkOf>
@@ -305,6 +306,33 @@ void PaintRubble(Pen& pen) {
     PaintSides(pen, RubbleSide);
 }
 
+// ---- filled water: the same kind of stone, sunk until its face is flush with the water
+
+/// The water's face lies one level below the ground, and so does the sunken stone's.
+constexpr int kSunkRows = kSideRows;
+
+/// Face units from the nearest edge of the face.
+int FromRim(const FacePixel& p) {
+    const int a = p.u < kAxis - p.u ? p.u : kAxis - p.u;
+    const int b = p.v < kAxis - p.v ? p.v : kAxis - p.v;
+    return a < b ? a : b;
+}
+
+Ink SunkenTop(const FacePixel& p) {
+    const int rim = FromRim(p);
+    if (rim <= 1) return kWater[3];                                    // water laps over the rim
+    if (rim == 2) return kWater[2];
+    if (rim == 3 && (p.x + p.y) % 2 == 0) return kWater[1];             // a wet film along the edges
+    const Ink stone = RubbleTop(p);
+    if (stone == kRubble[1]) return (p.x + 2 * p.y) % 5 == 0 ? kWater[2] : kRubble[0];   // wet cracks
+    int shade = stone - kRubble.first - 2;                             // wet stone is darker
+    if (rim <= 5) shade -= 1;
+    if (Chance(p.x, p.y, 96) < 3) return kWater[5];                    // glints of wet stone
+    return kRubble[shade];
+}
+
+void PaintSunken(Pen& pen) { PaintFace(pen, SunkenTop, kSunkRows); }
+
 // ---- marked floor: plain ground with a red face painted on it, squashed as it lies on the floor
 
 constexpr const char* kFaceMark = R"(
@@ -362,8 +390,8 @@ Rim RimOf(int kind) {
 }
 
 /// Bit 0 lights the back-left edge (toward row - 1), bit 1 the back-right edge (toward column + 1):
-/// the rim of a raised face seen against lower ground behind it.
-void PaintEdges(Pen& pen, int kind, int variant) {
+/// the rim of a raised face seen against lower ground behind it. `drop` as for PaintFace.
+void PaintEdges(Pen& pen, int kind, int variant, int drop) {
     const Rim rim = RimOf(kind);
     for (int y = kFaceTop; y < kFaceTop + kFaceRows; ++y)
         for (int x = FaceLeft(y - kFaceTop); x <= FaceRight(y - kFaceTop); ++x) {
@@ -371,12 +399,16 @@ void PaintEdges(Pen& pen, int kind, int variant) {
             int distance = 99;
             if (variant & 1) distance = fromEdge0;
             if ((variant & 2) && fromEdge1 < distance) distance = fromEdge1;
-            if (distance <= 1) pen.Plot(x, y, rim.outer);
-            else if (distance <= 3) pen.Plot(x, y, rim.inner);
+            if (distance <= 1) pen.Plot(x, y + drop, rim.outer);
+            else if (distance <= 3) pen.Plot(x, y + drop, rim.inner);
         }
 }
 
-void PaintKind(Pen& pen, int kind) {
+void PaintKind(Pen& pen, int kind, int variant) {
+    if (FaceDrop(kind, variant) > 0) {
+        PaintSunken(pen);   // its wet rim takes the place of the darkened front edges
+        return;
+    }
     switch (kind) {
     case kGrassKind: PaintGrass(pen); break;
     case kPlanksKind: PaintPlanks(pen); break;
@@ -391,6 +423,11 @@ void PaintKind(Pen& pen, int kind) {
 
 } // namespace
 
+int FaceDrop(int kind, int variant) {
+    // The block is the filled-water tile with both edges, so that one stays a raised stone.
+    return kind == kFilledKind && variant != 3 ? kSunkRows : 0;
+}
+
 void DrawFloorTiles(Image& sheet) {
     for (int kind = 0; kind < kFloorKinds; ++kind)
         for (int variant = 0; variant < kEdgeVariants; ++variant) {
@@ -398,8 +435,8 @@ void DrawFloorTiles(Image& sheet) {
             // The last tile row shares its bottom sheet row with the pile and toilet cells below it.
             if (cell.top + cell.height > kSharedRow) cell.height = kSharedRow - cell.top;
             Pen pen(sheet, cell);
-            PaintKind(pen, kind);
-            PaintEdges(pen, kind, variant);
+            PaintKind(pen, kind, variant);
+            PaintEdges(pen, kind, variant, FaceDrop(kind, variant));
         }
 }
 
