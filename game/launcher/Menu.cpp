@@ -58,12 +58,14 @@ void SetHint(Control* control, const QString& hint) {
   control->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
 
-// How many characters of text Wansung cannot hold.
-int UnencodableCount(const QString& text) {
-  int count = 0;
-  for (char32_t c : text.toUcs4())
-    if (!ws2jh::IsWansungEncodable(QString::fromUcs4(&c, 1).toStdString())) ++count;
-  return count;
+// The characters of text that Wansung cannot hold, in order, each as often as it occurs.
+QStringList Unencodable(const QString& text) {
+  QStringList characters;
+  for (char32_t c : text.toUcs4()) {
+    QString one = QString::fromUcs4(&c, 1);
+    if (!ws2jh::IsWansungEncodable(one.toStdString())) characters << one;
+  }
+  return characters;
 }
 
 // Refuses a keystroke that brings in a character Wansung cannot hold. Characters of that kind
@@ -74,8 +76,10 @@ class TWansungValidator : public QValidator {
   TWansungValidator(QObject* parent, std::function<void(const QString&)> refused)
       : QValidator(parent), Refused(std::move(refused)) {}
   State validate(QString& input, int&) const override {
-    if (UnencodableCount(input) <= UnencodableCount(Accepted)) return Acceptable;
-    Refused(input);
+    QStringList added = Unencodable(input);
+    for (const QString& old : Unencodable(Accepted)) added.removeOne(old);
+    if (added.isEmpty()) return Acceptable;
+    Refused(added.join(QString()));
     return Invalid;
   }
   // The editor's text as last accepted.
@@ -93,7 +97,7 @@ class TMakerDelegate : public QStyledItemDelegate {
     auto* editor = new QLineEdit(parent);
     int row = index.row() + 1;
     auto* validator =
-        new TWansungValidator(editor, [form = Form, row](const QString& text) { form->RefuseText(row, text, true); });
+        new TWansungValidator(editor, [form = Form, row](const QString& added) { form->RefuseText(row, added, true); });
     editor->setValidator(validator);
     QObject::connect(editor, &QLineEdit::textChanged, validator, [validator](const QString& text) {
       validator->Accepted = text;
@@ -167,6 +171,7 @@ QString FirstUnencodable(const QString& text) {
 QString ProposedSaveName(const QString& loaded) {
   if (loaded.isEmpty()) return {};
   QFileInfo info(loaded);
+  if (info.suffix().compare(QStringLiteral("mdf"), Qt::CaseInsensitive) == 0) return loaded;
   QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
   return loaded.left(loaded.size() - info.fileName().size()) + base + QStringLiteral(".mdf");
 }
@@ -571,8 +576,9 @@ bool TMenuForm::MaySetBeReplaced() {
 
 void TMenuForm::StageMakerGridSetEditText(int column, int row, const QString& text) {
   if (column != 1 || row < 1 || row > StageCount || !MapObject) return;
-  if (!FirstUnencodable(text).isEmpty()) {
-    RefuseText(row, text, false);
+  QStringList bad = Unencodable(text);
+  if (!bad.isEmpty()) {
+    RefuseText(row, bad.join(QString()), false);
     return;
   }
   std::string wansung = ws2jh::Utf8ToWansung(text.toStdString());
@@ -580,21 +586,19 @@ void TMenuForm::StageMakerGridSetEditText(int column, int row, const QString& te
   ForgetRefusal();
 }
 
-void TMenuForm::RefuseText(int row, const QString& text, bool typed) {
-  QStringList characters;
-  for (char32_t c : text.toUcs4()) {
-    QString one = QString::fromUcs4(&c, 1);
-    if (!ws2jh::IsWansungEncodable(one.toStdString()) && !characters.contains(one)) characters << one;
-  }
-  QString key = QString::number(row) + QLatin1Char(':') + characters.join(QString());
+void TMenuForm::RefuseText(int row, const QString& characters, bool typed) {
+  QString shown;
+  for (char32_t c : characters.toUcs4())
+    if (!shown.contains(QString::fromUcs4(&c, 1))) shown += QString::fromUcs4(&c, 1);
+  QString key = QString::number(row) + QLatin1Char(':') + shown;
   if (key == LastRefusal) return;
   LastRefusal = key;
   QString message =
-      typed ? QStringLiteral("\"%1\" 글자는 완성형 한글 코드(KS X 1001)에 없어서 쓸 수 없습니다.").arg(characters.join(QString()))
+      typed ? QStringLiteral("\"%1\" 글자는 완성형 한글 코드(KS X 1001)에 없어서 쓸 수 없습니다.").arg(shown)
             : QStringLiteral("%1 째판 만든 사람의 이름에 완성형 한글 코드(KS X 1001)로 쓸 수 없는 글자 \"%2\"가 "
                              "있습니다.\n이 글자를 지울 때까지 고친 이름은 저장되지 않습니다.")
                   .arg(row)
-                  .arg(characters.join(QString()));
+                  .arg(shown);
   // Called while a key is being handled: the box waits for the event loop.
   QTimer::singleShot(0, this, [this, message] { Dialogs.Warning(this, message); });
 }

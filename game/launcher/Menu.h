@@ -109,11 +109,11 @@ class TMenuForm : public QMainWindow {
   // Wansung bytes; a text with a character Wansung cannot hold is not stored and says so, once
   // until a text is stored again.
   void StageMakerGridSetEditText(int column, int row, const QString& text);
-  // Says that a makers cell's text holds characters Wansung cannot hold: typed is true for a
-  // keystroke the cell's editor refused, false for an edit that is not stored. Said once: the
-  // same row with the same characters says nothing again until a text has been stored or a new
-  // cell editor opened (ForgetRefusal).
-  void RefuseText(int row, const QString& text, bool typed);
+  // Says that a makers cell's text holds characters Wansung cannot hold: typed is true for
+  // characters of a keystroke the cell's editor refused, false for those of an edit that is not
+  // stored. Said once: the same row with the same characters says nothing again until a text has
+  // been stored or a new cell editor opened (ForgetRefusal).
+  void RefuseText(int row, const QString& characters, bool typed);
   void ForgetRefusal() { LastRefusal.clear(); }
   // Opens the edit menu 100 right of and 250 below the launcher's top left.
   void EditMenuButtonClick();

@@ -570,7 +570,7 @@ TEST_F(Launcher, UnsavedEditsAskBeforeALoadAResetOrQuittingCouldLoseThem) {
 
 TEST_F(Launcher, SaveProposesTheLoadedNameAsAStageSetAndRefusesAnOldStageName) {
   const std::pair<const char*, const char*> proposals[] = {
-      {"/d/OLD.MAP", "/d/OLD.mdf"}, {"/d/set.mdf", "/d/set.mdf"}, {"/d/a.b.map", "/d/a.b.mdf"},
+      {"/d/OLD.MAP", "/d/OLD.mdf"}, {"/d/set.mdf", "/d/set.mdf"}, {"/d/SET.MDF", "/d/SET.MDF"}, {"/d/a.b.map", "/d/a.b.mdf"},
       {"/d/plain", "/d/plain.mdf"}, {"", ""},
   };
   for (const auto& [loaded, proposed] : proposals) EXPECT_EQ(ProposedSaveName(loaded), proposed) << loaded;
@@ -636,12 +636,20 @@ TEST_F(Launcher, EveryWansungNameIsShownAndABrokenOneWarnsOnce) {
     Settle();
     EXPECT_EQ(Warnings.size(), 1) << "one message for the whole edit";
     EXPECT_EQ(MakerString(Form->Map()->Stages[row]), before) << "the name stays as read";
+    // A character typed that Wansung lacks is refused and named alone.
+    QString typed = editor->text();
+    QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString::fromUtf8("똠"), {});
+    Settle();
+    EXPECT_EQ(editor->text(), typed);
+    ASSERT_EQ(Warnings.size(), 2);
+    EXPECT_TRUE(Warnings[1].contains("\"똠\"")) << Warnings[1].toStdString();
+    EXPECT_FALSE(Warnings[1].contains(QChar(0xFFFD))) << Warnings[1].toStdString();
     int broken = editor->text().indexOf(QChar(0xFFFD));
     ASSERT_GE(broken, 0);
     editor->setCursorPosition(broken + 1);
     QTest::keyClick(editor, Qt::Key_Backspace);
     Settle();
-    EXPECT_EQ(Warnings.size(), 1);
+    EXPECT_EQ(Warnings.size(), 2);
     EXPECT_EQ(Maker(row), editor->text()) << "mended, the name is stored";
     Form->StageMakerGrid->setCurrentItem(Form->StageMakerGrid->item(0, 0));
     Settle();
