@@ -1,21 +1,14 @@
-// UTF-8 to and from Wansung, so that the game's Korean texts can be written as UTF-8 in its source.
+// UTF-8 to and from Wansung through glibc's converter, so that the game's Korean texts can be
+// written as UTF-8 in its source and the launcher can show and store any Wansung name.
 #include "textlib/WS2JH.h"
 
+#include <iconv.h>
+
 #include <cstdint>
-#include <unordered_map>
+#include <optional>
 
 namespace ws2jh {
 namespace {
-
-constexpr int RowCells = 94;
-constexpr int SymbolRows = 12;
-
-// Code point of each cell of rows 1-12 (Wansung 0xA1A1-0xACFE); 0 for an unassigned cell.
-constexpr char32_t SymbolTable[SymbolRows * RowCells] = {
-#define KS_SYMBOL(point) point,
-#include "textlib/KsSymbolTable.inc"
-#undef KS_SYMBOL
-};
 
 constexpr char32_t FirstSyllable = 0xAC00;
 constexpr char32_t LastSyllable = 0xD7A3;
@@ -39,46 +32,45 @@ int FinalIndexOfCode(int code) {
     return -1;
 }
 
-// The Wansung pair (lead high) of each symbol-row code point, built on first use.
-const std::unordered_map<char32_t, std::uint16_t>& SymbolPairs() {
-    static const auto pairs = [] {
-        std::unordered_map<char32_t, std::uint16_t> map;
-        for (int n = 0; n < SymbolRows * RowCells; ++n)
-            if (SymbolTable[n] != 0)
-                map.emplace(SymbolTable[n],
-                            std::uint16_t((0xA1 + n / RowCells) << 8 | (0xA1 + n % RowCells)));
-        return map;
-    }();
-    return pairs;
+// One direction of glibc's converter between UTF-8 and Wansung (EUC-KR: KS X 1001 in its EUC
+// form), opened once per thread.
+class TConverter {
+public:
+    TConverter(const char* to, const char* from) : Handle(iconv_open(to, from)) {}
+    TConverter(const TConverter&) = delete;
+    TConverter& operator=(const TConverter&) = delete;
+    ~TConverter() {
+        if (Handle != iconv_t(-1)) iconv_close(Handle);
+    }
+    // The whole of `in` converted, or nothing when the converter rejects any of it.
+    std::optional<std::string> Convert(std::string_view in) {
+        if (Handle == iconv_t(-1)) return std::nullopt;
+        iconv(Handle, nullptr, nullptr, nullptr, nullptr);
+        std::string source(in);
+        char out[16];
+        char* src = source.data();
+        char* dst = out;
+        std::size_t srcLeft = source.size(), dstLeft = sizeof out;
+        if (iconv(Handle, &src, &srcLeft, &dst, &dstLeft) == std::size_t(-1) || srcLeft != 0)
+            return std::nullopt;
+        return std::string(out, dst);
+    }
+
+private:
+    iconv_t Handle;
+};
+
+TConverter& ToWansung() {
+    thread_local TConverter converter("EUC-KR", "UTF-8");
+    return converter;
 }
 
-// The Wansung pair of a code point, lead byte high; 0 when Wansung cannot hold it here.
-std::uint16_t WansungPairOf(char32_t point) {
-    if (point >= FirstSyllable && point <= LastSyllable) {
-        const std::uint16_t code = JohabOfSyllable(point);
-        auto lead = std::uint8_t(code >> 8);
-        auto trail = std::uint8_t(code);
-        JohabPairToWansung(lead, trail);
-        return lead >= 0xB0 && lead <= 0xC8 ? std::uint16_t(lead << 8 | trail) : 0;
-    }
-    const auto& pairs = SymbolPairs();
-    const auto found = pairs.find(point);
-    return found == pairs.end() ? 0 : found->second;
+TConverter& FromWansung() {
+    thread_local TConverter converter("UTF-8", "EUC-KR");
+    return converter;
 }
 
-// The code point of a Wansung pair; Replacement when it is none this unit knows.
-char32_t CodePointOf(std::uint8_t lead, std::uint8_t trail) {
-    if (trail < 0xA1 || trail > 0xFE) return Replacement;
-    if (lead >= 0xA1 && lead <= 0xAC) {
-        const char32_t point = SymbolTable[(lead - 0xA1) * RowCells + trail - 0xA1];
-        return point != 0 ? point : Replacement;
-    }
-    if (lead >= 0xB0 && lead <= 0xC8) {
-        WansungPairToJohab(lead, trail);
-        return SyllableOfJohab(std::uint16_t(lead << 8 | trail));
-    }
-    return Replacement;
-}
+bool IsPairByte(std::uint8_t byte) { return byte >= 0xA1 && byte <= 0xFE; }
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
@@ -124,7 +116,8 @@ void AppendUtf8(std::string& out, char32_t point) {
     }
 }
 
-// Converts utf8 into Wansung; returns false when any character had to become "?".
+// Converts utf8 into Wansung one character at a time; returns false when any character had to
+// become "?".
 bool ConvertToWansung(std::string_view utf8, std::string& out) {
     bool complete = true;
     for (std::size_t i = 0; i < utf8.size();) {
@@ -133,13 +126,14 @@ bool ConvertToWansung(std::string_view utf8, std::string& out) {
             out += char(point);
             continue;
         }
-        const std::uint16_t pair = point == Replacement ? 0 : WansungPairOf(point);
-        if (pair == 0) {
+        std::string one;
+        if (point != Replacement) AppendUtf8(one, point);
+        const auto pair = one.empty() ? std::nullopt : ToWansung().Convert(one);
+        if (pair && pair->size() == 2) {
+            out += *pair;
+        } else {
             out += '?';
             complete = false;
-        } else {
-            out += char(pair >> 8);
-            out += char(pair & 0xFF);
         }
     }
     return complete;
@@ -186,8 +180,14 @@ std::string WansungToUtf8(std::string_view wansung) {
             ++i;
             continue;
         }
-        const bool paired = i + 1 < wansung.size();
-        AppendUtf8(out, paired ? CodePointOf(lead, std::uint8_t(wansung[i + 1])) : Replacement);
+        // Both bytes of a KS X 1001 pair lie in 0xA1-0xFE; glibc's converter would take other
+        // bytes of 0x80 or above one by one, as control characters.
+        const bool paired = i + 1 < wansung.size() && IsPairByte(lead) && IsPairByte(std::uint8_t(wansung[i + 1]));
+        const auto point = paired ? FromWansung().Convert(wansung.substr(i, 2)) : std::nullopt;
+        if (point)
+            out += *point;
+        else
+            AppendUtf8(out, Replacement);
         i += 2;
     }
     return out;

@@ -37,16 +37,18 @@ std::uint16_t JohabOfSyllable(char32_t syllable);
 /// medial and final fields are not a complete syllable (fill codes, symbols, hanja, invalid fields).
 char32_t SyllableOfJohab(std::uint16_t code);
 
-/// The Wansung bytes of a UTF-8 text. ASCII passes unchanged; the 2350 syllables, the Hangul letters
-/// and the other symbols of rows 1-12 become their pairs. A character Wansung cannot hold here
-/// (hanja included) and every malformed UTF-8 sequence each become one "?".
+/// The Wansung bytes (KS X 1001 in its EUC form, as glibc's iconv "EUC-KR" converts) of a UTF-8
+/// text. ASCII passes unchanged; every character of KS X 1001 (the 2350 syllables, letters,
+/// symbols and hanja) becomes its pair. A character Wansung cannot hold and every malformed UTF-8
+/// sequence each become one "?".
 std::string Utf8ToWansung(std::string_view utf8);
 
 /// True when Utf8ToWansung converts the text without putting in any "?" of its own.
 bool IsWansungEncodable(std::string_view utf8);
 
-/// The UTF-8 form of a Wansung text: the reverse of Utf8ToWansung. A pair it cannot map (hanja,
-/// unassigned cells, a byte of 0x80 or above without a valid partner) becomes U+FFFD.
+/// The UTF-8 form of a Wansung text: the reverse of Utf8ToWansung. A byte of 0x80 or above takes
+/// the next byte with it; a pair that is no character of KS X 1001 (an unassigned cell, a Johab
+/// code, a lone byte at the end) becomes U+FFFD.
 std::string WansungToUtf8(std::string_view wansung);
 
 } // namespace ws2jh

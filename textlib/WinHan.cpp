@@ -157,6 +157,7 @@ void THangul::LoadFonts(const char* asciiFile, const char* hangulFile) noexcept 
 
 void THangul::Print(std::int32_t x, std::int32_t y, const char* text, std::int32_t colour,
                     std::uint8_t outline) {
+    if (Plot == nullptr) return;  // initialised without a plot routine: nothing to draw with
     std::string s = text != nullptr ? std::string(text) : std::string();
     if (HangulMode == 1) ws2jh::ConvertPairsInPlace(s, ws2jh::WansungPairToJohab);
     // Pen arithmetic wraps like the 32-bit integers the plot routine receives.

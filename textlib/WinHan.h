@@ -26,7 +26,8 @@ public:
     /// cannot be opened gets the built-in font of its kind. Reports nothing, throws nothing.
     void LoadFonts(const char* asciiFile, const char* hangulFile) noexcept;
 
-    /// Draws the zero-terminated text (null = empty) with its first cell's top left at (x, y).
+    /// Draws the zero-terminated text (null = empty) with its first cell's top left at (x, y);
+    /// without a plot routine (null) nothing is drawn.
     void Print(std::int32_t x, std::int32_t y, const char* text, std::int32_t colour,
                std::uint8_t outline);
 

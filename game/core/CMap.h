@@ -78,7 +78,9 @@ class TMap {
   // Reads a stage set (".MDF") or an old stage file (".MAP"); false when the
   // file cannot be opened. A short file throws TReadError and changes nothing.
   bool LoadStageFile(const std::string& name);
-  // Writes the set as a stage-set file; false when it cannot be created.
+  // Writes the set as a stage-set file, whole or not at all, and returns true. A failure
+  // throws TFileError naming the file and the reason, and leaves the old file as it was; a
+  // name ending in ".map" (any case) is refused that way too.
   bool SaveStageFile(const std::string& name);
   // Builds the stage set from the old stage file's bytes in OldStages.
   void ConvertOldSet();

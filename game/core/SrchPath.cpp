@@ -64,6 +64,7 @@ std::optional<std::vector<std::uint8_t>> TSearchPath::SearchPath(TPoint start, T
     }
     for (const TNeighbour& n : Neighbours) {
       if (!Passable(x + n.Dx, y + n.Dy)) continue;
+      if (StepAllowed && !StepAllowed({x + n.Dx, y + n.Dy}, {x, y})) continue;
       Marks[x + n.Dx][y + n.Dy] = n.WayBack;
       Queue.push_back(x + n.Dx);
       Queue.push_back(y + n.Dy);
@@ -79,6 +80,11 @@ std::string TSearchPath::PathString(TPoint start, TPoint target) {
   return digits;
 }
 
+// Every step of the walk is judged from the cell it leaves: the figure steps to the same height
+// or down, never up, so a walk down into a trench never has to climb out of it. The grid keeps
+// out the cells the figure can never stand on from where it is (an object, water, marked floor,
+// a pile, or higher than its cell). A target the figure cannot enter by any walk (a block, water,
+// a wall) is reached as far as its neighbour: the last step then turns the figure toward it.
 std::string TMap::FindWalkPath(int fromCol, int fromRow, int toCol, int toRow) const {
   std::uint8_t grid[CellCount] = {};
   for (int row = 0; row < BoardSize; ++row)
@@ -86,5 +92,15 @@ std::string TMap::FindWalkPath(int fromCol, int fromRow, int toCol, int toRow) c
       grid[CellIndex(col, row)] = FigureCanEnter(fromCol, fromRow, col, row) ? 0 : 1;
   if (OnBoard(fromCol, fromRow)) grid[CellIndex(fromCol, fromRow)] = 0;
   TSearchPath search(BoardSize, BoardSize, grid);
-  return search.PathString({fromCol, fromRow}, {toCol, toRow});
+  const TPoint target{toCol, toRow};
+  auto level = [this](TPoint from, TPoint to) {
+    return GetCell(HeightLayer, to.X, to.Y) <= GetCell(HeightLayer, from.X, from.Y);
+  };
+  search.StepAllowed = [&](TPoint from, TPoint to) {
+    return to == target ? FigureCanEnter(from.X, from.Y, to.X, to.Y) : level(from, to);
+  };
+  std::string walk = search.PathString({fromCol, fromRow}, target);
+  if (!walk.empty() || (fromCol == toCol && fromRow == toRow)) return walk;
+  search.StepAllowed = [&](TPoint from, TPoint to) { return to == target || level(from, to); };
+  return search.PathString({fromCol, fromRow}, target);
 }

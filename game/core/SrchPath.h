@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ class TSearchPath {
 
   std::uint16_t GridWidth;
   std::uint16_t GridHeight;
+  // When set, a step between two neighbouring cells is taken only where this allows the step
+  // from `from` to `to` (the direction of the walk, not of the search); the cells' own test
+  // (Passable) still applies.
+  std::function<bool(TPoint from, TPoint to)> StepAllowed;
 
  private:
   std::list<std::int32_t> Queue;

@@ -23,6 +23,7 @@
 
 #include "game/core/CMap.h"
 #include "game/core/Errors.h"
+#include "game/core/FileSave.h"
 #include "game/core/Texts.h"
 #include "game/objects/System.h"
 
@@ -83,24 +84,13 @@ bool TMap::LoadStageFile(const std::string& name) {
   return true;
 }
 
-// Writes beside the old file first and renames, so that a failed write never
-// leaves a truncated stage set in place of the old one.
+// The set goes to disk whole or not at all (SaveFileWhole). A name ending in ".map" is
+// refused: the file written is a stage-set file, and read back under that name it would be
+// taken for an old stage file.
 bool TMap::SaveStageFile(const std::string& name) {
-  std::string temporary = name + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(reinterpret_cast<const char*>(&Stages[1]), StageSetSize);
-    file.close();
-    if (!file) {
-      std::remove(temporary.c_str());
-      throw TFileError(name + ": write failed");
-    }
-  }
-  if (std::rename(temporary.c_str(), name.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
+  if (UpperExtension(name) == ".MAP")
+    throw TFileError(name + ": an old stage file (.map) cannot be written; save the set as .mdf");
+  SaveFileWhole(name, &Stages[1], StageSetSize);
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include "game/launcher/Menu.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QToolBar>
 #include <QValidator>
 #include <exception>
+#include <optional>
 
 #include "game/launcher/Faces.h"
 #include "game/launcher/Icons.h"
@@ -66,17 +68,32 @@ void SetHint(Control* control, const QString& hint) {
   control->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
 
-// Refuses, as the user types, any text with a character Wansung cannot hold.
+// The characters of text that Wansung cannot hold, in order, each as often as it occurs.
+QStringList Unencodable(const QString& text) {
+  QStringList characters;
+  for (char32_t c : text.toUcs4()) {
+    QString one = QString::fromUcs4(&c, 1);
+    if (!ws2jh::IsWansungEncodable(one.toStdString())) characters << one;
+  }
+  return characters;
+}
+
+// Refuses a keystroke that brings in a character Wansung cannot hold. Characters of that kind
+// already in the text (a broken name read from a file) do not make every key fail. Qt asks
+// several times about one keystroke; the form says it once.
 class TWansungValidator : public QValidator {
  public:
   TWansungValidator(QObject* parent, std::function<void(const QString&)> refused)
       : QValidator(parent), Refused(std::move(refused)) {}
   State validate(QString& input, int&) const override {
-    QString bad = FirstUnencodable(input);
-    if (bad.isEmpty()) return Acceptable;
-    if (Refused) Refused(bad);
+    QStringList added = Unencodable(input);
+    for (const QString& old : Unencodable(Accepted)) added.removeOne(old);
+    if (added.isEmpty()) return Acceptable;
+    Refused(added.join(QString()));
     return Invalid;
   }
+  // The editor's text as last accepted.
+  QString Accepted;
 
  private:
   std::function<void(const QString&)> Refused;
@@ -85,20 +102,32 @@ class TWansungValidator : public QValidator {
 // The makers grid's editor: every change of the text goes to the stage set at once.
 class TMakerDelegate : public QStyledItemDelegate {
  public:
-  TMakerDelegate(TMenuForm* form, std::function<void(const QString&)> refused)
-      : QStyledItemDelegate(form), Form(form), Refused(std::move(refused)) {}
+  explicit TMakerDelegate(TMenuForm* form) : QStyledItemDelegate(form), Form(form) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
     auto* editor = new QLineEdit(parent);
-    editor->setValidator(new TWansungValidator(editor, Refused));
     int row = index.row() + 1;
+    auto* validator =
+        new TWansungValidator(editor, [form = Form, row](const QString& added) { form->RefuseText(row, added, true); });
+    editor->setValidator(validator);
+    QObject::connect(editor, &QLineEdit::textChanged, validator, [validator](const QString& text) {
+      validator->Accepted = text;
+    });
     QObject::connect(editor, &QLineEdit::textEdited, Form,
                      [form = Form, row](const QString& text) { form->StageMakerGridSetEditText(1, row, text); });
+    Form->ForgetRefusal();
     return editor;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* line = static_cast<QLineEdit*>(editor);
+    QString text = index.data(Qt::EditRole).toString();
+    // The cell's own text is no keystroke: it is accepted as it is.
+    if (auto* validator = dynamic_cast<const TWansungValidator*>(line->validator()))
+      const_cast<TWansungValidator*>(validator)->Accepted = text;
+    line->setText(text);
   }
 
  private:
   TMenuForm* Form;
-  std::function<void(const QString&)> Refused;
 };
 
 QString RunFileDialog(QWidget* parent, const QString& caption, const QString& filter, const QString& proposed,
@@ -149,6 +178,16 @@ QString FirstUnencodable(const QString& text) {
   return {};
 }
 
+QString ProposedSaveName(const QString& loaded) {
+  if (loaded.isEmpty()) return {};
+  QFileInfo info(loaded);
+  if (info.suffix().compare(QStringLiteral("mdf"), Qt::CaseInsensitive) == 0) return loaded;
+  QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+  return loaded.left(loaded.size() - info.fileName().size()) + base + QStringLiteral(".mdf");
+}
+
+bool IsOldStageName(const QString& name) { return name.endsWith(QStringLiteral(".map"), Qt::CaseInsensitive); }
+
 QString QtFileFilter(const QString& filter) {
   QStringList parts = filter.split(QLatin1Char('|'));
   QStringList descriptions;
@@ -166,6 +205,18 @@ TMenuDialogs DefaultMenuDialogs() {
   };
   d.Information = [](QWidget* parent, const QString& text) { QMessageBox::information(parent, Caption, text); };
   d.Warning = [](QWidget* parent, const QString& text) { QMessageBox::warning(parent, Caption, text); };
+  d.AskSave = [](QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, Caption, text, QMessageBox::NoButton, parent);
+    QPushButton* save = box.addButton(QStringLiteral("저장"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("저장 안 함"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("취소"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return TMenuDialogs::TAnswer::Save;
+    if (box.clickedButton() == discard) return TMenuDialogs::TAnswer::Discard;
+    return TMenuDialogs::TAnswer::Cancel;
+  };
   d.ShowTitle = [](QWidget* parent) { (new TTitleForm(parent))->exec(); };
   return d;
 }
@@ -332,7 +383,7 @@ void TMenuForm::CreateEditPanel(QWidget* parent) {
   StageMakerGrid->setShowGrid(true);
   StageMakerGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
   StageMakerGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
-  StageMakerGrid->setItemDelegate(new TMakerDelegate(this, [this](const QString& c) { RefuseCharacter(c); }));
+  StageMakerGrid->setItemDelegate(new TMakerDelegate(this));
   connect(StageMakerGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (!FillingGrid) StageMakerGridSetEditText(1, item->row() + 1, item->text());
   });
@@ -364,6 +415,13 @@ bool TMenuForm::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
+void TMenuForm::closeEvent(QCloseEvent* event) {
+  if (MaySetBeReplaced())
+    event->accept();
+  else
+    event->ignore();
+}
+
 void TMenuForm::FormShow() {
   if (!FirstShow) return;
   setFixedSize(WindowWidth, menuBar()->sizeHint().height() + ToolBarHeight + PanelHeight + StatusBarHeight);
@@ -379,6 +437,7 @@ void TMenuForm::FormShow() {
   for (int row = 1; row <= StageCount; ++row) SetGridCell(0, row, QString::number(row));
   MapObject = std::make_unique<TMap>();
   GameMap = MapObject.get();
+  MarkSaved();
   FirstShow = false;
 }
 
@@ -420,11 +479,16 @@ void TMenuForm::SystemMenuStartClick() {
   // The launcher is hidden while the game runs: closing the game window must not end the program.
   bool quitOnClose = QApplication::quitOnLastWindowClosed();
   QApplication::setQuitOnLastWindowClosed(false);
+  // A game in play puts a built-in level's set in place of the user's; the user's set comes back
+  // when the game window closes. Only the editor changes the set on purpose.
+  std::optional<std::array<TStageRecord, StageCount + 1>> userSet;
+  if (MapObject && !GameOptions.EditMode) userSet = MapObject->Stages;
   try {
     if (RunGameWindow) RunGameWindow(this);
   } catch (const std::exception& error) {
     Dialogs.Warning(this, QString::fromUtf8(error.what()));
   }
+  if (userSet && MapObject) MapObject->Stages = *userSet;
   QApplication::setQuitOnLastWindowClosed(quitOnClose);
   show();
 }
@@ -438,16 +502,20 @@ void TMenuForm::HelpMenuAboutClick() { Dialogs.ShowTitle(this); }
 void TMenuForm::EditMenuButtonClick() { EditMenu->popup(pos() + QPoint(100, 250)); }
 
 void TMenuForm::EditMenuInitClick() {
+  if (!MaySetBeReplaced()) return;
   LoadDialogFileName.clear();
   FileNameEdit->clear();
   if (MapObject) MapObject->ClearStages();
   FillingGrid = true;
   for (int row = 1; row <= StageCount; ++row) SetGridCell(1, row, QString());
   FillingGrid = false;
+  ForgetRefusal();
+  MarkSaved();
 }
 
 void TMenuForm::EditMenuLoadClick() {
   LoadDialogTag = 0;
+  if (!MaySetBeReplaced()) return;
   QString file = Dialogs.OpenStageFile(this, LoadDialogFileName);
   if (file.isEmpty() || !MapObject) return;
   LoadDialogFileName = file;
@@ -456,6 +524,8 @@ void TMenuForm::EditMenuLoadClick() {
     // A file that cannot be opened leaves the set in memory, which a start then plays.
     if (!MapObject->LoadStageFile(file.toStdString()))
       Dialogs.Warning(this, QStringLiteral("맵 파일을 열 수 없습니다: %1\n지금 있는 맵을 그대로 씁니다.").arg(shortName));
+    else
+      MarkSaved();
   } catch (const std::exception& error) {
     Dialogs.Warning(this, QStringLiteral("맵 파일을 읽을 수 없습니다: %1\n(%2)").arg(shortName, QString::fromUtf8(error.what())));
     return;
@@ -465,39 +535,82 @@ void TMenuForm::EditMenuLoadClick() {
   LoadDialogTag = 1;
 }
 
-void TMenuForm::EditMenuSaveClick() {
-  QString file = Dialogs.SaveStageFile(this, LoadDialogFileName);
-  if (file.isEmpty() || !MapObject) return;
-  QString shortName = QFileInfo(file).fileName();
-  // A set that did not reach the disk must not look saved.
-  QString failure;
+void TMenuForm::EditMenuSaveClick() { SaveSet(); }
+
+bool TMenuForm::SaveSet() {
+  QString file = Dialogs.SaveStageFile(this, ProposedSaveName(LoadDialogFileName));
+  if (file.isEmpty() || !MapObject) return false;
+  if (IsOldStageName(file)) {
+    Dialogs.Warning(this, QStringLiteral("이전 맵 파일(.map)에는 저장할 수 없습니다: %1\n"
+                                         "맵은 맵 데이터 파일(.mdf)로 저장합니다.")
+                              .arg(QFileInfo(file).fileName()));
+    return false;
+  }
+  // A set that did not reach the disk must not look saved; the error names the file and why.
   try {
-    if (!MapObject->SaveStageFile(file.toStdString())) failure = QStringLiteral("파일을 만들 수 없습니다");
+    MapObject->SaveStageFile(file.toStdString());
   } catch (const std::exception& error) {
-    failure = QString::fromUtf8(error.what());
+    Dialogs.Warning(this, QStringLiteral("맵 파일을 저장할 수 없습니다.\n%1").arg(QString::fromUtf8(error.what())));
+    return false;
   }
-  if (!failure.isEmpty()) {
-    Dialogs.Warning(this, QStringLiteral("맵 파일을 저장할 수 없습니다: %1\n(%2)").arg(file, failure));
-    return;
+  FileNameEdit->setText(QFileInfo(file).fileName());
+  MarkSaved();
+  return true;
+}
+
+void TMenuForm::MarkSaved() {
+  if (MapObject) SavedStages = MapObject->Stages;
+}
+
+bool TMenuForm::HasUnsavedEdits() const {
+  if (!MapObject) return false;
+  for (int n = 1; n <= StageCount; ++n) {
+    const TStageRecord& now = MapObject->Stages[n];
+    const TStageRecord& saved = SavedStages[n];
+    if (MakerString(now) != MakerString(saved) || now.Floor != saved.Floor || now.Height != saved.Height ||
+        now.Object != saved.Object)
+      return true;
   }
-  FileNameEdit->setText(shortName);
+  return false;
+}
+
+bool TMenuForm::MaySetBeReplaced() {
+  if (!HasUnsavedEdits()) return true;
+  switch (Dialogs.AskSave(this, QStringLiteral("저장하지 않고 고친 맵이 있습니다.\n지금 저장할까요?"))) {
+    case TMenuDialogs::TAnswer::Save: return SaveSet();
+    case TMenuDialogs::TAnswer::Discard: return true;
+    case TMenuDialogs::TAnswer::Cancel: break;
+  }
+  return false;
 }
 
 void TMenuForm::StageMakerGridSetEditText(int column, int row, const QString& text) {
   if (column != 1 || row < 1 || row > StageCount || !MapObject) return;
-  QString bad = FirstUnencodable(text);
+  QStringList bad = Unencodable(text);
   if (!bad.isEmpty()) {
-    RefuseCharacter(bad);
+    RefuseText(row, bad.join(QString()), false);
     return;
   }
   std::string wansung = ws2jh::Utf8ToWansung(text.toStdString());
   SetMakerString(MapObject->Stages[row], CutWansung(wansung, MakerBytes));
+  ForgetRefusal();
 }
 
-void TMenuForm::RefuseCharacter(const QString& character) {
-  QString text = QStringLiteral("\"%1\" 글자는 완성형 한글 코드(KS X 1001)에 없어서 쓸 수 없습니다.").arg(character);
+void TMenuForm::RefuseText(int row, const QString& characters, bool typed) {
+  QString shown;
+  for (char32_t c : characters.toUcs4())
+    if (!shown.contains(QString::fromUcs4(&c, 1))) shown += QString::fromUcs4(&c, 1);
+  QString key = QString::number(row) + QLatin1Char(':') + shown;
+  if (key == LastRefusal) return;
+  LastRefusal = key;
+  QString message =
+      typed ? QStringLiteral("\"%1\" 글자는 완성형 한글 코드(KS X 1001)에 없어서 쓸 수 없습니다.").arg(shown)
+            : QStringLiteral("%1 째판 만든 사람의 이름에 완성형 한글 코드(KS X 1001)로 쓸 수 없는 글자 \"%2\"가 "
+                             "있습니다.\n이 글자를 지울 때까지 고친 이름은 저장되지 않습니다.")
+                  .arg(row)
+                  .arg(shown);
   // Called while a key is being handled: the box waits for the event loop.
-  QTimer::singleShot(0, this, [this, text] { Dialogs.Warning(this, text); });
+  QTimer::singleShot(0, this, [this, message] { Dialogs.Warning(this, message); });
 }
 
 void TMenuForm::FillMakerGrid() {
@@ -505,6 +618,7 @@ void TMenuForm::FillMakerGrid() {
   for (int row = 1; row <= StageCount; ++row)
     SetGridCell(1, row, QString::fromStdString(ws2jh::WansungToUtf8(MakerString(MapObject->Stages[row]))));
   FillingGrid = false;
+  ForgetRefusal();
 }
 
 QString TMenuForm::GridCell(int column, int row) const {

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,14 @@ std::string CutWansung(std::string_view wansung, std::size_t limit);
 // The first character of text that Wansung cannot hold, or an empty string when there is none.
 QString FirstUnencodable(const QString& text);
 
+// The name the save dialog proposes for a set loaded from `loaded`: the same file with the
+// extension ".mdf" (an old stage file's ".map" replaced), empty when nothing was loaded.
+QString ProposedSaveName(const QString& loaded);
+
+// Whether the name ends in ".map" (any case): such a file is read as an old stage file, so a
+// stage set is never saved under it.
+bool IsOldStageName(const QString& name);
+
 // A dialog filter of the form "description|pattern|description|pattern" in Qt's form
 // "description;;description"; the descriptions name their patterns in parentheses already.
 QString QtFileFilter(const QString& filter);
@@ -40,6 +49,10 @@ struct TMenuDialogs {
   // proposed is the file the dialog starts on (may be empty).
   std::function<QString(QWidget* parent, const QString& proposed)> OpenStageFile;
   std::function<QString(QWidget* parent, const QString& proposed)> SaveStageFile;
+  // Asks whether the stage set's unsaved edits are to be saved first, with the answers save,
+  // discard and cancel.
+  enum class TAnswer { Save, Discard, Cancel };
+  std::function<TAnswer(QWidget* parent, const QString& text)> AskSave;
   // A message box with one OK button.
   std::function<void(QWidget* parent, const QString& text)> Information;
   std::function<void(QWidget* parent, const QString& text)> Warning;
@@ -93,17 +106,33 @@ class TMenuForm : public QMainWindow {
   // The colour depth applies to full screen only: the group is enabled with the check box.
   void ExclusiveCheckClick();
   // Stores the text of a makers cell (column 1, rows 1..15) as its stage's maker, cut to 21
-  // Wansung bytes; a text with a character Wansung cannot hold is refused with a message.
+  // Wansung bytes; a text with a character Wansung cannot hold is not stored and says so, once
+  // until a text is stored again.
   void StageMakerGridSetEditText(int column, int row, const QString& text);
+  // Says that a makers cell's text holds characters Wansung cannot hold: typed is true for
+  // characters of a keystroke the cell's editor refused, false for those of an edit that is not
+  // stored. Said once: the same row with the same characters says nothing again until a text has
+  // been stored or a new cell editor opened (ForgetRefusal).
+  void RefuseText(int row, const QString& characters, bool typed);
+  void ForgetRefusal() { LastRefusal.clear(); }
   // Opens the edit menu 100 right of and 250 below the launcher's top left.
   void EditMenuButtonClick();
   // Reset: empties the stage set, the grid's makers, the file name and the load dialog's file.
+  // Unsaved edits are offered for saving first; cancelling keeps everything.
   void EditMenuInitClick();
   // Load: asks for a stage file, reads it into the set and the grid; the completion mark tells
-  // whether it did.
+  // whether it did. Unsaved edits are offered for saving first; cancelling loads nothing.
   void EditMenuLoadClick();
-  // Save: asks for a file and writes the set there as a stage-set file; a failure is reported.
+  // Save: asks for a file (proposing the loaded one as ".mdf") and writes the set there as a
+  // stage-set file; a ".map" name is refused, and a failure is reported with its reason.
   void EditMenuSaveClick();
+
+  // Whether the stage set differs from the one last loaded, saved or reset (maker names compared
+  // by their meaningful bytes).
+  bool HasUnsavedEdits() const;
+  // Offers unsaved edits for saving; true when the caller may go on (saved, discarded, or there
+  // was nothing to save), false when the user cancelled or the save failed.
+  bool MaySetBeReplaced();
 
   // The grid's text at (column, row) as laid out: row 0 and column 0 are the fixed headings.
   QString GridCell(int column, int row) const;
@@ -150,6 +179,8 @@ class TMenuForm : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Closing with unsaved edits asks first; cancelling keeps the window open.
+  void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
@@ -160,8 +191,12 @@ class TMenuForm : public QMainWindow {
   void CreateEditPanel(QWidget* parent);
   void CreateStatusBar();
   void FillMakerGrid();
-  void RefuseCharacter(const QString& character);
+  bool SaveSet();
+  void MarkSaved();
 
   std::unique_ptr<TMap> MapObject;
+  // The set as last loaded, saved or reset: what the user would lose is the difference.
+  std::array<TStageRecord, StageCount + 1> SavedStages{};
+  QString LastRefusal;
   bool FillingGrid = false;
 };

@@ -1,7 +1,16 @@
 // The breadth-first walk search and the figure's walk path on the board.
 #include "TestStages.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <ostream>
+#include <random>
+
 #include "game/core/SrchPath.h"
+
+// Cells read as (column, row) in failure messages.
+void PrintTo(const TPoint& p, std::ostream* out) { *out << "(" << p.X << ", " << p.Y << ")"; }
 
 namespace {
 
@@ -87,6 +96,156 @@ TEST_F(WalkPathTest, StandingHighTheFigureMayWalkDownButNotUp) {
   EXPECT_EQ(Map().FindWalkPath(1, 0, 1, 2), "66");
   Map().SetCell(HeightLayer, 1, 0, 0);
   EXPECT_EQ(Map().FindWalkPath(1, 0, 3, 0), "") << "standing on height 0 every raised cell is blocked";
+}
+
+TEST_F(WalkPathTest, AWalkNeverClimbsOutOfATrench) {
+  SetStage({
+      "@...1",
+      "11111",
+  });
+  Map().Stages[1].Height[CellIndex(0, 0)] = 1;
+  Play();
+  // Straight on leads down into the trench at height 0 and would have to climb onto the
+  // target; the walk stays up on row 1 instead.
+  EXPECT_EQ(Map().FindWalkPath(0, 0, 4, 0), "688884");
+  // Down into the trench is a walk of its own.
+  EXPECT_EQ(Map().FindWalkPath(0, 0, 2, 0), "88");
+}
+
+// Random boards with heights: every walk the search proposes is played through the real moves.
+class WalkPathProperty : public GameTest {
+ protected:
+  static TPoint Step(TPoint p, char digit) {
+    switch (digit) {
+      case '8': return {p.X + 1, p.Y};
+      case '2': return {p.X - 1, p.Y};
+      case '4': return {p.X, p.Y - 1};
+      default: return {p.X, p.Y + 1};
+    }
+  }
+
+  // The fewest steps from `from` to `to` under the move rules (each step judged from the cell
+  // it leaves), or -1 when no walk gets there.
+  int Distance(TPoint from, TPoint to) {
+    std::vector<int> distance(CellCount, -1);
+    std::deque<TPoint> queue{from};
+    distance[CellIndex(from.X, from.Y)] = 0;
+    while (!queue.empty()) {
+      TPoint p = queue.front();
+      queue.pop_front();
+      if (p == to) return distance[CellIndex(p.X, p.Y)];
+      for (char digit : std::string("4286")) {
+        TPoint q = Step(p, digit);
+        if (!Map().FigureCanEnter(p.X, p.Y, q.X, q.Y) || distance[CellIndex(q.X, q.Y)] >= 0) continue;
+        distance[CellIndex(q.X, q.Y)] = distance[CellIndex(p.X, p.Y)] + 1;
+        queue.push_back(q);
+      }
+    }
+    return -1;
+  }
+
+  // Every step of `walk` from `from` is a move the rules allow (the last one only when
+  // `withLast`).
+  bool Possible(TPoint from, const std::string& walk, bool withLast) {
+    TPoint p = from;
+    for (std::size_t i = 0; i + (withLast ? 0 : 1) < walk.size(); ++i) {
+      TPoint q = Step(p, walk[i]);
+      if (!Map().FigureCanEnter(p.X, p.Y, q.X, q.Y)) return false;
+      p = q;
+    }
+    return true;
+  }
+
+  // The walk as the search judged it before: every cell against the figure's own height.
+  std::string OldWalk(TPoint from, TPoint to) {
+    std::vector<std::uint8_t> grid(CellCount);
+    for (int i = 0; i < CellCount; ++i)
+      grid[i] = Map().FigureCanEnter(from.X, from.Y, i % BoardSize, i / BoardSize) ? 0 : 1;
+    grid[CellIndex(from.X, from.Y)] = 0;
+    return TSearchPath(BoardSize, BoardSize, grid.data()).PathString(from, to);
+  }
+
+  // Plays the walk on the freshly loaded stage through the playback; where the figure ends.
+  TPoint Played(const std::string& walk) {
+    Map().NextStage = 1;
+    Map().LoadStage();
+    TSystem& system = session.System();
+    system.Commands = walk + "$";
+    system.ReplayOn = 1;
+    system.CommandPos = 0;
+    system.CommandWait = 0;
+    for (int frame = 0; frame < 4000 && (system.ReplayOn || session.AnyMoving()); ++frame) Frames(1);
+    return At(1);
+  }
+
+  // A board of ground, a little of every floor the figure may not enter, hills and trenches of
+  // heights 0..3 and a few blocks; the figure on a free ground cell.
+  TPoint RandomBoard(std::mt19937& random) {
+    TStageRecord& stage = Map().Stages[1];
+    std::memset(&stage, 0, sizeof stage);
+    std::uniform_int_distribution<int> percent(0, 99), cell(0, CellCount - 1), height(0, 3);
+    for (int i = 0; i < CellCount; ++i) {
+      int v = percent(random);
+      stage.Floor[i] = v < 80 ? fkGround : v < 85 ? fkWater : v < 89 ? fkMarked : v < 92 ? fkPile : fkPlanks;
+    }
+    for (int hill = 0; hill < 12; ++hill) {  // rectangles of one height, so that levels connect
+      int c = cell(random), w = 1 + percent(random) % 6, h = 1 + percent(random) % 6, z = height(random);
+      for (int r = c / BoardSize; r < std::min(BoardSize, c / BoardSize + h); ++r)
+        for (int k = c % BoardSize; k < std::min(BoardSize, c % BoardSize + w); ++k) stage.Height[CellIndex(k, r)] = z;
+    }
+    for (int n = 2; n <= 8; ++n) stage.Object[cell(random)] = static_cast<std::uint8_t>(n);
+    int figure = cell(random);
+    stage.Floor[figure] = fkGround;
+    stage.Object[figure] = 1;
+    return {figure % BoardSize, figure / BoardSize};
+  }
+};
+
+TEST_F(WalkPathProperty, EveryProposedWalkReachesItsTargetOrFacesOneNoWalkCanEnter) {
+  WalkFrame = 1;
+  std::mt19937 random(20261215);
+  Play();
+  int reached = 0, faced = 0, kept = 0;
+  for (int board = 0; board < 60; ++board) {
+    TPoint figure = RandomBoard(random);
+    Map().NextStage = 1;
+    Map().LoadStage();
+    figure = At(1);  // a block drawn on the figure's cell gives way to the figure
+    for (int t = 0; t < 8; ++t) {
+      TPoint target{static_cast<int>(random() % BoardSize), static_cast<int>(random() % BoardSize)};
+      Map().NextStage = 1;
+      Map().LoadStage();
+      SCOPED_TRACE(testing::Message() << "board " << board << " from (" << figure.X << ", " << figure.Y
+                                      << ") to (" << target.X << ", " << target.Y << ")");
+      std::string walk = Map().FindWalkPath(figure.X, figure.Y, target.X, target.Y);
+      std::string old = OldWalk(figure, target);
+      int distance = Distance(figure, target);
+      if (distance >= 0) {
+        EXPECT_EQ(static_cast<int>(walk.size()), distance) << walk << ": a shortest walk";
+        EXPECT_EQ(Played(walk), target) << walk;
+        ++reached;
+      } else if (!walk.empty()) {
+        // No walk enters the target: the walk leads up to it and its last step turns there.
+        EXPECT_TRUE(Possible(figure, walk, false)) << walk;
+        TPoint last = figure;
+        for (std::size_t i = 0; i + 1 < walk.size(); ++i) last = Step(last, walk[i]);
+        EXPECT_EQ(Played(walk.substr(0, walk.size() - 1)), last) << walk;
+        EXPECT_EQ(std::abs(last.X - target.X) + std::abs(last.Y - target.Y), 1) << walk;
+        ++faced;
+      }
+      // Where the old judgement gave a walk the rules allow, the walk is the same one.
+      Map().NextStage = 1;
+      Map().LoadStage();
+      if (!old.empty() && Possible(figure, old, distance < 0)) {
+        EXPECT_EQ(walk, old);
+        ++kept;
+      }
+    }
+  }
+  // The boards do exercise every kind of outcome.
+  EXPECT_GT(reached, 50);
+  EXPECT_GT(faced, 20);
+  EXPECT_GT(kept, 50);
 }
 
 }  // namespace

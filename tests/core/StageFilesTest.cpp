@@ -187,9 +187,10 @@ TEST_F(StageFilesTest, SavingReplacesTheOldFileWholeOrNotAtAll) {
   Map().Stages[2] = StageFromText({"@oo"}, "two");
   ASSERT_TRUE(Map().SaveStageFile(Path("set.mdf")));
   EXPECT_NE(ReadBytes("set.mdf"), first);
-  EXPECT_FALSE(Map().SaveStageFile(Path("no-such-dir/set.mdf")));
+  EXPECT_THROW(Map().SaveStageFile(Path("no-such-dir/set.mdf")), TFileError);
   fs::create_directories(dir / "taken.mdf");
-  EXPECT_FALSE(Map().SaveStageFile(Path("taken.mdf")));
+  EXPECT_THROW(Map().SaveStageFile(Path("taken.mdf")), TFileError);
+  EXPECT_TRUE(fs::is_directory(dir / "taken.mdf"));
 }
 
 TEST_F(StageFilesTest, ABuiltInLevelReadsItsFileBesideTheProgram) {

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -90,7 +91,16 @@ class Launcher : public ::testing::Test {
   void SetUp() override {
     ResetGlobals();
     GameSystem = &System;
+    MakeForm();
+  }
+  // A fresh, shown launcher whose dialogs answer from the fixture's fields.
+  void MakeForm() {
+    Form.reset();
     Form = std::make_unique<TMenuForm>();
+    Form->Dialogs.AskSave = [this](QWidget*, const QString& text) {
+      Questions << text;
+      return Answer;
+    };
     Form->Dialogs.OpenStageFile = [this](QWidget*, const QString& proposed) {
       OpenProposals << proposed;
       return OpenAnswer;
@@ -115,6 +125,13 @@ class Launcher : public ::testing::Test {
     GameSystem = nullptr;
     ResetGlobals();
   }
+  // Makes the makers cell of a stage current, which opens its editor; returns the editor.
+  QLineEdit* OpenCell(int stage) {
+    Form->StageMakerGrid->setCurrentItem(Form->StageMakerGrid->item(stage - 1, 0));
+    auto editors = Form->StageMakerGrid->findChildren<QLineEdit*>();
+    // The newest editor is the cell's; one closed a moment ago may not be gone yet.
+    return editors.isEmpty() ? nullptr : editors.last();
+  }
   // Lets queued messages (refusals) arrive.
   void Settle() { QTest::qWait(20); }
   QString Maker(int stage) { return QString::fromStdString(ws2jh::WansungToUtf8(MakerString(Form->Map()->Stages[stage]))); }
@@ -122,7 +139,8 @@ class Launcher : public ::testing::Test {
   TSystem System;
   std::unique_ptr<TMenuForm> Form;
   QString OpenAnswer, SaveAnswer;
-  QStringList OpenProposals, SaveProposals, Infos, Warnings;
+  QStringList OpenProposals, SaveProposals, Infos, Warnings, Questions;
+  TMenuDialogs::TAnswer Answer = TMenuDialogs::TAnswer::Discard;
   int Titles = 0;
   int Games = 0;
   bool LauncherShownDuringGame = true;
@@ -346,7 +364,7 @@ TEST_F(Launcher, MakersAreCutTo21BytesNeverInsideACharacter) {
 
 TEST_F(Launcher, CharactersWansungCannotHoldAreRefused) {
   Form->StageMakerGridSetEditText(1, 2, "홍길동");
-  const char* refused[] = {"똠방각하", "햏", "漢字", "🙂"};
+  const char* refused[] = {"똠방각하", "햏", "é", "🙂"};
   for (const char* text : refused) {
     Warnings.clear();
     Form->StageMakerGridSetEditText(1, 2, QString::fromUtf8(text));
@@ -422,11 +440,228 @@ TEST_F(Launcher, SaveThatCannotCreateItsFileSaysSoAndKeepsTheName) {
   SaveAnswer = "/nonexistent-folder/x.mdf";
   Form->EditMenuSaveClick();
   ASSERT_EQ(Warnings.size(), 1);
-  EXPECT_TRUE(Warnings[0].contains("x.mdf"));
+  EXPECT_EQ(Warnings[0].count("x.mdf"), 1) << "the file is named once: " << Warnings[0].toStdString();
+  EXPECT_TRUE(Warnings[0].contains("No such file or directory")) << Warnings[0].toStdString();
   EXPECT_EQ(Form->FileNameEdit->text(), "before.mdf");
   SaveAnswer.clear();
   Form->EditMenuSaveClick();  // cancelled: nothing at all
   EXPECT_EQ(Warnings.size(), 1);
+}
+
+// A built-in game puts that level's set in place of the user's, as the game's start does; the
+// launcher gives the user's set back when the game window closes.
+TEST_F(Launcher, ABuiltInGameLeavesTheUsersSetToShowAndSave) {
+  TScratchDir dir;
+  WriteStageSet(dir.File("mine.mdf"), {"내 판", "둘째"});
+  OpenAnswer = QString::fromStdString(dir.File("mine.mdf"));
+  Form->EditMenuLoadClick();
+  Form->StageMakerGridSetEditText(1, 3, "셋째");
+  Form->Map()->Stages[3].Height[7] = 2;
+  const auto users = Form->Map()->Stages;
+
+  std::vector<std::uint8_t> builtIn(OldSetSize, 0);
+  builtIn[0] = 1;
+  builtIn[1] = '!';
+  WriteBytes(dir.File("Stage2.Map"), builtIn);
+  std::string programDirectory = ProgramDirectory();
+  SetProgramDirectory(dir.Path().string());
+  Form->RunGameWindow = [this](QWidget*) {
+    Form->Map()->ClearStages();
+    Form->Map()->StartLevel(2, 1);
+    ASSERT_EQ(MakerString(Form->Map()->Stages[1]), "Kestrum") << "the game did play the built-in set";
+  };
+  Form->LevelSelector->setCurrentIndex(1);
+  Form->SystemMenuStartClick();
+  SetProgramDirectory(programDirectory);
+
+  EXPECT_EQ(std::memcmp(&Form->Map()->Stages, &users, sizeof users), 0) << "the user's set is back";
+  EXPECT_EQ(Form->GridCell(1, 1), "내 판");
+  Answer = TMenuDialogs::TAnswer::Cancel;
+  Form->EditMenuLoadClick();
+  EXPECT_EQ(Questions.size(), 1) << "the edits made before the game are still unsaved";
+  SaveAnswer = QString::fromStdString(dir.File("mine.mdf"));
+  Form->EditMenuSaveClick();
+  TMap saved;
+  ASSERT_TRUE(saved.LoadStageFile(dir.File("mine.mdf")));
+  for (int n = 1; n <= StageCount; ++n) {
+    EXPECT_EQ(MakerString(saved.Stages[n]), MakerString(users[n])) << n;
+    EXPECT_EQ(saved.Stages[n].Height, users[n].Height) << n;
+  }
+  GameMap = Form->Map();
+}
+
+// What the editor stores in the game counts as an edit; a game in the editor is not undone.
+TEST_F(Launcher, StagesStoredInTheEditorStayAndCountAsUnsaved) {
+  Form->ToolBarEdit->trigger();
+  Form->RunGameWindow = [this](QWidget*) { Form->Map()->Stages[4].Floor[10] = fkWater; };
+  Form->SystemMenuStartClick();
+  EXPECT_EQ(Form->Map()->Stages[4].Floor[10], fkWater);
+  EXPECT_TRUE(Form->HasUnsavedEdits());
+}
+
+TEST_F(Launcher, UnsavedEditsAskBeforeALoadAResetOrQuittingCouldLoseThem) {
+  using TAnswer = TMenuDialogs::TAnswer;
+  TScratchDir dir;
+  WriteStageSet(dir.File("mine.mdf"), {"원래"});
+  WriteStageSet(dir.File("other.mdf"), {"다른 판"});
+  const auto original = ReadBytes(dir.File("mine.mdf"));
+  enum TAction { Load, Reset, Quit };
+  struct Case {
+    TAction Action;
+    TAnswer Reply;
+    bool GoesOn;
+  };
+  const Case cases[] = {
+      {Load, TAnswer::Cancel, false},  {Load, TAnswer::Discard, true},  {Load, TAnswer::Save, true},
+      {Reset, TAnswer::Cancel, false}, {Reset, TAnswer::Discard, true}, {Reset, TAnswer::Save, true},
+      {Quit, TAnswer::Cancel, false},  {Quit, TAnswer::Discard, true},  {Quit, TAnswer::Save, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "action " << c.Action << ", answer " << static_cast<int>(c.Reply));
+    MakeForm();
+    WriteBytes(dir.File("mine.mdf"), original);
+    std::filesystem::remove(dir.File("saved.mdf"));
+    Questions.clear();
+    OpenAnswer = QString::fromStdString(dir.File("mine.mdf"));
+    Form->EditMenuLoadClick();
+    Form->EditMenuInitClick();  // nothing edited yet: no question
+    Form->EditMenuLoadClick();
+    EXPECT_TRUE(Questions.isEmpty());
+    Form->StageMakerGridSetEditText(1, 1, "고침");
+
+    Answer = c.Reply;
+    SaveAnswer = QString::fromStdString(dir.File("saved.mdf"));
+    OpenAnswer = QString::fromStdString(dir.File("other.mdf"));
+    int opened = OpenProposals.size();
+    switch (c.Action) {
+      case Load: Form->EditMenuLoadClick(); break;
+      case Reset: Form->EditMenuInitClick(); break;
+      case Quit: Form->SystemMenuExitClick(); break;
+    }
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_TRUE(Questions[0].contains("저장")) << Questions[0].toStdString();
+    bool wentOn = c.Action == Load ? OpenProposals.size() > opened
+                : c.Action == Reset ? Form->GridCell(1, 1).isEmpty()
+                                    : !Form->isVisible();
+    EXPECT_EQ(wentOn, c.GoesOn);
+    if (!c.GoesOn) {
+      EXPECT_EQ(Maker(1), "고침") << "cancel keeps the edits";
+    }
+    EXPECT_EQ(std::filesystem::exists(dir.File("saved.mdf")), c.Reply == TAnswer::Save);
+    if (c.Reply == TAnswer::Save) {
+      TMap saved;
+      ASSERT_TRUE(saved.LoadStageFile(dir.File("saved.mdf")));
+      EXPECT_EQ(ws2jh::WansungToUtf8(MakerString(saved.Stages[1])), "고침");
+    }
+    EXPECT_EQ(ReadBytes(dir.File("mine.mdf")), original);
+  }
+  // A save that is cancelled or fails keeps the edits and goes no further.
+  MakeForm();
+  Form->StageMakerGridSetEditText(1, 1, "고침");
+  Answer = TAnswer::Save;
+  SaveAnswer.clear();
+  Form->EditMenuInitClick();
+  EXPECT_EQ(Maker(1), "고침");
+  SaveAnswer = "/nonexistent-folder/x.mdf";
+  Form->EditMenuInitClick();
+  EXPECT_EQ(Maker(1), "고침");
+  GameMap = Form->Map();
+}
+
+TEST_F(Launcher, SaveProposesTheLoadedNameAsAStageSetAndRefusesAnOldStageName) {
+  const std::pair<const char*, const char*> proposals[] = {
+      {"/d/OLD.MAP", "/d/OLD.mdf"}, {"/d/set.mdf", "/d/set.mdf"}, {"/d/SET.MDF", "/d/SET.MDF"}, {"/d/a.b.map", "/d/a.b.mdf"},
+      {"/d/plain", "/d/plain.mdf"}, {"", ""},
+  };
+  for (const auto& [loaded, proposed] : proposals) EXPECT_EQ(ProposedSaveName(loaded), proposed) << loaded;
+
+  TScratchDir dir;
+  std::vector<std::uint8_t> old(OldSetSize, 0);
+  WriteBytes(dir.File("OLD.MAP"), old);
+  OpenAnswer = QString::fromStdString(dir.File("OLD.MAP"));
+  Form->EditMenuLoadClick();
+  Form->StageMakerGridSetEditText(1, 1, "새 이름");
+  Form->EditMenuSaveClick();
+  EXPECT_EQ(SaveProposals.last(), QString::fromStdString(dir.File("OLD.mdf")));
+
+  for (const char* name : {"OLD.MAP", "new.map", "New.Map"}) {
+    SCOPED_TRACE(name);
+    Warnings.clear();
+    Form->FileNameEdit->setText("OLD.MAP");
+    SaveAnswer = QString::fromStdString(dir.File(name));
+    Form->EditMenuSaveClick();
+    ASSERT_EQ(Warnings.size(), 1);
+    EXPECT_TRUE(Warnings[0].contains(".mdf")) << Warnings[0].toStdString();
+    EXPECT_EQ(Form->FileNameEdit->text(), "OLD.MAP");
+  }
+  EXPECT_EQ(ReadBytes(dir.File("OLD.MAP")), old) << "the old stage file is untouched";
+  EXPECT_FALSE(std::filesystem::exists(dir.File("new.map")));
+  EXPECT_TRUE(Form->HasUnsavedEdits());
+}
+
+// Names read from files: hanja and symbols are shown and kept; a broken name (a two-byte
+// character cut in half, a Johab syllable that Wansung lacks) opens without a word, says so
+// once when edited, and keeps its bytes until the broken character is taken out.
+TEST_F(Launcher, EveryWansungNameIsShownAndABrokenOneWarnsOnce) {
+  TScratchDir dir;
+  {
+    TMap map;
+    SetMakerString(map.Stages[1], ws2jh::Utf8ToWansung("金※철수"));
+    SetMakerString(map.Stages[2], ws2jh::Utf8ToWansung("홍길") + "\xB0");
+    SetMakerString(map.Stages[3], "\x88\x61" "a");  // a syllable in Johab
+    map.SaveStageFile(dir.File("names.mdf"));
+  }
+  OpenAnswer = QString::fromStdString(dir.File("names.mdf"));
+  Form->EditMenuLoadClick();
+  EXPECT_EQ(Form->GridCell(1, 1), "金※철수");
+  EXPECT_EQ(Form->GridCell(1, 2), QString::fromUtf8("홍길\uFFFD"));
+  Form->ToolBarEdit->trigger();
+  // The cell editor must keep the focus while the test lets the event loop run.
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+
+  for (int row : {2, 3}) {
+    SCOPED_TRACE(row);
+    Warnings.clear();
+    const std::string before = MakerString(Form->Map()->Stages[row]);
+    QPointer<QLineEdit> editor = OpenCell(row);
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    Settle();
+    EXPECT_TRUE(Warnings.isEmpty()) << "opening the cell says nothing";
+    ASSERT_FALSE(editor.isNull()) << "the cell editor stays open";
+    editor->setCursorPosition(editor->text().size());
+    for (const char* ch : {"x", "y", "z"})
+      QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString::fromUtf8(ch), {});
+    Settle();
+    EXPECT_EQ(Warnings.size(), 1) << "one message for the whole edit";
+    EXPECT_EQ(MakerString(Form->Map()->Stages[row]), before) << "the name stays as read";
+    // A character typed that Wansung lacks is refused and named alone.
+    QString typed = editor->text();
+    QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString::fromUtf8("똠"), {});
+    Settle();
+    EXPECT_EQ(editor->text(), typed);
+    ASSERT_EQ(Warnings.size(), 2);
+    EXPECT_TRUE(Warnings[1].contains("\"똠\"")) << Warnings[1].toStdString();
+    EXPECT_FALSE(Warnings[1].contains(QChar(0xFFFD))) << Warnings[1].toStdString();
+    int broken = editor->text().indexOf(QChar(0xFFFD));
+    ASSERT_GE(broken, 0);
+    editor->setCursorPosition(broken + 1);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    Settle();
+    EXPECT_EQ(Warnings.size(), 2);
+    EXPECT_EQ(Maker(row), editor->text()) << "mended, the name is stored";
+    Form->StageMakerGrid->setCurrentItem(Form->StageMakerGrid->item(0, 0));
+    Settle();
+  }
+  // Hanja typed into a cell are taken like any other Wansung character.
+  QLineEdit* editor = OpenCell(6);
+  ASSERT_NE(editor, nullptr);
+  Warnings.clear();
+  for (const char* ch : {"漢", "字"}) QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString::fromUtf8(ch), {});
+  Settle();
+  EXPECT_EQ(Maker(6), "漢字");
+  EXPECT_TRUE(Warnings.isEmpty());
 }
 
 TEST_F(Launcher, EditButtonSwitchesPanelsAndEditModeAndKeepsTheSelections) {

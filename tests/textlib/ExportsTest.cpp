@@ -109,6 +109,19 @@ TEST_F(TExports, FinalizeTwiceIsHarmless) {
     EXPECT_TRUE(Plots().empty());
 }
 
+TEST_F(TExports, ARendererWithoutAPlotRoutineDrawsNothing) {
+    for (auto initialise : {+[] { InitializeJt(nullptr); }, +[] { InitializeJtEx(nullptr, nullptr, nullptr); }}) {
+        initialise();
+        PrintHangul(0, 0, Wansung("밟A").c_str(), 0xFFFFFF, 1);
+        SetHangulUnit(0);
+        PrintHangul(0, 0, "A", 1, 0);
+        InitializeJt(RecordPlot);  // a renderer exists: ignored as ever
+        PrintHangul(0, 0, "A", 1, 0);
+        EXPECT_TRUE(Plots().empty());
+        FinalizeJt();
+    }
+}
+
 TEST_F(TExports, PrintKeepsNoStateBetweenCalls) {
     // Each print starts its pen afresh: the same call twice gives the same plots.
     InitializeJt(RecordPlot);

@@ -162,9 +162,9 @@ TEST(JohabOfSyllable, MatchesTheTableAndInvertsForAllSyllables) {
     for (std::uint16_t code : notSyllables) EXPECT_EQ(ws2jh::SyllableOfJohab(code), 0u) << code;
 }
 
-TEST(Utf8ToWansung, AgreesWithIconvOnEveryNonHanjaCell) {
+TEST(Utf8ToWansung, AgreesWithIconvOnEveryCellHanjaIncluded) {
     int compared = 0;
-    for (int lead = 0xA1; lead <= 0xC8; ++lead)
+    for (int lead = 0xA1; lead <= 0xFE; ++lead)
         for (int trail = 0xA1; trail <= 0xFE; ++trail) {
             const std::string pair = Bytes({lead, trail});
             const auto utf8 = Iconv("UTF-8", "EUC-KR", pair);
@@ -173,7 +173,7 @@ TEST(Utf8ToWansung, AgreesWithIconvOnEveryNonHanjaCell) {
             EXPECT_EQ(ws2jh::WansungToUtf8(pair), *utf8) << std::hex << lead << ' ' << trail;
             ++compared;
         }
-    EXPECT_GT(compared, 2350 + 900);
+    EXPECT_GT(compared, 2350 + 900 + 4888);  // syllables, symbols and letters, hanja
 }
 
 TEST(Utf8ToWansung, ConvertsTheGameTexts) {
@@ -194,7 +194,6 @@ TEST(Utf8ToWansung, MarksWhatWansungCannotHold) {
     };
     const TCase cases[] = {
         {"\xEA\xB0\x82", "?"},              // 갂: a syllable outside the 2350
-        {"\xE6\xBC\xA2", "?"},              // a hanja: not covered by the helper
         {"\xF0\x9F\x98\x80!", "?!"},        // beyond the BMP
         {"a\x80z", "a?z"},                  // stray continuation byte
         {"\xEA\xB0", "?"},                  // truncated sequence
@@ -209,10 +208,14 @@ TEST(Utf8ToWansung, MarksWhatWansungCannotHold) {
     }
     EXPECT_EQ(ws2jh::Utf8ToWansung(""), "");
     EXPECT_TRUE(ws2jh::IsWansungEncodable("ㄱ·"));
+    EXPECT_TRUE(ws2jh::IsWansungEncodable("金漢字※"));
+    EXPECT_EQ(ws2jh::Utf8ToWansung("金"), Iconv("EUC-KR", "UTF-8", "金").value());
+    EXPECT_EQ(ws2jh::Utf8ToWansung("\xC2\x88"), "?") << "a control character glibc would pass as one byte";
 }
 
 TEST(WansungToUtf8, ReplacesPairsItCannotMap) {
-    EXPECT_EQ(ws2jh::WansungToUtf8(Bytes({0xCA, 0xA1})), "\xEF\xBF\xBD");  // hanja
+    EXPECT_EQ(ws2jh::WansungToUtf8(Bytes({0xCA, 0xA1})), "伽");  // a hanja is shown
+    EXPECT_EQ(ws2jh::WansungToUtf8(Bytes({0x88, 0x61})), "\xEF\xBF\xBD");  // 가 in Johab
     EXPECT_EQ(ws2jh::WansungToUtf8(Bytes({0xA2, 0xFE})), "\xEF\xBF\xBD");  // unassigned cell
     EXPECT_EQ(ws2jh::WansungToUtf8(Bytes({0xB0, 0x41, 'x'})), "\xEF\xBF\xBDx");
     EXPECT_EQ(ws2jh::WansungToUtf8(Bytes({'x', 0xB0})), "x\xEF\xBF\xBD");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -146,8 +147,14 @@ TEST_F(ToolTest, BadArgumentsAndBadFiles) {
       {"replay " + Path("missing.map") + " 1 8", 1, Path("missing.map") + ": No such file or directory"},
       {"replay " + Path("short.mdf") + " 1 8", 1, Path("short.mdf") + ": Read beyond end of file"},
       {"replay " + Path("set.txt") + " 1 8", 1, Path("set.txt") + ": not a stage file"},
-      {"convert " + Path("set.MAP") + " " + Path("no/such/dir.mdf"), 1, Path("no/such/dir.mdf") + ": "},
+      {"convert " + Path("set.MAP") + " " + Path("no/such/dir.mdf"), 1,
+       Path("no/such/dir.mdf") + ": No such file or directory\n"},
+      {"convert " + Path("set.MAP") + " " + Path("back.MAP"), 1, Path("back.MAP") + ": an old stage file (.map)"},
+      {"convert " + Path("set.MAP") + " " + Path("pipe.mdf"), 1, Path("pipe.mdf") + ": not a regular file\n"},
+      {"convert " + Path("set.MAP") + " " + Path("folder.mdf"), 1, Path("folder.mdf") + ": Is a directory\n"},
   };
+  ASSERT_EQ(::mkfifo(Path("pipe.mdf").c_str(), 0644), 0);
+  fs::create_directories(Path("folder.mdf"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
     TRun run = Run(c.arguments);
@@ -155,6 +162,8 @@ TEST_F(ToolTest, BadArgumentsAndBadFiles) {
     EXPECT_EQ(run.Err.rfind(c.error, 0), 0u) << run.Err;
     EXPECT_EQ(run.Out, "");
   }
+  EXPECT_FALSE(fs::exists(Path("back.MAP"))) << "no stage-set file under an old stage file's name";
+  EXPECT_TRUE(fs::is_fifo(Path("pipe.mdf")));
 }
 
 }  // namespace

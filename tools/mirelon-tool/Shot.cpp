@@ -2,9 +2,9 @@
 #include "Shot.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "game/core/Errors.h"
+#include "game/core/FileSave.h"
 #include "game/core/Keys.h"
 #include "game/host/MemoryHost.h"
 #include "game/objects/Board.h"
@@ -57,11 +57,10 @@ bool TakeShot(THeadlessSession& session, const TShotOptions& options) {
     return false;
   }
   std::vector<std::uint8_t> png = imagefile::EncodePng(Picture(static_cast<TMemoryHost&>(session.Host())));
-  std::ofstream file(options.Output, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  file.close();
-  if (!file) {
-    std::perror(options.Output.c_str());
+  try {
+    SaveFileWhole(options.Output, png.data(), png.size());
+  } catch (const TFileError& error) {
+    std::fprintf(stderr, "mirelon-tool: %s\n", error.what());
     return false;
   }
   return true;

@@ -108,10 +108,10 @@ int Convert(const std::vector<std::string>& args) {
   THeadlessSession session;
   if (!Load(session, args[0])) return 1;
   try {
-    if (session.Map().SaveStageFile(args[1])) return 0;
-    std::fprintf(stderr, "%s: %s\n", args[1].c_str(), std::strerror(errno ? errno : EACCES));
+    session.Map().SaveStageFile(args[1]);
+    return 0;
   } catch (const TGameError& error) {
-    std::fprintf(stderr, "%s: %s\n", args[1].c_str(), error.what());
+    std::fprintf(stderr, "%s\n", error.what());  // the text names the file and the reason
   }
   return 1;
 }
