@@ -102,9 +102,11 @@ std::string Utf8Of(char32_t c) {
     return {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
 }
 
-// The composition rules pick each jamo's glyph from few neighbours, while the source places jamo by
-// more of them, so not every syllable can be exact: no choice of glyphs makes more than 2197 of
-// the 2350 exact. The font holds 2049; fewer means the font got worse.
+// The composition rules pick each jamo's glyph by few neighbours, while the source places jamo by
+// more of them, so not every syllable can be exact: there are 181 disjoint small groups of
+// syllables that no choice of glyphs makes exact together, so at most 2169 of the 2350 can be.
+// The font holds 2049 (a few jamo are drawn by hand, at the cost of some exact syllables, so that
+// others read right); fewer means the font got worse.
 TEST_F(TFontGoals, KeepsSyllablesIdenticalToTheSource) {
     int identical = 0;
     for (const TSyllableCell& s : Syllables()) identical += s.Drawn == s.Source;
@@ -128,8 +130,7 @@ TEST_F(TFontGoals, SyllablesTheSourceTellsApartStayApart) {
             tooClose += drawn < 6;
         }
     }
-    EXPECT_EQ(tooClose, 0) << "closest: " << closestPair << " in " << closest << " pixels";
-    EXPECT_GE(closest, 6u) << closestPair;
+    EXPECT_GE(closest, 6u) << tooClose << " pairs closer than 6 pixels; the closest: " << closestPair;
 }
 
 // Pairs of common syllables that differ in a small stroke only (ㅇ or ㅁ above ㅝ ㅟ, ㅜ or ㅠ).

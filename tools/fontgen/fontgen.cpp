@@ -49,22 +49,29 @@ constexpr int GlyphCount = 344;
 constexpr int SyllableCount = 11172;
 
 // Weights of the syllables in the fit. The 2350 syllables of KS X 1001 are the ones Wansung text
-// can hold; the others come only from Johab text. Among the 2350, CommonSyllables are the ones
-// that carry most of running Korean text, and they count four times as much.
+// can hold; the others come only from Johab text. Among the 2350, those of CommonSyllables and
+// GameTexts count four times as much.
 constexpr int OtherWeight = 1;
 constexpr int KsWeight = 16;
 constexpr int CommonWeight = 64;
 
 // Syllables that make up most of everyday Korean text: particles and verb endings, the commonest
 // Sino-Korean roots and native words (a hand-picked list after the usual syllable-frequency
-// counts), then every syllable of the texts the game itself draws.
+// counts), with the lookalikes among them that must stay readable (원 월 운 준 군 ...).
 constexpr std::string_view CommonSyllables =
-    "이다는의에하고을가로지서기한사도리자대를수나정어아시인구해거일전부보스주적상들라제우그것있으소"
-    "여게국만원과신동화성조면비장문마생유공내관세무선학경중연되개위오방요없야러히했던었았니까말물"
-    "람년월때안분발실모행회용진식저체계법민음운결현교영설치간재미및통명본양당데금점차려며더또왜뭐"
-    "너네죠줄준병요일날집밥돈길눈손몸힘맘왔갔봤줘워웠뭘권군둔순춘훈균쉬귀뒤뛰튀휘쥐취"
-    "판시작끝게임방법도움말다음이번처음부터다시점한번바꿔보자흐흘해답이나볼까지겹젠그만하와난천재"
-    "위치대로전으로워프저장편집을내구성반트렐팀수준아큐선택총까고르세요용자정의";
+    "이다는의에하고을가로지서기한사도리자대를수나정어아시인구해거일전부보스주적상들라제우그것있으"
+    "소여게국만원과신동화성조면비장문마생유공내관세무선학경중연되개위오방요없야러히했던었았니까말"
+    "물람년월때안분발실모행회용진식저체계법민음운결현교영설치간재미및통명본양당데금점차려며더또왜"
+    "뭐너네죠줄준병날집밥돈길눈손몸힘맘왔갔봤줘워웠뭘권군둔순춘훈균쉬귀뒤뛰튀휘쥐취";
+
+// The texts the game draws with the built-in font: captions, the in-game menu, messages, credits
+// and the motto of the title picture.
+constexpr std::string_view GameTexts =
+    "IQ 120 수준 ( 7 판) 사용자 정의 (12 판) 이번 판 처음부터 다시 다음 판으로 워~~프 ! "
+    "시점을 한번 바꿔보자 흐흘.. 해답이나 볼까나 지겹다.. 이젠 그만하자 이번 판 처음 위치대로 "
+    "이전 판으로 워~~프 ! < 이번 판 저장 하자 > 흘흘.. 편집을 끝내자. 와... 난 천재다... "
+    "판구성 : 반트렐 팀 닫 기 그래픽 (붓놀림) 기 획 (판짜기) 음 악 (콩나물) 초 극상 궁극 변태 타이틀 "
+    "밀고 메우고 건너가자";
 
 const char* const InitialNames[19] = {"ㄱ", "ㄲ", "ㄴ", "ㄷ", "ㄸ", "ㄹ", "ㅁ", "ㅂ", "ㅃ", "ㅅ",
                                       "ㅆ", "ㅇ", "ㅈ", "ㅉ", "ㅊ", "ㅋ", "ㅌ", "ㅍ", "ㅎ"};
@@ -195,6 +202,7 @@ std::vector<TSyllable> ReadSyllables(const std::map<char32_t, std::string>& glyp
     }
     std::vector<bool> common(SyllableCount, false);
     for (int s : SyllablesOf(CommonSyllables)) common[s] = true;
+    for (int s : SyllablesOf(GameTexts)) common[s] = true;
     std::vector<TSyllable> syllables;
     for (int s = 0; s < SyllableCount; ++s) {
         TSyllable syllable;
