@@ -14,14 +14,20 @@
 // Hangul: Unifont has only precomposed syllables, so the jamo variants are recovered from them.
 // The renderer composes each syllable as the OR of an initial, a medial and an optional final
 // glyph, each taken from a set that fixed rules choose (the same rules as textlib/WinHan.cpp).
-// Every glyph therefore has a group of "user" syllables. We start each glyph at the intersection
-// of its users and then improve one glyph at a time with the other two parts of each user fixed:
-// a user is reproduced exactly when the glyph holds every target pixel the others miss and
-// nothing outside the target. Among the glyphs that satisfy a greedy, seeded choice of users we
-// keep the one that reproduces the most syllables, then has the fewest wrong pixels; pixels that
-// no satisfied user constrains follow the majority of all users. The 2350 syllables of KS X 1001
-// (the ones Wansung text can hold) weigh 16 times as much as the others. Rounds repeat until
-// nothing improves. Everything is deterministic: the same Unifont gives the same tables.
+// Every glyph therefore has a group of "user" syllables. A few jamo are drawn by hand (see
+// DrawnJamo) and stay as drawn. We start every other glyph at the intersection of its users and
+// then improve one glyph at a time with the other two parts of each user fixed: a user is
+// reproduced exactly when the glyph holds every target pixel the others miss and nothing outside
+// the target. Among the glyphs that satisfy a greedy, seeded choice of users we keep the one that
+// reproduces the most weighted syllables of KS X 1001 (the ones Wansung text can hold), then has
+// the fewest weighted wrong pixels; pixels that no satisfied user constrains follow the weighted
+// majority of all users. Common syllables weigh 64, the other syllables of KS X 1001 16, and the
+// rest 1 (they count for wrong pixels only). Rounds repeat until nothing improves. Everything is
+// deterministic: the same Unifont gives the same tables.
+//
+// Besides the count of exact syllables, the generator prints the two pixel distances that keep
+// text readable: the smallest distance between two KS X 1001 syllables that Unifont tells apart
+// by 8 pixels or more, and how many such pairs come closer than 6.
 #include "textlib/WS2JH.h"
 
 #include <algorithm>
@@ -32,6 +38,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -40,7 +47,31 @@ using TBits = std::bitset<256>;  // pixel (row, column) is bit 16 * row + column
 
 constexpr int GlyphCount = 344;
 constexpr int SyllableCount = 11172;
+
+// Weights of the syllables in the fit. The 2350 syllables of KS X 1001 are the ones Wansung text
+// can hold; the others come only from Johab text. Among the 2350, those of CommonSyllables and
+// GameTexts count four times as much.
+constexpr int OtherWeight = 1;
 constexpr int KsWeight = 16;
+constexpr int CommonWeight = 64;
+
+// Syllables that make up most of everyday Korean text: particles and verb endings, the commonest
+// Sino-Korean roots and native words (a hand-picked list after the usual syllable-frequency
+// counts), with the lookalikes among them that must stay readable (원 월 운 준 군 ...).
+constexpr std::string_view CommonSyllables =
+    "이다는의에하고을가로지서기한사도리자대를수나정어아시인구해거일전부보스주적상들라제우그것있으"
+    "소여게국만원과신동화성조면비장문마생유공내관세무선학경중연되개위오방요없야러히했던었았니까말"
+    "물람년월때안분발실모행회용진식저체계법민음운결현교영설치간재미및통명본양당데금점차려며더또왜"
+    "뭐너네죠줄준병날집밥돈길눈손몸힘맘왔갔봤줘워웠뭘권군둔순춘훈균쉬귀뒤뛰튀휘쥐취";
+
+// The texts the game draws with the built-in font: captions, the in-game menu, messages, credits
+// and the motto of the title picture.
+constexpr std::string_view GameTexts =
+    "IQ 120 수준 ( 7 판) 사용자 정의 (12 판) 이번 판 처음부터 다시 다음 판으로 워~~프 ! "
+    "시점을 한번 바꿔보자 흐흘.. 해답이나 볼까나 지겹다.. 이젠 그만하자 이번 판 처음 위치대로 "
+    "이전 판으로 워~~프 ! < 이번 판 저장 하자 > 흘흘.. 편집을 끝내자. 와... 난 천재다... "
+    "판구성 : 반트렐 팀 닫 기 그래픽 (붓놀림) 기 획 (판짜기) 음 악 (콩나물) 초 극상 궁극 변태 타이틀 "
+    "밀고 메우고 건너가자";
 
 const char* const InitialNames[19] = {"ㄱ", "ㄲ", "ㄴ", "ㄷ", "ㄸ", "ㄹ", "ㅁ", "ㅂ", "ㅃ", "ㅅ",
                                       "ㅆ", "ㅇ", "ㅈ", "ㅉ", "ㅊ", "ㅋ", "ㅌ", "ㅍ", "ㅎ"};
@@ -106,9 +137,11 @@ std::vector<std::uint8_t> BuildAsciiFont(const std::map<char32_t, std::string>& 
 // ---------------------------------------------------------------- Hangul jamo font
 
 struct TSyllable {
-    TBits Target;
+    TBits Source;  // the syllable in the source font
+    TBits Target;  // what the fit aims at: the source, or the source with a drawn jamo put in
     int Glyph[3];  // initial, medial, final glyph; -1 when there is no final
     int Weight;
+    bool Ks;       // one of the 2350 syllables of KS X 1001
 };
 
 bool OneOf(int value, std::initializer_list<int> values) {
@@ -146,6 +179,20 @@ TBits BitsOfCell(const std::vector<std::uint8_t>& bytes) {
     return bits;
 }
 
+// The syllables (0 = U+AC00) of a UTF-8 text; everything else in it is skipped.
+std::vector<int> SyllablesOf(std::string_view utf8) {
+    std::vector<int> syllables;
+    for (std::size_t k = 0; k + 2 < utf8.size(); ++k) {
+        const auto b0 = std::uint8_t(utf8[k]);
+        if ((b0 & 0xF0) != 0xE0) continue;
+        const char32_t c = char32_t(b0 & 0x0F) << 12 | char32_t(std::uint8_t(utf8[k + 1]) & 0x3F) << 6 |
+                           char32_t(std::uint8_t(utf8[k + 2]) & 0x3F);
+        if (c >= 0xAC00 && c < 0xAC00 + SyllableCount) syllables.push_back(int(c - 0xAC00));
+        k += 2;
+    }
+    return syllables;
+}
+
 std::vector<TSyllable> ReadSyllables(const std::map<char32_t, std::string>& glyphs) {
     std::vector<bool> inKs(SyllableCount, false);
     for (int n = 0; n < ws2jh::HangulSyllableCount; ++n) {
@@ -153,21 +200,140 @@ std::vector<TSyllable> ReadSyllables(const std::map<char32_t, std::string>& glyp
         ws2jh::WansungPairToJohab(lead, trail);
         inKs[ws2jh::SyllableOfJohab(std::uint16_t(lead << 8 | trail)) - 0xAC00] = true;
     }
+    std::vector<bool> common(SyllableCount, false);
+    for (int s : SyllablesOf(CommonSyllables)) common[s] = true;
+    for (int s : SyllablesOf(GameTexts)) common[s] = true;
     std::vector<TSyllable> syllables;
     for (int s = 0; s < SyllableCount; ++s) {
         TSyllable syllable;
-        syllable.Target = BitsOfCell(HexBytes(GlyphOf(glyphs, char32_t(0xAC00 + s), 64)));
+        syllable.Source = BitsOfCell(HexBytes(GlyphOf(glyphs, char32_t(0xAC00 + s), 64)));
+        syllable.Target = syllable.Source;
         ChooseGlyphs(s / 588 + 1, s % 588 / 28 + 1, s % 28, syllable.Glyph);
-        syllable.Weight = inKs[s] ? KsWeight : 1;
+        syllable.Ks = inKs[s];
+        syllable.Weight = !inKs[s] ? OtherWeight : common[s] ? CommonWeight : KsWeight;
         syllables.push_back(syllable);
     }
     return syllables;
 }
 
+// ---------------------------------------------------------------- jamo drawn by hand
+
+// Some jamo cannot follow the source font under the composition rules: the source font places
+// them by neighbours that the rules do not look at, and the fit, left to itself, blends the
+// placements into shapes that read as other letters. These are drawn here instead ('#' lit); the
+// fit keeps them as drawn and fits every other glyph around them. A syllable whose source shape a
+// drawn glyph leaves aims, in the fit, at its source shape with rows Top to Bottom replaced by the
+// drawing.
+//
+// - ㅜ and ㅠ before a final consonant: the bar in row 7 with a two-pixel stem or legs, as in most
+//   such syllables of the source (the source lowers them by a row above ㄴ, which one glyph
+//   cannot do); the final supplies the rest.
+// - ㅝ ㅞ ㅟ before a final consonant share their initial consonants with ㅘ ㅙ ㅚ ㅢ, which the
+//   source draws two rows lower (rows 2-6, above a ㅗ) than it draws them above ㅝ ㅞ ㅟ (rows
+//   0-4). The initials keep the place above ㅘ ㅙ ㅚ ㅢ, and the vowel is drawn one row lower than
+//   the source draws it, its bar in row 7, so that it stays below the initial instead of running
+//   through it, and a row above the bar of ㅘ ㅙ ㅚ ㅢ.
+// - ㄱ and ㅋ above those vowels with a final consonant: as the source draws them above ㅘ, with
+//   their whole vertical stroke. (Left to the fit, part of the stroke moves into the vowels of ㄱ
+//   and ㅋ, and goes missing above the drawn ㅝ ㅞ ㅟ.)
+// - ㄸ and ㅁ above those vowels with a final consonant: in the place the source gives them above
+//   ㅝ ㅞ ㅟ (rows 1-4), so that they stay apart from ㄷ and ㅇ, which in the place above ㅘ ㅙ ㅚ ㅢ
+//   differ from them in the corners only (원 and 뭔 would differ in 5 pixels).
+struct TDrawnJamo {
+    char Part;         // 'I' initial, 'M' medial, 'F' final
+    const char* Sets;  // the set numbers, e.g. "23"
+    const char* Name;
+    int Top, Bottom;   // the rows that the drawing replaces in a syllable that needs it
+    const char* Rows[16];
+};
+
+struct TDrawnGlyph {
+    TBits Bits;
+    TBits Zone;  // the pixels of rows Top to Bottom
+};
+
+const TDrawnJamo DrawnJamo[] = {
+    {'I', "7", "ㄱ", 0, 6,
+     {"................", "................", "...######.......", "........#.......",
+      "........#.......", "........#.......", "........#.......", "................",
+      "................", "................", "................", "................",
+      "................", "................", "................", "................"}},
+    {'I', "7", "ㅋ", 0, 6,
+     {"................", "................", "..#######.......", "........#.......",
+      "..#######.......", "........#.......", "........#.......", "................",
+      "................", "................", "................", "................",
+      "................", "................", "................", "................"}},
+    {'I', "7", "ㄸ", 0, 6,
+     {"................", ".###.###........", ".#...#..........", ".#...#..........",
+      ".###.###........", "................", "................", "................",
+      "................", "................", "................", "................",
+      "................", "................", "................", "................"}},
+    {'I', "7", "ㅁ", 0, 6,
+     {"................", "..#######.......", "..#.....#.......", "..#.....#.......",
+      "..#######.......", "................", "................", "................",
+      "................", "................", "................", "................",
+      "................", "................", "................", "................"}},
+    {'M', "23", "ㅜ", 6, 10,
+     {"................", "................", "................", "................",
+      "................", "................", "................", ".#############..",
+      ".......#........", ".......#........", "................", "................",
+      "................", "................", "................", "................"}},
+    {'M', "23", "ㅠ", 6, 10,
+     {"................", "................", "................", "................",
+      "................", "................", "................", ".#############..",
+      ".....#...#......", ".....#...#......", "................", "................",
+      "................", "................", "................", "................"}},
+    {'M', "23", "ㅝ", 5, 10,
+     {"................", "............#...", "............#...", "............#...",
+      "............#...", "............#...", "............#...", ".##########.#...",
+      "......#..####...", "......#.....#...", "................", "................",
+      "................", "................", "................", "................"}},
+    {'M', "23", "ㅞ", 5, 10,
+     {"................", "..........#.#...", "..........#.#...", "..........#.#...",
+      "..........#.#...", "..........#.#...", "..........#.#...", ".########.#.#...",
+      ".....#.####.#...", ".....#....#.#...", "................", "................",
+      "................", "................", "................", "................"}},
+    {'M', "23", "ㅟ", 5, 10,
+     {"................", "............#...", "............#...", "............#...",
+      "............#...", "............#...", "............#...", ".##########.#...",
+      "......#.....#...", "......#.........", "................", "................",
+      "................", "................", "................", "................"}},
+};
+
+int OrdinalOf(const char* const* names, int count, const std::string& name) {
+    for (int k = 0; k < count; ++k)
+        if (name == names[k]) return k;
+    throw std::runtime_error("no jamo named " + name);
+}
+
+// The drawn glyphs by glyph number.
+std::map<int, TDrawnGlyph> DrawnGlyphs() {
+    std::map<int, TDrawnGlyph> drawn;
+    for (const TDrawnJamo& jamo : DrawnJamo) {
+        TBits bits, zone;
+        for (int p = 16 * jamo.Top; p < 16 * (jamo.Bottom + 1); ++p) zone.set(p);
+        for (int r = 0; r < 16; ++r) {
+            if (std::string_view(jamo.Rows[r]).size() != 16)
+                throw std::runtime_error(std::string("drawn jamo ") + jamo.Name + ": a row is not 16 wide");
+            for (int c = 0; c < 16; ++c)
+                if (jamo.Rows[r][c] == '#') bits.set(16 * r + c);
+        }
+        for (const char* set = jamo.Sets; *set != 0; ++set) {
+            const int n = *set - '0';
+            const int g = jamo.Part == 'I'   ? 19 * n + OrdinalOf(InitialNames, 19, jamo.Name)
+                          : jamo.Part == 'M' ? 152 + 21 * n + OrdinalOf(MedialNames, 21, jamo.Name)
+                                             : 236 + 27 * n + OrdinalOf(FinalNames, 27, jamo.Name);
+            drawn[g] = {bits, zone};
+        }
+    }
+    return drawn;
+}
+
 class TJamoFitter {
 public:
-    explicit TJamoFitter(std::vector<TSyllable> syllables)
-        : syllables_(std::move(syllables)), users_(GlyphCount), glyphs_(GlyphCount) {
+    TJamoFitter(std::vector<TSyllable> syllables, const std::map<int, TDrawnGlyph>& drawn)
+        : syllables_(std::move(syllables)), users_(GlyphCount), glyphs_(GlyphCount),
+          zones_(GlyphCount), fixed_(GlyphCount, false) {
         for (int k = 0; k < int(syllables_.size()); ++k)
             for (int g : syllables_[k].Glyph)
                 if (g >= 0) users_[g].push_back(k);
@@ -177,6 +343,13 @@ public:
             for (int k : users_[g]) common &= syllables_[k].Target;
             glyphs_[g] = users_[g].empty() ? TBits() : common;
         }
+        for (const auto& [g, jamo] : drawn) glyphs_[g] = jamo.Bits, zones_[g] = jamo.Zone, fixed_[g] = true;
+        // A syllable with a drawn glyph that leaves its source shape cannot follow the source. It
+        // aims instead at the source with the drawn jamo's rows replaced by the drawing.
+        for (TSyllable& syllable : syllables_)
+            for (int g : syllable.Glyph)
+                if (g >= 0 && fixed_[g] && (glyphs_[g] & ~syllable.Source).any())
+                    syllable.Target = (syllable.Target & ~zones_[g]) | glyphs_[g];
     }
 
     void Fit() {
@@ -198,11 +371,30 @@ public:
     std::pair<int, int> ExactCounts() const {
         int ks = 0, all = 0;
         for (int k = 0; k < int(syllables_.size()); ++k)
-            if (Composed(k) == syllables_[k].Target) {
+            if (Composed(k) == syllables_[k].Source) {
                 ++all;
-                if (syllables_[k].Weight == KsWeight) ++ks;
+                if (syllables_[k].Ks) ++ks;
             }
         return {ks, all};
+    }
+
+    // Over the pairs of KS X 1001 syllables that the source tells apart by 8 pixels or more: the
+    // smallest distance in the composed font, and how many pairs come closer than 6.
+    std::pair<std::size_t, int> Separation() const {
+        std::vector<int> ks;
+        std::vector<TBits> composed;
+        for (int k = 0; k < int(syllables_.size()); ++k)
+            if (syllables_[k].Ks) ks.push_back(k), composed.push_back(Composed(k));
+        std::size_t closest = 256;
+        int tooClose = 0;
+        for (std::size_t a = 0; a < ks.size(); ++a)
+            for (std::size_t b = a + 1; b < ks.size(); ++b) {
+                if ((syllables_[ks[a]].Source ^ syllables_[ks[b]].Source).count() < 8) continue;
+                const std::size_t distance = (composed[a] ^ composed[b]).count();
+                closest = std::min(closest, distance);
+                tooClose += distance < 6;
+            }
+        return {closest, tooClose};
     }
 
     const TBits& Glyph(int g) const { return glyphs_[g]; }
@@ -211,7 +403,7 @@ private:
     struct TUser {
         TBits Need;     // target pixels the other two glyphs miss
         TBits Allow;    // the target itself
-        bool Possible;  // the other two glyphs stay inside the target
+        bool Possible;  // a KS X 1001 syllable whose other two glyphs stay inside the target
         int Weight;
     };
 
@@ -221,7 +413,7 @@ private:
         for (int k = 0; k < int(syllables_.size()); ++k) {
             const TBits c = Composed(k);
             const long w = syllables_[k].Weight;
-            exact += w * (c == syllables_[k].Target);
+            exact += syllables_[k].Ks && c == syllables_[k].Target ? w : 0;
             wrong += w * long((c ^ syllables_[k].Target).count());
         }
         return {exact, -wrong};
@@ -234,7 +426,8 @@ private:
             for (int h : syllables_[k].Glyph)
                 if (h >= 0 && h != g) others |= glyphs_[h];
             const TBits& t = syllables_[k].Target;
-            users.push_back({t & ~others, t, (others & ~t).none(), syllables_[k].Weight});
+            users.push_back({t & ~others, t, syllables_[k].Ks && (others & ~t).none(),
+                             syllables_[k].Weight});
         }
         return users;
     }
@@ -281,7 +474,7 @@ private:
     }
 
     void FitGlyph(int g) {
-        if (users_[g].empty()) return;
+        if (users_[g].empty() || fixed_[g]) return;
         const auto users = UsersOf(g);
         std::vector<int> order;
         for (int i = 0; i < int(users.size()); ++i)
@@ -306,6 +499,8 @@ private:
     std::vector<TSyllable> syllables_;
     std::vector<std::vector<int>> users_;
     std::vector<TBits> glyphs_;
+    std::vector<TBits> zones_;  // of drawn glyphs: the rows the drawing replaces
+    std::vector<bool> fixed_;
 };
 
 std::vector<std::uint8_t> CellBytes(const TBits& bits) {
@@ -370,7 +565,7 @@ int main(int argc, char** argv) {
     try {
         const auto glyphs = ReadHex(argv[1]);
         const auto ascii = BuildAsciiFont(glyphs);
-        TJamoFitter fitter(ReadSyllables(glyphs));
+        TJamoFitter fitter(ReadSyllables(glyphs), DrawnGlyphs());
         fitter.Fit();
         std::ofstream out(argv[2], std::ios::binary);
         out << SourceText(ascii, fitter);
@@ -379,6 +574,10 @@ int main(int argc, char** argv) {
         std::printf("exact: %d of %d KS X 1001 syllables (%.1f%%), %d of %d syllables (%.1f%%)\n",
                     ks, ws2jh::HangulSyllableCount, 100.0 * ks / ws2jh::HangulSyllableCount, all,
                     SyllableCount, 100.0 * all / SyllableCount);
+        const auto [closest, tooClose] = fitter.Separation();
+        std::printf("pairs of KS X 1001 syllables 8 or more pixels apart in Unifont: the closest %zu "
+                    "pixels apart, %d closer than 6\n",
+                    closest, tooClose);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "jamotype-fontgen: %s\n", error.what());
         return 1;
