@@ -113,7 +113,10 @@ void TBasic::showEvent(QShowEvent* event) {
   if (!SetupPending) return;
   SetupPending = false;
   // Set up once the window is on the screen, outside the show event.
-  QTimer::singleShot(0, this, [this] { DDFormShow(FullScreen); });
+  QTimer::singleShot(0, this, [this] {
+    if (!FullScreen) CentreOnScreen();
+    DDFormShow(FullScreen);
+  });
 }
 
 // The one-time set-up: the display in full screen or in a window, the pixel kind,
@@ -139,6 +142,14 @@ void TBasic::DDFormShow(bool exclusive) {
   } catch (const std::exception& error) {
     AppException(error.what());
   }
+}
+
+// The window with its frame in the middle of the screen's free area (the frame's
+// size is known only once the window is shown).
+void TBasic::CentreOnScreen() {
+  QScreen* shown = screen();
+  if (!shown) return;
+  move(pos() + (shown->availableGeometry().center() - frameGeometry().center()));
 }
 
 void TBasic::StartGame() {

@@ -95,6 +95,7 @@ class TBasic : public QDialog, public TGameHost {
   void HookTimeout();
   double Milliseconds() const;
   void InhibitScreenSaver(bool on);
+  void CentreOnScreen();
 
   bool FullScreen = false;
   bool AppActive = true;
