@@ -65,6 +65,7 @@ platform::PixelLayout DesktopLayout() {
     default: return platform::PixelLayout::Rgb32;
   }
 }
+
 // The screen the game goes to: the launcher's, else the main one.
 QScreen* HomeScreen(const QWidget* parent) {
   QScreen* screen = parent ? parent->screen() : nullptr;
