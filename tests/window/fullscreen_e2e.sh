@@ -4,7 +4,8 @@
 # full screen: the game window covers the screen, the screen's middle shows the board, the
 # pointer cannot leave the picture, and after F12 the launcher is back and the pointer free.
 # In a window: it starts centred and (with a window manager) its close box ends the game.
-# Then the window tests' X display cases play full screen with the real pointer.
+# Then the window tests' X display cases play full screen with the real pointer, on this screen
+# and on a 1920 x 1080 one (640 x 480 shown twice as large) and a 640 x 480 one (800 x 600 shrunk).
 # Usage: fullscreen_e2e.sh PATH/TO/mirelon PATH/TO/window_tests MODE
 #        (exit 77 = skipped: no Xvfb, xdotool, ImageMagick, or no window manager for "wm")
 set -u
@@ -16,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 cat > "$work/run.sh" <<'INNER'
 #!/usr/bin/env bash
 set -u
-program=$1 window_tests=$2 mode=$3
+program=$1 window_tests=$2 mode=$3 part=${4:-all}
 export QT_QPA_PLATFORM=xcb
 cp "$(dirname "$program")"/*.Mid "$(dirname "$program")"/*.Wav "$(dirname "$program")"/*.PCX "$WORK" 2>/dev/null
 cd "$WORK"
@@ -27,7 +28,11 @@ if [ "$mode" = wm ]; then
 fi
 pid=""
 fail() { echo "$1"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; exit 1; }
-
+x_tests() {
+  "$window_tests" --gtest_filter='XDisplayTest.*:WindowTest.AWindowStarts*:WindowTest.TheCloseBox*' ||
+    fail "window tests failed on a $(xdotool getdisplaygeometry) screen"
+}
+if [ "$part" = x-tests ]; then x_tests; exit 0; fi
 
 # Starts the program, ticks the launcher's check boxes at the given points (relative to the
 # launcher's client area) and starts a game; sets $launcher and $game.
@@ -133,7 +138,11 @@ else
   expect_launcher_back F12
 fi
 
-"$window_tests" --gtest_filter='XDisplayTest.*:WindowTest.AWindowStarts*:WindowTest.TheCloseBox*' || fail "window tests failed"
+x_tests
 INNER
-cd "$work" && WORK="$work" XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy \
-  xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/run.sh" "$program" "$window_tests" "$mode"
+cd "$work" || exit 1
+export WORK="$work" XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/run.sh" "$program" "$window_tests" "$mode" || exit 1
+for screen in 1920x1080 640x480; do
+  xvfb-run -a -s "-screen 0 ${screen}x24" bash "$work/run.sh" "$program" "$window_tests" "$mode" x-tests || exit 1
+done
