@@ -186,9 +186,12 @@ TEST_F(WindowTest, FramesArePacedToTheDisplay) {
   TBasic window;
   ShowActive(window);
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.FrameCount >= 0; }, 10000));
+  // The warm-up counts 49 periods from a first frame that may itself come up to a
+  // period late, on a clock of whole milliseconds: at most 49 / 48 of the rate and a bit.
+  const double slack = 1.03;
   double target = window.TargetFrameRate();
   EXPECT_GT(system.FrameRate, 0);
-  EXPECT_LE(system.FrameRate, target * 1.02);
+  EXPECT_LE(system.FrameRate, target * slack);
   EXPECT_EQ(WalkFrame, std::max(1L, std::lround(system.FrameRate * 0.2)));
   EXPECT_EQ(FaceCount, std::lround(system.FrameRate / 15));
   window.close();
@@ -201,7 +204,7 @@ TEST_F(WindowTest, FramesArePacedToTheDisplay) {
   ShowActive(unsynced);
   EXPECT_EQ(unsynced.TargetFrameRate(), 15);
   ASSERT_TRUE(QTest::qWaitFor([&] { return unsynced.FrameCount >= 0; }, 10000));
-  EXPECT_LE(system.FrameRate, 15 * 1.02);
+  EXPECT_LE(system.FrameRate, 15 * slack);
   EXPECT_EQ(WalkFrame, 3);
   EXPECT_EQ(FaceCount, 1);
   unsynced.close();
