@@ -14,14 +14,14 @@ TEST(FitPictureTest, WholeScalesWhereTheyFitSmoothOnlyBelowTheSurface) {
     TPictureFit fit;
   };
   const Case cases[] = {
-      {640, 480, 640, 480, {0, 0, 640, 480, false, 1}},           // a window of the picture's size
-      {1024, 768, 640, 480, {192, 144, 640, 480, false, 1}},      // 1.6 fits: 1, centred
+      {640, 480, 640, 480, {0, 0, 640, 480, false, 1}},       // a window of the picture's size
+      {1024, 768, 640, 480, {192, 144, 640, 480, false, 1}},  // 1.6 fits: 1, centred
       {1024, 768, 800, 600, {112, 84, 800, 600, false, 1}},
-      {1920, 1080, 640, 480, {320, 60, 1280, 960, false, 2}},     // 2.25 fits: 2
+      {1920, 1080, 640, 480, {320, 60, 1280, 960, false, 2}},  // 2.25 fits: 2
       {1920, 1080, 800, 600, {560, 240, 800, 600, false, 1}},
-      {2560, 1440, 640, 480, {320, 0, 1920, 1440, false, 3}},     // height limits
-      {1280, 2000, 640, 480, {0, 520, 1280, 960, false, 2}},      // width limits
-      {640, 480, 800, 600, {0, 0, 640, 480, true, 0.8}},          // smaller screen: shrunk, smooth
+      {2560, 1440, 640, 480, {320, 0, 1920, 1440, false, 3}},  // height limits
+      {1280, 2000, 640, 480, {0, 520, 1280, 960, false, 2}},   // width limits
+      {640, 480, 800, 600, {0, 0, 640, 480, true, 0.8}},       // smaller screen: shrunk, smooth
       {700, 300, 800, 600, {150, 0, 400, 300, true, 0.5}},
   };
   for (const Case& c : cases) {

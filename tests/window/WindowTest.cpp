@@ -60,7 +60,8 @@ class WindowTest : public ::testing::Test {
     int wrong = 0;
     for (int y = 3; y < shown.height(); y += 7)
       for (int x = 3; x < shown.width(); x += 7) {
-        int gx = fit.Left + static_cast<int>((x + 0.5) * fit.Scale), gy = fit.Top + static_cast<int>((y + 0.5) * fit.Scale);
+        int gx = fit.Left + static_cast<int>((x + 0.5) * fit.Scale),
+            gy = fit.Top + static_cast<int>((y + 0.5) * fit.Scale);
         if (!fit.Smooth && grabbed.pixel(gx, gy) != shown.pixel(x, y)) ++wrong;
       }
     EXPECT_EQ(wrong, 0);
@@ -149,7 +150,8 @@ TEST_F(WindowTest, AWindowStartsCentredAndScalesThePictureWhenResized) {
   ShowActive(window);
   QRect available = window.screen()->availableGeometry();
   QPoint offCentre = window.frameGeometry().center() - available.center();
-  EXPECT_LE(offCentre.manhattanLength(), 40) << "frame at " << window.frameGeometry().x() << "," << window.frameGeometry().y();
+  EXPECT_LE(offCentre.manhattanLength(), 40)
+      << "frame at " << window.frameGeometry().x() << "," << window.frameGeometry().y();
   EXPECT_EQ(window.size(), QSize(640, 480)) << "the client area starts at the picture's size";
   {
     SCOPED_TRACE("the first size");
@@ -221,8 +223,8 @@ TEST_F(WindowTest, FullScreenCoversTheScreenAndMapsThePointerThroughTheScale) {
   // A back-surface point and the pointer on the screen map onto each other.
   window.SetFrameHook(false);  // no confinement meanwhile
   window.SetCursorPoint({100, 200});
-  QPoint expected = window.mapToGlobal(
-      QPoint(fit.Left + static_cast<int>((100 + 0.5) * fit.Scale), fit.Top + static_cast<int>((200 + 0.5) * fit.Scale)));
+  QPoint expected = window.mapToGlobal(QPoint(fit.Left + static_cast<int>((100 + 0.5) * fit.Scale),
+                                              fit.Top + static_cast<int>((200 + 0.5) * fit.Scale)));
   EXPECT_EQ(QCursor::pos(), expected);
   EXPECT_EQ(window.GetCursorPoint(), (TPoint{100, 200}));
   window.close();
