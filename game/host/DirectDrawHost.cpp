@@ -77,7 +77,11 @@ void TDirectDrawHost::SetUpFullScreen() {
   HRESULT result = DirectDraw->SetCooperativeLevel(Window, DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_EXCLUSIVE);
   if (result != DD_OK) FailWithNumber("배타적 풀스크린 얻기 실패 : ", result);
   result = DirectDraw->SetDisplayMode(ScreenWidth, ScreenHeight, ::BytesPerPixel * 8);
-  if (result != DD_OK) FailWithNumber("640 x 480 x 16bit 모드 실패 : ", result);
+  if (result != DD_OK) {
+    const std::string mode = std::to_string(ScreenWidth) + " x " + std::to_string(ScreenHeight) + " x " +
+                             std::to_string(::BytesPerPixel * 8) + "bit 모드 실패 : ";
+    FailWithNumber(mode.c_str(), result);
+  }
   DDSURFACEDESC desc = SurfaceDesc(DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
                                    DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_SYSTEMMEMORY);
   desc.dwBackBufferCount = 1;

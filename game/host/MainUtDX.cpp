@@ -13,6 +13,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "game/core/Driver.h"
 #include "game/core/Errors.h"
@@ -62,6 +65,12 @@ platform::PixelLayout DesktopLayout() {
     default: return platform::PixelLayout::Rgb32;
   }
 }
+
+// The screen the game goes to: the launcher's, else the main one.
+QScreen* HomeScreen(const QWidget* parent) {
+  QScreen* screen = parent ? parent->screen() : nullptr;
+  return screen ? screen : QGuiApplication::primaryScreen();
+}
 }  // namespace
 
 TBasic::TBasic(QWidget* parent) : QDialog(parent) {
@@ -70,21 +79,30 @@ TBasic::TBasic(QWidget* parent) : QDialog(parent) {
   AppActive = true;
   FullScreen = GameOptions.FullScreen != 0;
   Clock.start();
-  Hook.setInterval(0);
-  connect(&Hook, &QTimer::timeout, this, [this] { FrameIfActive(); });
+  Hook.setSingleShot(true);
+  Hook.setTimerType(Qt::PreciseTimer);
+  connect(&Hook, &QTimer::timeout, this, [this] { HookTimeout(); });
   setWindowTitle(Caption);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   QPalette black = palette();
   black.setColor(QPalette::Window, Qt::black);
   setPalette(black);
-  setAutoFillBackground(true);
+  setMouseTracking(true);
+  QScreen* home = HomeScreen(parent);
   if (FullScreen) {
+    // The whole screen, over any panel; the picture is scaled into it.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    if (home) setGeometry(home->geometry());
+    setWindowState(Qt::WindowFullScreen);
   } else {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(ScreenWidth, ScreenHeight);
+    // A window of the picture's size, centred; it may be resized or maximised and
+    // the picture scales with it.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setMinimumSize(ScreenWidth / 4, ScreenHeight / 4);
+    resize(ScreenWidth, ScreenHeight);
+    if (home) move(home->availableGeometry().center() - QPoint(ScreenWidth / 2, ScreenHeight / 2));
   }
   FrameCount = -50;
 }
@@ -96,7 +114,10 @@ void TBasic::showEvent(QShowEvent* event) {
   if (!SetupPending) return;
   SetupPending = false;
   // Set up once the window is on the screen, outside the show event.
-  QTimer::singleShot(0, this, [this] { DDFormShow(FullScreen); });
+  QTimer::singleShot(0, this, [this] {
+    if (!FullScreen) CentreOnScreen();
+    DDFormShow(FullScreen);
+  });
 }
 
 // The one-time set-up: the display in full screen or in a window, the pixel kind,
@@ -124,6 +145,14 @@ void TBasic::DDFormShow(bool exclusive) {
   }
 }
 
+// The window with its frame in the middle of the screen's free area (the frame's
+// size is known only once the window is shown).
+void TBasic::CentreOnScreen() {
+  QScreen* shown = screen();
+  if (!shown) return;
+  move(pos() + (shown->availableGeometry().center() - frameGeometry().center()));
+}
+
 void TBasic::StartGame() {
   InhibitScreenSaver(true);
   GameHost = this;
@@ -142,12 +171,35 @@ void TBasic::StopGame() {
 }
 
 void TBasic::SetFrameHook(bool on) {
-  if (on == Hook.isActive()) return;
-  if (on)
-    Hook.start();
-  else
+  if (on == HookOn) return;
+  HookOn = on;
+  if (on) {
+    Pacer.Start(Milliseconds(), TargetFrameRate());
+    Hook.start(0);
+  } else {
     Hook.stop();
+  }
 }
+
+double TBasic::TargetFrameRate() const {
+  QScreen* shown = screen();
+  return FrameRateFor(GameOptions.FrameSync != 0, shown ? shown->refreshRate() : 0);
+}
+
+// One frame per period of the display: the timer wakes the loop when the next
+// frame is due, so the process sleeps in between.
+void TBasic::HookTimeout() {
+  if (!HookOn) return;
+  double now = Milliseconds();
+  if (Pacer.Due(now)) {
+    Pacer.FrameRun(now);
+    FrameIfActive();
+  }
+  // The frame may have switched the hook off (closing, an error's box) or on again.
+  if (HookOn && !Hook.isActive()) Hook.start(static_cast<int>(std::ceil(Pacer.Wait(Milliseconds()))));
+}
+
+double TBasic::Milliseconds() const { return static_cast<double>(Clock.nsecsElapsed()) / 1e6; }
 
 void TBasic::FrameIfActive() {
   if (!(AppActive || !FullScreen) || !Started) return;
@@ -173,7 +225,7 @@ void TBasic::WMActivateApp(bool active) {
 }
 
 void TBasic::FormMinimize() {
-  HookBeforeMinimize = Hook.isActive();
+  HookBeforeMinimize = HookOn;
   SetFrameHook(false);
 }
 
@@ -196,7 +248,7 @@ void TBasic::AppException(const std::string& text) {
   if (InException) return;
   InException = true;
   QApplication::beep();
-  bool hook = Hook.isActive();
+  bool hook = HookOn;
   SetFrameHook(false);
   bool locked = DirectDrawHost && DirectDrawHost->Locked;
   if (locked) DirectDrawHost->UnlockBackSurface();
@@ -242,7 +294,50 @@ void TBasic::FillBackSurface(std::uint32_t colour) {
 void TBasic::PresentFrame(const TRect* source) {
   if (!DirectDrawHost) return;
   DirectDrawHost->PresentFrame(source);
-  update();
+  // Only what changed is painted again: a figure standing still changes a few
+  // hundred pixels a frame, not the whole picture.
+  QRect changed = ChangedArea();
+  if (!changed.isEmpty()) update(OnWindow(changed));
+}
+
+QRect TBasic::ChangedArea() {
+  if (!Screen) return {};
+  platform::Display& display = *Screen;
+  const std::uint8_t* bits = display.Pixels();
+  const int pitch = display.Pitch(), height = display.Height();
+  const int bytes = std::max(1, pitch / std::max(1, display.Width()));
+  const std::size_t size = static_cast<std::size_t>(pitch) * height;
+  if (LastShown.size() != size) {
+    LastShown.assign(bits, bits + size);
+    return QRect(0, 0, display.Width(), height);
+  }
+  int top = height, bottom = -1, left = pitch, right = -1;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* now = bits + static_cast<std::size_t>(y) * pitch;
+    std::uint8_t* before = LastShown.data() + static_cast<std::size_t>(y) * pitch;
+    if (std::memcmp(now, before, pitch) == 0) continue;
+    int first = 0, last = pitch - 1;
+    while (now[first] == before[first]) ++first;
+    while (now[last] == before[last]) --last;
+    std::memcpy(before + first, now + first, last - first + 1);
+    top = std::min(top, y);
+    bottom = y;
+    left = std::min(left, first / bytes);
+    right = std::max(right, last / bytes);
+  }
+  if (bottom < 0) return {};
+  return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QRect TBasic::OnWindow(const QRect& area) const {
+  TPictureFit fit = PictureFit();
+  // One pixel more on each side for the smoothing filter's reach.
+  int margin = fit.Smooth ? 1 : 0;
+  int left = static_cast<int>(std::floor(area.left() * fit.Scale)) - margin;
+  int top = static_cast<int>(std::floor(area.top() * fit.Scale)) - margin;
+  int right = static_cast<int>(std::ceil((area.right() + 1) * fit.Scale)) + margin;
+  int bottom = static_cast<int>(std::ceil((area.bottom() + 1) * fit.Scale)) + margin;
+  return QRect(fit.Left + left, fit.Top + top, right - left, bottom - top);
 }
 
 void TBasic::CloseGameWindow() { CloseRequested = true; }
@@ -297,32 +392,38 @@ void TBasic::mousePressEvent(QMouseEvent* event) { KeyDown(MouseKey(event->butto
 
 void TBasic::mouseReleaseEvent(QMouseEvent* event) { KeyUp(MouseKey(event->button())); }
 
+// A confined pointer is brought back at once, not only at the next frame.
+void TBasic::mouseMoveEvent(QMouseEvent*) {
+  if (Started) KeepPointerConfined();
+}
+
 // Keys let go while another window has the focus are never seen as released.
 void TBasic::focusOutEvent(QFocusEvent* event) {
   QDialog::focusOutEvent(event);
   Down.fill(false);
 }
 
-QRectF TBasic::PictureRect() const {
-  if (!FullScreen) return QRectF(0, 0, ScreenWidth, ScreenHeight);
-  double scale = std::min(width() / double(ScreenWidth), height() / double(ScreenHeight));
-  double w = ScreenWidth * scale, h = ScreenHeight * scale;
-  return QRectF((width() - w) / 2, (height() - h) / 2, w, h);
+TPictureFit TBasic::PictureFit() const { return FitPicture(width(), height(), ScreenWidth, ScreenHeight); }
+
+QRect TBasic::PictureRect() const {
+  TPictureFit fit = PictureFit();
+  return QRect(fit.Left, fit.Top, fit.Width, fit.Height);
 }
 
+// The pointer in back-surface pixels, through the picture's place and scale.
 TPoint TBasic::GetCursorPoint() {
-  QPointF local = mapFromGlobal(QCursor::pos());
-  QRectF picture = PictureRect();
-  double scale = picture.width() / ScreenWidth;
-  return {static_cast<int>(std::floor((local.x() - picture.left()) / scale)),
-          static_cast<int>(std::floor((local.y() - picture.top()) / scale))};
+  QPoint local = mapFromGlobal(QCursor::pos());
+  TPictureFit fit = PictureFit();
+  return {static_cast<int>(std::floor((local.x() - fit.Left + 0.5) / fit.Scale)),
+          static_cast<int>(std::floor((local.y() - fit.Top + 0.5) / fit.Scale))};
 }
 
+// Onto the middle of the back-surface pixel's picture on the screen.
 void TBasic::SetCursorPoint(TPoint point) {
-  QRectF picture = PictureRect();
-  double scale = picture.width() / ScreenWidth;
-  QPointF local(picture.left() + (point.X + 0.5) * scale, picture.top() + (point.Y + 0.5) * scale);
-  QCursor::setPos(mapToGlobal(local.toPoint()));
+  TPictureFit fit = PictureFit();
+  QPoint local(static_cast<int>(std::floor(fit.Left + (point.X + 0.5) * fit.Scale)),
+               static_cast<int>(std::floor(fit.Top + (point.Y + 0.5) * fit.Scale)));
+  QCursor::setPos(mapToGlobal(local));
 }
 
 void TBasic::ConfinePointer(const TRect& area) { Confinement = area; }
@@ -372,11 +473,19 @@ QImage TBasic::ShownImage() const {
   }
 }
 
-void TBasic::paintEvent(QPaintEvent*) {
+// Black around the picture; the picture itself with repeated pixels, or smoothed
+// when it is shrunk.
+void TBasic::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.fillRect(rect(), Qt::black);
-  if (!Screen) return;
-  painter.drawImage(PictureRect(), ShownImage());
+  TPictureFit fit = PictureFit();
+  QRect picture(fit.Left, fit.Top, fit.Width, fit.Height);
+  for (const QRect& part : event->region().subtracted(picture)) painter.fillRect(part, Qt::black);
+  if (!Screen) {
+    painter.fillRect(picture, Qt::black);
+    return;
+  }
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, fit.Smooth);
+  painter.drawImage(picture, ShownImage());
 }
 
 // The screen saver is held off while a game runs, where the desktop offers that.

@@ -1,7 +1,7 @@
 // TBasic: the window a game runs in. It sets the display up on its first show,
-// runs one game frame per turn of the event loop while it is active, shows each
-// presented frame, turns keys, buttons and the pointer into the game's key state,
-// and tears everything down in order when it closes.
+// runs one game frame per display refresh while it is active, shows each
+// presented frame scaled to the window, turns keys, buttons and the pointer into
+// the game's key state, and tears everything down in order when it closes.
 #pragma once
 
 #include <QDialog>
@@ -11,9 +11,11 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "game/core/GameHost.h"
 #include "game/host/DirectDrawHost.h"
+#include "game/host/Presentation.h"
 #include "platform/Display.h"
 
 class TBasic : public QDialog, public TGameHost {
@@ -51,7 +53,12 @@ class TBasic : public QDialog, public TGameHost {
   // Reports an error: a beep, its text in a box (no frames meanwhile), then the window closes.
   void AppException(const std::string& text);
 
-  bool FrameHookOn() const { return Hook.isActive(); }
+  bool FrameHookOn() const { return HookOn; }
+  // The frames a second the hook runs: the display's refresh rate with frame
+  // synchronisation on, 15 with it off.
+  double TargetFrameRate() const;
+  // Where the back surface is shown in the window, and at what scale.
+  TPictureFit PictureFit() const;
   TDirectDrawHost* Display() { return DirectDrawHost.get(); }
   // The picture the window shows (the display's pixels), for checks and screenshots.
   QImage ShownImage() const;
@@ -69,6 +76,7 @@ class TBasic : public QDialog, public TGameHost {
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
@@ -76,9 +84,18 @@ class TBasic : public QDialog, public TGameHost {
   void KeyUp(int key);
   void TearDown();
   void KeepPointerConfined();
-  // The rectangle of the widget where the back surface is shown, and its scale.
-  QRectF PictureRect() const;
+  // The rectangle of the widget where the back surface is shown.
+  QRect PictureRect() const;
+  // The part of the display that changed since the last frame shown, in
+  // back-surface pixels; remembers the display's pixels for the next frame.
+  QRect ChangedArea();
+  // A rectangle of back-surface pixels as the window shows it.
+  QRect OnWindow(const QRect& area) const;
+  // The hook's timer: runs a frame when one is due and waits for the next.
+  void HookTimeout();
+  double Milliseconds() const;
   void InhibitScreenSaver(bool on);
+  void CentreOnScreen();
 
   bool FullScreen = false;
   bool AppActive = true;
@@ -89,7 +106,9 @@ class TBasic : public QDialog, public TGameHost {
   bool CloseRequested = false;
   bool InException = false;
   std::uint32_t ScreenSaverCookie = 0;
+  bool HookOn = false;
   QTimer Hook;
+  TFramePacer Pacer;
   QElapsedTimer Clock;
   std::unique_ptr<platform::Display> Screen;
   platform::HWND Handle = nullptr;
@@ -97,6 +116,7 @@ class TBasic : public QDialog, public TGameHost {
   std::array<bool, 256> Down{};
   std::array<bool, 256> Pressed{};
   std::optional<TRect> Confinement;
+  std::vector<std::uint8_t> LastShown;
 };
 
 // Runs one game in a new game window, modally, from the launcher.

@@ -86,7 +86,7 @@ TEST_F(DisplayHostTest, AFullScreenModeTheDisplayLacksFailsWithTheModeText) {
   session = std::make_unique<THeadlessSession>();
   platform::HWND window = platform::CreateMemoryWindow(700, 480);
   try {
-    ScreenWidth = 700;  // no such mode; the text names 640 x 480 whatever was asked
+    ScreenWidth = 700;  // no such mode; the text names the mode asked for
     platform::Display display(1024, 768, PixelLayout::Rgb32);
     TDirectDrawHost host(display, window);
     BytesPerPixel = 2;
@@ -94,7 +94,7 @@ TEST_F(DisplayHostTest, AFullScreenModeTheDisplayLacksFailsWithTheModeText) {
     ADD_FAILURE() << "no error";
   } catch (const TGameError& error) {
     std::string text = error.what();
-    EXPECT_EQ(text.rfind("640 x 480 x 16bit 모드 실패 : ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("700 x 480 x 16bit 모드 실패 : ", 0), 0u) << text;
   }
   platform::DestroyWindow(window);  // on the error's path too
 }

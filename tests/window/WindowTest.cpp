@@ -2,13 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <cmath>
 
 #include "game/core/CMap.h"
 #include "game/core/Keys.h"
 #include "game/host/MainUtDX.h"
+#include "game/objects/Board.h"
 #include "game/objects/System.h"
 
 namespace {
@@ -36,6 +42,36 @@ class WindowTest : public ::testing::Test {
   // Waits until the window runs frames.
   bool WaitForFrames(TBasic& window, int frames) {
     return QTest::qWaitFor([&] { return window.FrameHookOn() && system.FrameNo >= frames; }, 5000);
+  }
+  // Shows the window, makes it the active one and waits for its frames.
+  void ShowActive(TBasic& window) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(WaitForFrames(window, 2));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+  // Whether the window shows the back surface at `fit`: every 7th back-surface
+  // pixel compared with its picture in the window. The frames are held meanwhile.
+  static void ExpectPictureShownAt(TBasic& window, const TPictureFit& fit) {
+    window.SetFrameHook(false);
+    QImage shown = window.ShownImage().convertToFormat(QImage::Format_RGB32);
+    QImage grabbed = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(grabbed.size(), window.size());
+    int wrong = 0;
+    for (int y = 3; y < shown.height(); y += 7)
+      for (int x = 3; x < shown.width(); x += 7) {
+        int gx = fit.Left + static_cast<int>((x + 0.5) * fit.Scale),
+            gy = fit.Top + static_cast<int>((y + 0.5) * fit.Scale);
+        if (!fit.Smooth && grabbed.pixel(gx, gy) != shown.pixel(x, y)) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+    if (fit.Left > 0) {
+      EXPECT_EQ(grabbed.pixel(fit.Left - 1, grabbed.height() / 2), qRgb(0, 0, 0)) << "black left of it";
+    }
+    if (fit.Top > 0) {
+      EXPECT_EQ(grabbed.pixel(grabbed.width() / 2, fit.Top - 1), qRgb(0, 0, 0)) << "black above it";
+    }
+    window.SetFrameHook(true);
   }
   TSystem system;
   TMap map;
@@ -109,6 +145,91 @@ TEST_F(WindowTest, AnErrorIsShownAndClosesTheWindow) {
   EXPECT_FALSE(window.FrameHookOn());
 }
 
+TEST_F(WindowTest, AWindowStartsCentredAndScalesThePictureWhenResized) {
+  TBasic window;
+  ShowActive(window);
+  QRect available = window.screen()->availableGeometry();
+  QPoint offCentre = window.frameGeometry().center() - available.center();
+  EXPECT_LE(offCentre.manhattanLength(), 40)
+      << "frame at " << window.frameGeometry().x() << "," << window.frameGeometry().y();
+  EXPECT_EQ(window.size(), QSize(640, 480)) << "the client area starts at the picture's size";
+  {
+    SCOPED_TRACE("the first size");
+    ExpectPictureShownAt(window, FitPicture(640, 480, 640, 480));
+  }
+  // Larger: twice the size, centred in black; smaller: shrunk to fit.
+  for (QSize size : {QSize(1300, 1000), QSize(400, 400)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    window.resize(size);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == size; }, 2000));
+    TPictureFit fit = window.PictureFit();
+    EXPECT_EQ(fit.Scale, size.width() == 1300 ? 2.0 : 0.625);
+    ExpectPictureShownAt(window, fit);
+  }
+  window.close();
+}
+
+TEST_F(WindowTest, TheCloseBoxEndsTheGame) {
+  TBasic window;
+  ShowActive(window);
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowSystemMenuHint);
+  window.windowHandle()->close();  // what the window system does for the close box
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
+  EXPECT_EQ(system.Player(), nullptr) << "the game was shut down";
+  EXPECT_EQ(GameHost, nullptr);
+}
+
+// Frames never come faster than the display shows them, and the warm-up sets the
+// walking speed from the rate it measured.
+TEST_F(WindowTest, FramesArePacedToTheDisplay) {
+  GameOptions.FrameSync = 1;
+  TBasic window;
+  ShowActive(window);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.FrameCount >= 0; }, 10000));
+  // The warm-up counts 49 periods from a first frame that may itself come up to a
+  // period late, on a clock of whole milliseconds: at most 49 / 48 of the rate and a bit.
+  const double slack = 1.03;
+  double target = window.TargetFrameRate();
+  EXPECT_GT(system.FrameRate, 0);
+  EXPECT_LE(system.FrameRate, target * slack);
+  EXPECT_EQ(WalkFrame, std::max(1L, std::lround(system.FrameRate * 0.2)));
+  EXPECT_EQ(FaceCount, std::lround(system.FrameRate / 15));
+  window.close();
+
+  // Without synchronisation: 15 frames a second, the timing values as they were.
+  GameOptions.FrameSync = 0;
+  WalkFrame = 3;
+  FaceCount = 1;
+  TBasic unsynced;
+  ShowActive(unsynced);
+  EXPECT_EQ(unsynced.TargetFrameRate(), 15);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return unsynced.FrameCount >= 0; }, 10000));
+  EXPECT_LE(system.FrameRate, 15 * slack);
+  EXPECT_EQ(WalkFrame, 3);
+  EXPECT_EQ(FaceCount, 1);
+  unsynced.close();
+}
+
+TEST_F(WindowTest, FullScreenCoversTheScreenAndMapsThePointerThroughTheScale) {
+  GameOptions.FullScreen = 1;
+  BytesPerPixel = 4;
+  TBasic window;
+  ShowActive(window);
+  EXPECT_EQ(window.geometry(), window.screen()->geometry());
+  TPictureFit fit = window.PictureFit();
+  EXPECT_EQ(fit.Width, 640 * static_cast<int>(fit.Scale));
+  // A back-surface point and the pointer on the screen map onto each other.
+  window.SetFrameHook(false);  // no confinement meanwhile
+  window.SetCursorPoint({100, 200});
+  QPoint expected = window.mapToGlobal(QPoint(fit.Left + static_cast<int>((100 + 0.5) * fit.Scale),
+                                              fit.Top + static_cast<int>((200 + 0.5) * fit.Scale)));
+  EXPECT_EQ(QCursor::pos(), expected);
+  EXPECT_EQ(window.GetCursorPoint(), (TPoint{100, 200}));
+  window.close();
+}
+
 TEST_F(WindowTest, FullScreenUsesTheChosenDepth) {
   GameOptions.FullScreen = 1;
   BytesPerPixel = 2;
@@ -118,6 +239,78 @@ TEST_F(WindowTest, FullScreenUsesTheChosenDepth) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.Display() != nullptr; }, 5000));
   EXPECT_EQ(window.Display()->PixelKind, pkRgb565);
   window.close();
+}
+
+}  // namespace
+
+namespace {
+
+// On a real X display (skipped elsewhere): the full-screen window on the screen,
+// played with the real pointer.
+class XDisplayTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X display";
+    WindowTest::SetUp();
+  }
+  // Moves the real pointer (and clicks) as the player's hand would.
+  static void Pointer(QPoint global, bool click) {
+    QStringList args{QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())};
+    if (click) args << QStringLiteral("click") << QStringLiteral("1");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0);
+  }
+};
+
+TEST_F(XDisplayTest, FullScreenIsPlayedWithThePointerAtEitherSize) {
+  for (int high : {0, 1}) {
+    SCOPED_TRACE(high ? "800 x 600" : "640 x 480");
+    SetUp();
+    GameOptions.FullScreen = 1;
+    GameOptions.HighResolution = high;
+    BytesPerPixel = 2;
+    QWidget launcher;
+    launcher.setWindowTitle(QStringLiteral("launcher"));
+    launcher.resize(300, 200);
+    launcher.show();
+    TBasic window(&launcher);
+    ShowActive(window);
+    QScreen* screen = window.screen();
+    EXPECT_EQ(window.frameGeometry(), screen->geometry());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.FrameCount >= 0; }, 10000));
+
+    // The middle of the screen shows the board.
+    QImage seen = screen->grabWindow(0).toImage();
+    QPoint middle = screen->geometry().center();
+    EXPECT_NE(seen.pixel(middle), qRgb(0, 0, 0));
+
+    // The pointer cannot leave the picture.
+    TPictureFit fit = window.PictureFit();
+    QRect picture(window.mapToGlobal(QPoint(fit.Left, fit.Top)), QSize(fit.Width, fit.Height));
+    Pointer(screen->geometry().topLeft(), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture.contains(QCursor::pos()); }, 2000)) << QCursor::pos().x();
+    Pointer(screen->geometry().bottomRight(), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture.contains(QCursor::pos()); }, 2000)) << QCursor::pos().x();
+
+    // A click on a cell's box walks the figure there.
+    const TPoint target{8, 11};
+    TPoint origin = CellBoxOrigin(target.X, target.Y);
+    TPoint box{origin.X + 30, origin.Y + 14};
+    ASSERT_EQ(CellAtPoint(box.X, box.Y), target);
+    Pointer(window.mapToGlobal(QPoint(fit.Left + static_cast<int>((box.X + 0.5) * fit.Scale),
+                                      fit.Top + static_cast<int>((box.Y + 0.5) * fit.Scale))),
+            true);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return system.Player() && system.Player()->Col == target.X && system.Player()->Row == target.Y; }, 5000));
+
+    // F12: the game ends and the pointer is free again.
+    QTest::keyClick(&window, Qt::Key_F12);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(launcher.isVisible());
+    Pointer(screen->geometry().topLeft() + QPoint(1, 1), false);
+    QTest::qWait(100);
+    EXPECT_EQ(QCursor::pos(), screen->geometry().topLeft() + QPoint(1, 1));
+    TearDown();
+  }
 }
 
 }  // namespace
