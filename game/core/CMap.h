@@ -76,8 +76,10 @@ class TMap {
   void TurnBoard();
 
   // Reads a stage set (".MDF") or an old stage file (".MAP"); false when the
-  // file cannot be opened. A short file throws TReadError and changes nothing.
-  bool LoadStageFile(const std::string& name);
+  // file cannot be opened or is not a regular file (a folder, a FIFO, a device),
+  // with the reason in `whyNot` when given. A short file throws TReadError, which
+  // names the file, and changes no stage.
+  bool LoadStageFile(const std::string& name, std::string* whyNot = nullptr);
   // Writes the set as a stage-set file, whole or not at all, and returns true. A failure
   // throws TFileError naming the file and the reason, and leaves the old file as it was; a
   // name ending in ".map" (any case) is refused that way too.

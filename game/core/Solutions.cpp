@@ -18,6 +18,7 @@
 #include "game/core/GameHost.h"
 #include "game/core/Keys.h"
 #include "game/objects/System.h"
+#include "platform/Files.h"
 
 namespace {
 constexpr std::size_t MaxExpansion = 255;
@@ -60,26 +61,47 @@ std::string ExpandSolution(const std::string& line) {
   return result;
 }
 
-std::string ReadSolution(const std::string& fileName, std::uint32_t level, int stage) {
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) return {};
-  std::string header = "[";
+std::string TSolutionFile::Line(std::uint32_t level, int stage) const {
+  std::string header = "[";  // built in steps: GCC 12 misreads a chain of + here (-Wrestrict)
   header += std::to_string(level);
   header += ']';
-  std::string line;
-  bool inSection = false;
-  int count = 0;
-  while (std::getline(file, line)) {
+  auto section = Sections.find(header);
+  if (section == Sections.end() || stage < 1 || static_cast<std::size_t>(stage) > section->second.size()) return {};
+  const std::string& line = section->second[static_cast<std::size_t>(stage) - 1];
+  return line[0] == '!' ? ExpandSolution(line) : line;
+}
+
+TSolutionFile ReadSolutionFile(const std::string& fileName) {
+  platform::FileRead file = platform::ReadRegularFile(fileName, MaxSolutionFileBytes);
+  if (!file) throw TLoadError(fileName, file.error);
+  TSolutionFile solutions;
+  std::vector<std::string>* section = nullptr;  // where the lines go; none before the first header
+  std::size_t start = 0;
+  while (start < file.bytes.size()) {
+    std::size_t end = start;
+    while (end < file.bytes.size() && file.bytes[end] != '\n') ++end;
+    if (end - start > MaxSolutionLineBytes)
+      throw TLoadError(fileName, "a line longer than " + std::to_string(MaxSolutionLineBytes) + " bytes",
+                       static_cast<std::int64_t>(start));
+    std::string line(file.bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                     file.bytes.begin() + static_cast<std::ptrdiff_t>(end));
+    start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!inSection) {
-      inSection = line == header;
-      continue;
+    if (IsSectionHeader(line)) {
+      // A header seen again opens no second section: its lines belong to nobody.
+      auto [at, fresh] = solutions.Sections.try_emplace(line);
+      section = fresh ? &at->second : nullptr;
+    } else if (section && !line.empty()) {
+      section->push_back(std::move(line));
     }
-    if (line.empty()) continue;
-    if (IsSectionHeader(line)) return {};  // the level has fewer stages
-    if (++count == stage) return !line.empty() && line[0] == '!' ? ExpandSolution(line) : line;
   }
-  return {};
+  return solutions;
+}
+
+std::string ReadSolution(const std::string& fileName, std::uint32_t level, int stage) {
+  std::error_code ec;
+  if (!std::filesystem::exists(fileName, ec)) return {};
+  return ReadSolutionFile(fileName).Line(level, stage);
 }
 
 void AppendMoveLog(const std::string& fileName, int stage, const std::string& moveLog) {
@@ -132,11 +154,13 @@ void TSystem::ShowSolution() {
   std::string fileName = ProgramDirectory() + "AutoSol.Txt";
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) return;
+  // The file is read before the stage is touched, so a broken one leaves the game as it was.
+  TSolutionFile solutions = ReadSolutionFile(fileName);
   GameMap->NextStage -= 1;
   GameMap->LoadStage();
   ReplayOn = 1;
   CommandPos = 0;
   CommandWait = 0;
-  Commands = ReadSolution(fileName, GameMap->Level, GameMap->NextStage - 1);
+  Commands = solutions.Line(GameMap->Level, GameMap->NextStage - 1);
   Commands += '$';
 }

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 // The compressed solution form after its leading "!": a digit followed by a
 // count character stands for the digit repeated (count character - '0') times;
@@ -15,9 +17,28 @@
 // 255 characters.
 std::string ExpandSolution(const std::string& line);
 
-// Reads the solution of `stage` (1-based) of `level` from a solution file:
-// after the line "[level]", the stage-th non-empty line, expanded when it
-// begins with "!". Empty when the file has no such line.
+// Bounds of a solution file; no real one comes near them (a level's line is a
+// few hundred characters at most).
+constexpr std::size_t MaxSolutionFileBytes = 4u << 20;
+constexpr std::size_t MaxSolutionLineBytes = 64u << 10;
+
+// A solution file read once: for each level header "[n]" (its first section
+// only), the section's non-empty lines in order, CR LF or LF ended.
+struct TSolutionFile {
+  std::map<std::string, std::vector<std::string>> Sections;
+
+  // The solution of `stage` (1-based) of `level`: the stage-th line of the
+  // section, expanded when it begins with "!"; empty when there is none.
+  std::string Line(std::uint32_t level, int stage) const;
+};
+
+// Reads a whole solution file. Throws TLoadError naming the file and the reason
+// when it cannot be read: missing, a folder or anything but a regular file,
+// longer than MaxSolutionFileBytes, or a line longer than MaxSolutionLineBytes.
+TSolutionFile ReadSolutionFile(const std::string& fileName);
+
+// The solution of `stage` of `level` from the named file; empty when the file
+// does not exist or has no such line. Other read failures throw TLoadError.
 std::string ReadSolution(const std::string& fileName, std::uint32_t level, int stage);
 
 // Appends "<stage>" and the move log followed by "$" as two lines to the move-log

@@ -26,6 +26,7 @@
 #include "game/core/FileSave.h"
 #include "game/core/Texts.h"
 #include "game/objects/System.h"
+#include "platform/Files.h"
 
 namespace {
 std::string UpperExtension(const std::string& name) {
@@ -34,12 +35,6 @@ std::string UpperExtension(const std::string& name) {
   std::string ext = name.substr(dot);
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::toupper(c); });
   return ext;
-}
-
-// Reads exactly `size` bytes, or throws TReadError when the file is shorter.
-void ReadExactly(std::ifstream& file, std::uint8_t* into, std::size_t size) {
-  file.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(size));
-  if (static_cast<std::size_t>(file.gcount()) != size) throw TReadError();
 }
 
 struct TOldCode {
@@ -63,21 +58,21 @@ TOldCode DecodeOld(std::uint8_t code) {
 }
 }  // namespace
 
-bool TMap::LoadStageFile(const std::string& name) {
-  std::ifstream file(name, std::ios::binary);
-  if (!file) return false;
-  std::error_code ec;
-  if (std::filesystem::is_directory(name, ec)) return false;
-  SetFinished = 0;
+bool TMap::LoadStageFile(const std::string& name, std::string* whyNot) {
   std::string ext = UpperExtension(name);
+  std::size_t size = ext == ".MDF" ? StageSetSize : ext == ".MAP" ? OldSetSize : 0;
+  // Bytes past the records are never looked at, so no more than the records is read.
+  platform::FileRead file = platform::ReadRegularFile(name, size, platform::Oversize::Truncate);
+  if (!file) {
+    if (whyNot) *whyNot = file.error;
+    return false;
+  }
+  SetFinished = 0;
+  if (file.bytes.size() < size) throw TReadError(name, static_cast<std::int64_t>(file.bytes.size()));
   if (ext == ".MDF") {
-    std::vector<std::uint8_t> scratch(StageSetSize);
-    ReadExactly(file, scratch.data(), scratch.size());
-    std::memcpy(&Stages[1], scratch.data(), scratch.size());
+    std::memcpy(&Stages[1], file.bytes.data(), size);
   } else if (ext == ".MAP") {
-    std::array<std::uint8_t, OldSetSize> scratch{};
-    ReadExactly(file, scratch.data(), scratch.size());
-    OldStages = scratch;
+    std::copy_n(file.bytes.begin(), OldSetSize, OldStages.begin());
     ConvertOldSet();
   }
   LoadStage();

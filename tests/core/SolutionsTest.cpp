@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/core/Errors.h"
 #include "game/core/Solutions.h"
 
 namespace {
@@ -59,6 +60,39 @@ TEST_F(SolutionFileTest, MissingSolutionsAreEmptyNotAnotherLevelsLine) {
   EXPECT_EQ(ReadSolution(name, 2, 2), "");
   EXPECT_EQ(ReadSolution(name, 4, 1), "");
   EXPECT_EQ(ReadSolution(::testing::TempDir() + "none.txt", 1, 1), "");
+}
+
+// A solution file is read whole and bounded: what cannot be a solution file is an error that
+// names the file and the reason, never a long wait.
+TEST_F(SolutionFileTest, FilesThatCannotBeSolutionFilesAreErrors) {
+  std::filesystem::path dir = FreshTestDir();
+  std::string folder = (dir / "folder").string();
+  std::filesystem::create_directories(folder);
+  std::string longLine = (dir / "long.txt").string();
+  std::ofstream(longLine, std::ios::binary) << "[1]\n88\n" << std::string(MaxSolutionLineBytes + 1, '6') << "\n";
+  struct Case {
+    std::string file, reason;
+    std::int64_t offset;
+  };
+  const Case cases[] = {
+      {folder, "is a folder", TLoadError::NoOffset},
+      {"/dev/zero", "is not a regular file", TLoadError::NoOffset},
+      {longLine, "a line longer than 65536 bytes", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    try {
+      ReadSolutionFile(c.file);
+      ADD_FAILURE() << "no error";
+    } catch (const TLoadError& error) {
+      EXPECT_EQ(error.File, c.file);
+      EXPECT_EQ(error.Reason, c.reason);
+      EXPECT_EQ(error.Offset, c.offset);
+    }
+  }
+  std::string exact = (dir / "exact.txt").string();
+  std::ofstream(exact, std::ios::binary) << "[1]\n" << std::string(MaxSolutionLineBytes, '6') << "\n";
+  EXPECT_EQ(ReadSolutionFile(exact).Line(1, 1).size(), MaxSolutionLineBytes);
 }
 
 class PlaybackTest : public GameTest {

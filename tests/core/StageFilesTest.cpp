@@ -2,6 +2,7 @@
 #include "TestStages.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <fstream>
 
 #include "game/core/Errors.h"
@@ -157,13 +158,36 @@ TEST_F(StageFilesTest, AShortFileFailsAndLeavesTheSetAsItWas) {
       Map().LoadStageFile(Path(name));
       ADD_FAILURE() << "no error";
     } catch (const TReadError& error) {
-      EXPECT_STREQ(error.what(), "Read beyond end of file");
+      // The file is named once, with where it ended.
+      EXPECT_EQ(error.Reason, "Read beyond end of file");
+      EXPECT_EQ(error.File, Path(name));
+      EXPECT_EQ(error.Offset, size);
+      EXPECT_EQ(error.what(), Path(name) + ": Read beyond end of file (at byte " + std::to_string(size) + ")");
     }
     EXPECT_EQ(MakerString(Map().Stages[1]), "keep");
     EXPECT_EQ(Map().Stages[1].Floor[CellIndex(1, 0)], fkToilet);
   }
   WriteBytes("exact.mdf", std::vector<std::uint8_t>(StageSetSize, 0));
   EXPECT_TRUE(Map().LoadStageFile(Path("exact.mdf")));
+}
+
+// What is not a regular file is not opened: no wait on a FIFO without a writer, and the
+// reason is given.
+TEST_F(StageFilesTest, OnlyRegularFilesAreOpened) {
+  std::filesystem::create_directories(Path("folder.mdf"));
+  ASSERT_EQ(mkfifo(Path("fifo.mdf").c_str(), 0600), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {Path("folder.mdf"), "is a folder"},
+      {Path("fifo.mdf"), "is not a regular file"},
+      {"/dev/zero", "is not a regular file"},
+      {Path("missing.mdf"), "No such file or directory"},
+  };
+  for (const auto& [name, reason] : cases) {
+    SCOPED_TRACE(name);
+    std::string whyNot;
+    EXPECT_FALSE(Map().LoadStageFile(name, &whyNot));
+    EXPECT_EQ(whyNot, reason);
+  }
 }
 
 TEST_F(StageFilesTest, ReadingAndWritingASetGivesTheSameBytes) {

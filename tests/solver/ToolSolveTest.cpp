@@ -130,12 +130,15 @@ TEST_F(ToolSolveTest, BadArguments) {
   };
   WriteText("AutoSol.Txt", "[1]\r\n8#\r\n");
   const TCase cases[] = {
-      {"solve " + Path("set.map"), 2, "usage:"},
-      {"solve " + Path("set.map") + " 16", 2, "usage:"},
-      {"solve " + Path("set.map") + " 1 --max-positions 0", 2, "usage:"},
-      {"solve " + Path("set.map") + " 1 --max-moves 5", 2, "usage:"},
-      {"verify " + Path("set.map") + " " + Path("AutoSol.Txt"), 2, "usage:"},
-      {"verify " + Path("set.map") + " " + Path("AutoSol.Txt") + " 6", 2, "usage:"},
+      {"solve " + Path("set.map"), 2, "mirelon-tool solve: missing arguments\nusage: mirelon-tool solve "},
+      {"solve " + Path("set.map") + " 16", 2, "mirelon-tool solve: STAGE must be a whole number from 1 to 15, not \"16\""},
+      {"solve " + Path("set.map") + " 1 --max-positions 0", 2,
+       "mirelon-tool solve: --max-positions must be a whole number from 1 to 100000000, not \"0\""},
+      {"solve " + Path("set.map") + " 1 --max-moves 5", 2, "mirelon-tool solve: unknown option \"--max-moves\""},
+      {"verify " + Path("set.map") + " " + Path("AutoSol.Txt"), 2,
+       "mirelon-tool verify: missing arguments\nusage: mirelon-tool verify FILE SOLUTIONS LEVEL\n"},
+      {"verify " + Path("set.map") + " " + Path("AutoSol.Txt") + " 6", 2,
+       "mirelon-tool verify: LEVEL must be a whole number from 1 to 5, not \"6\""},
       {"verify " + Path("set.map") + " " + Path("none.txt") + " 1", 1, Path("none.txt") + ": No such file or directory"},
       {"solve " + Path("none.map") + " 1", 1, Path("none.map") + ": No such file or directory"},
   };

@@ -128,30 +128,87 @@ TEST_F(ToolTest, ShotWritesTheFirstFrameAsAPng) {
   EXPECT_EQ(Run("shot " + Path("set.MAP") + " 2 " + Path("no/dir/x.png")).Status, 1);
 }
 
-TEST_F(ToolTest, BadArgumentsAndBadFiles) {
+// A usage error names the argument at fault and shows its command's usage line only.
+TEST_F(ToolTest, UsageErrorsNameTheArgumentAndShowOneUsageLine) {
+  struct Case {
+    std::string arguments, error, usage;
+  };
+  const std::string replay = "usage: mirelon-tool replay FILE STAGE COMMANDS [--walk-frame N] [--max-frames N]\n";
+  const std::string path = "usage: mirelon-tool path FILE STAGE COL ROW\n";
+  const std::string shot =
+      "usage: mirelon-tool shot FILE STAGE OUT.png [--size 640|800] [--depth 8|16|24|32] [--menu] [--edit] [--hover "
+      "COL,ROW]\n";
+  const std::string set = Path("set.MAP");
+  const Case cases[] = {
+      {"replay " + set + " 16 8", "mirelon-tool replay: STAGE must be a whole number from 1 to 15, not \"16\"", replay},
+      {"replay " + set + " 0 8", "mirelon-tool replay: STAGE must be a whole number from 1 to 15, not \"0\"", replay},
+      {"replay " + set + " 1", "mirelon-tool replay: missing arguments", replay},
+      {"replay " + set + " 1 8 --walk-frame", "mirelon-tool replay: option --walk-frame needs a value", replay},
+      {"replay " + set + " 1 8 --walk-frame x",
+       "mirelon-tool replay: --walk-frame must be a whole number from 1 to 1000, not \"x\"", replay},
+      {"replay " + set + " 1 8 --help", "mirelon-tool replay: unknown option \"--help\"", replay},
+      {"replay " + set + " 1 8 9", "mirelon-tool replay: unexpected argument \"9\"", replay},
+      {"replay " + set + " 1 88x6",
+       "mirelon-tool replay: COMMANDS may hold only 8 2 4 6 # $, not \"x\" at position 3", replay},
+      {"path " + set + " 1 17 0", "mirelon-tool path: COL must be a whole number from 0 to 16, not \"17\"", path},
+      {"path " + set + " 1 0 0 0", "mirelon-tool path: unexpected argument \"0\"", path},
+      {"convert " + set, "mirelon-tool convert: missing arguments", "usage: mirelon-tool convert IN OUT\n"},
+      {"shot " + set + " 2 x.png --depth 12", "mirelon-tool shot: --depth must be 8, 16, 24 or 32, not \"12\"", shot},
+      {"shot " + set + " 2 x.png --size 700", "mirelon-tool shot: --size must be 640 or 800, not \"700\"", shot},
+      {"shot " + set + " 2 x.png --zoom", "mirelon-tool shot: unknown option \"--zoom\"", shot},
+      {"shot " + set + " 2 x.png --hover 3", "mirelon-tool shot: --hover must be COL,ROW, not \"3\"", shot},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    TRun run = Run(c.arguments);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Err, c.error + "\n" + c.usage);
+    EXPECT_EQ(run.Out, "");
+  }
+  // Without a command, or with one the tool does not know, the whole usage.
+  for (const std::string& arguments : {std::string(), std::string("dance")}) {
+    TRun run = Run(arguments);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Err.find("usage: mirelon-tool replay"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("mirelon-tool verify"), std::string::npos) << run.Err;
+  }
+  EXPECT_EQ(Run("dance").Err.rfind("mirelon-tool: unknown command \"dance\"\n", 0), 0u);
+}
+
+// Files that cannot be read say so at once, naming the file once and the reason.
+TEST_F(ToolTest, BadFilesAreRefusedAtOnceWithTheReason) {
   struct Case {
     std::string arguments;
     int status;
     std::string error;
   };
   std::ofstream(Path("short.mdf"), std::ios::binary) << std::string(StageSetSize - 1, '\0');
+  fs::create_directories(Path("folder.mdf"));
+  fs::create_directories(Path("solutions"));
+  ASSERT_EQ(mkfifo(Path("fifo.map").c_str(), 0600), 0);  // no writer: opening it must not wait
+  ASSERT_EQ(mkfifo(Path("fifo.txt").c_str(), 0600), 0);
+  std::ofstream(Path("long.txt"), std::ios::binary) << "[1]\n" << std::string(70000, '8') << "\n";
+  std::ofstream(Path("huge.txt")).close();
+  fs::resize_file(Path("huge.txt"), 5u << 20);
+  const std::string set = Path("set.MAP");
   const Case cases[] = {
-      {"", 2, "usage:"},
-      {"dance", 2, "usage:"},
-      {"replay " + Path("set.MAP") + " 16 8", 2, "usage:"},
-      {"replay " + Path("set.MAP") + " 0 8", 2, "usage:"},
-      {"replay " + Path("set.MAP") + " 1 8 --walk-frame", 2, "usage:"},
-      {"replay " + Path("set.MAP") + " 1 8 --walk-frame x", 2, "usage:"},
-      {"path " + Path("set.MAP") + " 1 17 0", 2, "usage:"},
-      {"convert " + Path("set.MAP"), 2, "usage:"},
-      {"replay " + Path("missing.map") + " 1 8", 1, Path("missing.map") + ": No such file or directory"},
-      {"replay " + Path("short.mdf") + " 1 8", 1, Path("short.mdf") + ": Read beyond end of file"},
+      {"replay " + Path("missing.map") + " 1 8", 1, Path("missing.map") + ": No such file or directory\n"},
+      {"replay " + Path("short.mdf") + " 1 8", 1, Path("short.mdf") + ": Read beyond end of file (at byte 13334)\n"},
       {"replay " + Path("set.txt") + " 1 8", 1, Path("set.txt") + ": not a stage file"},
       {"convert " + Path("set.MAP") + " " + Path("no/such/dir.mdf"), 1,
        Path("no/such/dir.mdf") + ": No such file or directory\n"},
       {"convert " + Path("set.MAP") + " " + Path("back.MAP"), 1, Path("back.MAP") + ": an old stage file (.map)"},
       {"convert " + Path("set.MAP") + " " + Path("pipe.mdf"), 1, Path("pipe.mdf") + ": not a regular file\n"},
       {"convert " + Path("set.MAP") + " " + Path("folder.mdf"), 1, Path("folder.mdf") + ": Is a directory\n"},
+      {"replay " + Path("folder.mdf") + " 1 8", 1, Path("folder.mdf") + ": is a folder\n"},
+      {"replay " + Path("fifo.map") + " 1 8", 1, Path("fifo.map") + ": is not a regular file\n"},
+      {"verify " + set + " " + Path("solutions") + " 1", 1, Path("solutions") + ": is a folder\n"},
+      {"verify " + set + " " + Path("fifo.txt") + " 1", 1, Path("fifo.txt") + ": is not a regular file\n"},
+      {"verify " + set + " /dev/zero 1", 1, "/dev/zero: is not a regular file\n"},
+      {"verify " + set + " " + Path("long.txt") + " 1", 1,
+       Path("long.txt") + ": a line longer than 65536 bytes (at byte 4)\n"},
+      {"verify " + set + " " + Path("huge.txt") + " 1", 1,
+       Path("huge.txt") + ": too large (5242880 bytes, at most 4194304)\n"},
   };
   ASSERT_EQ(::mkfifo(Path("pipe.mdf").c_str(), 0644), 0);
   fs::create_directories(Path("folder.mdf"));

@@ -1,4 +1,5 @@
 // mirelon-tool: the game's rules on the command line, for stage designers and CI.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -18,14 +19,22 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: mirelon-tool replay FILE STAGE COMMANDS [--walk-frame N] [--max-frames N]\n"
-    "       mirelon-tool path FILE STAGE COL ROW\n"
-    "       mirelon-tool convert IN OUT\n"
-    "       mirelon-tool solve FILE STAGE [--max-positions N]\n"
-    "       mirelon-tool verify FILE SOLUTIONS LEVEL\n"
-    "       mirelon-tool shot FILE STAGE OUT.png [--size 640|800] [--depth 8|16|24|32] [--menu]\n"
-    "                         [--edit] [--hover COL,ROW]\n"
+// One usage line per command; a usage error shows the line of its command only.
+struct TCommandUsage {
+  const char* Name;
+  const char* Line;
+};
+constexpr TCommandUsage CommandUsages[] = {
+    {"replay", "mirelon-tool replay FILE STAGE COMMANDS [--walk-frame N] [--max-frames N]"},
+    {"path", "mirelon-tool path FILE STAGE COL ROW"},
+    {"convert", "mirelon-tool convert IN OUT"},
+    {"solve", "mirelon-tool solve FILE STAGE [--max-positions N]"},
+    {"verify", "mirelon-tool verify FILE SOLUTIONS LEVEL"},
+    {"shot",
+     "mirelon-tool shot FILE STAGE OUT.png [--size 640|800] [--depth 8|16|24|32] [--menu] [--edit] [--hover COL,ROW]"},
+};
+
+constexpr const char* UsageNotes =
     "FILE is a stage-set file (.mdf) or an old stage file (.map); STAGE is 1..15;\n"
     "COMMANDS uses 8 2 4 6 (column + 1, column - 1, row - 1, row + 1), # to push, $ to end.\n"
     "solve prints a command string with the fewest pushes, then the fewest steps, that\n"
@@ -33,16 +42,73 @@ constexpr const char* Usage =
     "verify plays every stage's line of the solution file SOLUTIONS for LEVEL (1..5)\n"
     "at walk frames 1 to 40 (exit status 3: a stage did not clear).\n";
 
-struct TUsageError {};
+// The whole usage: every command's line and the notes.
+std::string FullUsage() {
+  std::string text;
+  for (const TCommandUsage& usage : CommandUsages) text += (text.empty() ? "usage: " : "       ") + std::string(usage.Line) + "\n";
+  return text + UsageNotes;
+}
 
-// A whole decimal number within [low, high], or a usage error.
-int Number(const std::string& text, int low, int high) {
-  if (text.empty() || text.size() > 9) throw TUsageError{};
-  for (char c : text)
-    if (c < '0' || c > '9') throw TUsageError{};
-  int value = std::stoi(text);
-  if (value < low || value > high) throw TUsageError{};
+const char* UsageLine(const std::string& command) {
+  for (const TCommandUsage& usage : CommandUsages)
+    if (command == usage.Name) return usage.Line;
+  return nullptr;
+}
+
+// A command line the tool cannot take; `Message` names the argument at fault.
+struct TUsageError {
+  std::string Message;
+};
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// A whole decimal number within [low, high], or a usage error naming `what`.
+int Number(const std::string& text, int low, int high, const char* what) {
+  bool digits = !text.empty() && text.size() <= 9;
+  for (char c : text) digits = digits && c >= '0' && c <= '9';
+  int value = digits ? std::stoi(text) : low - 1;
+  if (value < low || value > high)
+    throw TUsageError{std::string(what) + " must be a whole number from " + std::to_string(low) + " to " +
+                      std::to_string(high) + ", not " + Quoted(text)};
   return value;
+}
+
+// The positional arguments must number from `least` to `most`.
+void Expect(const std::vector<std::string>& args, std::size_t least, std::size_t most) {
+  if (args.size() < least) throw TUsageError{"missing arguments"};
+  if (args.size() > most) throw TUsageError{"unexpected argument " + Quoted(args[most])};
+}
+
+// Options after the positional ones: "--name value" pairs among `known`, or "--flag" alone
+// among `flags`. Anything else is a usage error naming it.
+struct TOptions {
+  std::vector<std::pair<std::string, std::string>> Values;
+  std::vector<std::string> Flags;
+};
+TOptions Options(const std::vector<std::string>& args, std::size_t from, std::initializer_list<const char*> known,
+                 std::initializer_list<const char*> flags = {}) {
+  TOptions options;
+  for (std::size_t i = from; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto is = [&](const char* name) { return arg == name; };
+    if (std::any_of(flags.begin(), flags.end(), is)) {
+      options.Flags.push_back(arg);
+    } else if (std::any_of(known.begin(), known.end(), is)) {
+      if (i + 1 >= args.size()) throw TUsageError{"option " + arg + " needs a value"};
+      options.Values.emplace_back(arg, args[++i]);
+    } else {
+      throw TUsageError{(arg.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + Quoted(arg)};
+    }
+  }
+  return options;
+}
+
+// A command string of the move digits, "#" and "$" only.
+void CheckCommands(const std::string& commands) {
+  std::size_t bad = commands.find_first_not_of("8246#$");
+  if (bad != std::string::npos)
+    throw TUsageError{"COMMANDS may hold only 8 2 4 6 # $, not " + Quoted(commands.substr(bad, 1)) + " at position " +
+                      std::to_string(bad + 1)};
 }
 
 bool HasStageExtension(const std::string& name) {
@@ -60,8 +126,11 @@ bool Load(THeadlessSession& session, const std::string& name) {
     return false;
   }
   try {
-    if (session.Map().LoadStageFile(name)) return true;
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), std::strerror(errno ? errno : ENOENT));
+    std::string whyNot;
+    if (session.Map().LoadStageFile(name, &whyNot)) return true;
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), whyNot.c_str());
+  } catch (const TLoadError& error) {
+    std::fprintf(stderr, "%s\n", error.what());
   } catch (const TGameError& error) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
   }
@@ -69,17 +138,15 @@ bool Load(THeadlessSession& session, const std::string& name) {
 }
 
 int Replay(const std::vector<std::string>& args) {
-  if (args.size() < 3) throw TUsageError{};
-  int stage = Number(args[1], 1, StageCount);
+  Expect(args, 3, args.size());
+  int stage = Number(args[1], 1, StageCount, "STAGE");
+  CheckCommands(args[2]);
   int walkFrame = 3, maxFrames = 100000;
-  for (std::size_t i = 3; i < args.size(); i += 2) {
-    if (i + 1 >= args.size()) throw TUsageError{};
-    if (args[i] == "--walk-frame")
-      walkFrame = Number(args[i + 1], 1, 1000);
-    else if (args[i] == "--max-frames")
-      maxFrames = Number(args[i + 1], 1, 100000000);
+  for (const auto& [name, value] : Options(args, 3, {"--walk-frame", "--max-frames"}).Values) {
+    if (name == "--walk-frame")
+      walkFrame = Number(value, 1, 1000, "--walk-frame");
     else
-      throw TUsageError{};
+      maxFrames = Number(value, 1, 100000000, "--max-frames");
   }
   THeadlessSession session;
   if (!Load(session, args[0])) return 1;
@@ -90,10 +157,10 @@ int Replay(const std::vector<std::string>& args) {
 }
 
 int Path(const std::vector<std::string>& args) {
-  if (args.size() != 4) throw TUsageError{};
-  int stage = Number(args[1], 1, StageCount);
-  int col = Number(args[2], 0, BoardSize - 1);
-  int row = Number(args[3], 0, BoardSize - 1);
+  Expect(args, 4, 4);
+  int stage = Number(args[1], 1, StageCount, "STAGE");
+  int col = Number(args[2], 0, BoardSize - 1, "COL");
+  int row = Number(args[3], 0, BoardSize - 1, "ROW");
   THeadlessSession session;
   if (!Load(session, args[0])) return 1;
   session.Map().NextStage = stage;
@@ -104,7 +171,7 @@ int Path(const std::vector<std::string>& args) {
 }
 
 int Convert(const std::vector<std::string>& args) {
-  if (args.size() != 2) throw TUsageError{};
+  Expect(args, 2, 2);
   THeadlessSession session;
   if (!Load(session, args[0])) return 1;
   try {
@@ -136,13 +203,11 @@ std::string FrameList(const std::vector<int>& frames) {
 std::string PositionCount(std::size_t n) { return std::to_string(n) + (n == 1 ? " position" : " positions"); }
 
 int Solve(const std::vector<std::string>& args) {
-  if (args.size() != 2 && args.size() != 4) throw TUsageError{};
-  int stage = Number(args[1], 1, StageCount);
+  Expect(args, 2, args.size());
+  int stage = Number(args[1], 1, StageCount, "STAGE");
   TSolverLimits limits;
-  if (args.size() == 4) {
-    if (args[2] != "--max-positions") throw TUsageError{};
-    limits.MaxPositions = static_cast<std::size_t>(Number(args[3], 1, 100000000));
-  }
+  for (const auto& option : Options(args, 2, {"--max-positions"}).Values)
+    limits.MaxPositions = static_cast<std::size_t>(Number(option.second, 1, 100000000, "--max-positions"));
   THeadlessSession session;
   if (!Load(session, args[0])) return 1;
   TSolverBoard board = BoardOfStage(session, stage);
@@ -172,17 +237,20 @@ int Solve(const std::vector<std::string>& args) {
 }
 
 int Verify(const std::vector<std::string>& args) {
-  if (args.size() != 3) throw TUsageError{};
-  int level = Number(args[2], 1, 5);
+  Expect(args, 3, 3);
+  int level = Number(args[2], 1, 5, "LEVEL");
   THeadlessSession session;
   if (!Load(session, args[0])) return 1;
-  if (!std::ifstream(args[1])) {
-    std::fprintf(stderr, "%s: %s\n", args[1].c_str(), std::strerror(errno ? errno : ENOENT));
+  TSolutionFile solutions;
+  try {
+    solutions = ReadSolutionFile(args[1]);
+  } catch (const TLoadError& error) {
+    std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
   int failed = 0;
   for (int stage = 1; stage <= StageCount; ++stage) {
-    std::string commands = ReadSolution(args[1], static_cast<std::uint32_t>(level), stage);
+    std::string commands = solutions.Line(static_cast<std::uint32_t>(level), stage);
     if (commands.empty()) {
       std::printf("stage %d: no solution line\n", stage);
       ++failed;
@@ -201,28 +269,25 @@ int Verify(const std::vector<std::string>& args) {
 }
 
 int Shot(const std::vector<std::string>& args) {
-  if (args.size() < 3) throw TUsageError{};
+  Expect(args, 3, args.size());
   TShotOptions options;
-  options.Stage = Number(args[1], 1, StageCount);
+  options.Stage = Number(args[1], 1, StageCount, "STAGE");
   options.Output = args[2];
-  for (std::size_t i = 3; i < args.size(); ++i) {
-    if (args[i] == "--menu") {
-      options.Menu = true;
-    } else if (args[i] == "--edit") {
-      options.Edit = true;
-    } else if (args[i] == "--hover" && i + 1 < args.size()) {
-      std::string cell = args[++i];
-      auto comma = cell.find(',');
-      if (comma == std::string::npos) throw TUsageError{};
-      options.Hover = TPoint{Number(cell.substr(0, comma), 0, 16), Number(cell.substr(comma + 1), 0, 16)};
-    } else if (args[i] == "--size" && i + 1 < args.size()) {
-      options.HighResolution = Number(args[++i], 640, 800) == 800;
-      if (args[i] != "640" && args[i] != "800") throw TUsageError{};
-    } else if (args[i] == "--depth" && i + 1 < args.size()) {
-      options.Depth = Number(args[++i], 8, 32);
-      if (options.Depth % 8 != 0) throw TUsageError{};
+  TOptions given = Options(args, 3, {"--size", "--depth", "--hover"}, {"--menu", "--edit"});
+  for (const std::string& flag : given.Flags) (flag == "--menu" ? options.Menu : options.Edit) = true;
+  for (const auto& [name, value] : given.Values) {
+    if (name == "--hover") {
+      auto comma = value.find(',');
+      if (comma == std::string::npos) throw TUsageError{"--hover must be COL,ROW, not " + Quoted(value)};
+      options.Hover = TPoint{Number(value.substr(0, comma), 0, 16, "--hover's COL"),
+                             Number(value.substr(comma + 1), 0, 16, "--hover's ROW")};
+    } else if (name == "--size") {
+      if (value != "640" && value != "800") throw TUsageError{"--size must be 640 or 800, not " + Quoted(value)};
+      options.HighResolution = value == "800";
     } else {
-      throw TUsageError{};
+      if (value != "8" && value != "16" && value != "24" && value != "32")
+        throw TUsageError{"--depth must be 8, 16, 24 or 32, not " + Quoted(value)};
+      options.Depth = std::stoi(value);
     }
   }
   std::unique_ptr<THeadlessSession> session = ShotSession(options);
@@ -242,9 +307,15 @@ int main(int argc, char** argv) {
     if (command == "solve") return Solve(args);
     if (command == "verify") return Verify(args);
     if (command == "shot") return Shot(args);
-    throw TUsageError{};
-  } catch (const TUsageError&) {
-    std::fputs(Usage, stderr);
+    if (command.empty() || command == "--help" || command == "-h") {
+      std::fputs(FullUsage().c_str(), command.empty() ? stderr : stdout);
+      return command.empty() ? 2 : 0;
+    }
+    std::fprintf(stderr, "mirelon-tool: unknown command %s\n%s", Quoted(command).c_str(), FullUsage().c_str());
+    return 2;
+  } catch (const TUsageError& error) {
+    std::fprintf(stderr, "mirelon-tool %s: %s\nusage: %s\n", command.c_str(), error.Message.c_str(),
+                 UsageLine(command));
     return 2;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "mirelon-tool: %s\n", error.what());

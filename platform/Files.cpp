@@ -1,0 +1,86 @@
+// Whole-file reads bounded in size, for every file the programs take from a user.
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+std::string TooLarge(std::uint64_t size, std::size_t limit) {
+    return "too large (" + std::to_string(size) + " bytes, at most " + std::to_string(limit) + ")";
+}
+
+// Reads up to `count` bytes; fewer only when the file ends early (it shrank meanwhile).
+bool ReadUpTo(int fd, std::vector<std::uint8_t>& into, std::size_t count, std::string& error) {
+    into.resize(count);
+    std::size_t got = 0;
+    while (got < count) {
+        ssize_t n = ::read(fd, into.data() + got, count - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    into.resize(got);
+    return true;
+}
+
+} // namespace
+
+FileRead ReadRegularFile(const std::string& path, std::size_t limit, Oversize oversize) noexcept {
+    FileRead result;
+    try {
+        // Non-blocking so that opening a FIFO without a writer returns at once; the flag does
+        // not matter for a regular file's reads.
+        Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+        if (file.fd < 0) {
+            result.error = errno == EISDIR ? "is a folder" : std::strerror(errno);
+            return result;
+        }
+        struct stat info {};
+        if (::fstat(file.fd, &info) != 0) {
+            result.error = std::strerror(errno);
+            return result;
+        }
+        if (S_ISDIR(info.st_mode)) {
+            result.error = "is a folder";
+            return result;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            result.error = "is not a regular file";
+            return result;
+        }
+        result.size = std::uint64_t(info.st_size);
+        if (result.size > limit && oversize == Oversize::Refuse) {
+            result.error = TooLarge(result.size, limit);
+            return result;
+        }
+        std::size_t want = result.size > limit ? limit : std::size_t(result.size);
+        std::string error;
+        if (!ReadUpTo(file.fd, result.bytes, want, error)) {
+            result.bytes.clear();
+            result.error = error;
+        }
+    } catch (const std::exception&) {
+        result.bytes.clear();
+        result.error = std::strerror(ENOMEM);
+    }
+    return result;
+}
+
+} // namespace platform
