@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,10 @@ enum class Oversize {
 /// regular file, so a folder, a FIFO, a socket or a device answers at once with a reason.
 /// Never throws.
 FileRead ReadRegularFile(const std::string& path, std::size_t limit, Oversize oversize = Oversize::Refuse) noexcept;
+
+/// Opens the regular file `path` as a stdio stream for reading, under the rules of
+/// ReadRegularFile: no wait on a FIFO; a folder, FIFO, socket or device refused; a file longer
+/// than `limit` refused. Null with the reason in `error` when it cannot; the caller closes it.
+std::FILE* OpenRegularFile(const std::string& path, std::size_t limit, std::string& error) noexcept;
 
 } // namespace platform

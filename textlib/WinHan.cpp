@@ -4,7 +4,9 @@
 #include "textlib/Fonts.h"
 #include "textlib/PairWalk.h"
 #include "textlib/WS2JH.h"
+#include "platform/Files.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -116,17 +118,14 @@ std::string FontFileName(const char* name) {
 }
 
 // A buffer of size bytes filled from the named file as far as it goes, the rest zero; null
-// when the file cannot be opened (a directory counts as such) or no memory is to be had.
+// when the file cannot be opened, is not a regular file (a folder, a FIFO, a device) or no
+// memory is to be had. Bytes past `size` are never read.
 std::unique_ptr<std::uint8_t[]> ReadFontFile(const char* name, std::size_t size) noexcept {
     try {
-        const std::string file = FontFileName(name);
-        std::error_code error;
-        if (std::filesystem::is_directory(file, error)) return nullptr;
-        std::FILE* stream = std::fopen(file.c_str(), "rb");
-        if (stream == nullptr) return nullptr;
+        platform::FileRead file = platform::ReadRegularFile(FontFileName(name), size, platform::Oversize::Truncate);
+        if (!file) return nullptr;
         std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[size]());
-        if (buffer) static_cast<void>(std::fread(buffer.get(), 1, size, stream));
-        std::fclose(stream);
+        if (buffer) std::copy(file.bytes.begin(), file.bytes.end(), buffer.get());
         return buffer;
     } catch (...) {
         return nullptr;

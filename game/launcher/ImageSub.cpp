@@ -16,6 +16,7 @@
 #include "game/launcher/ImageSub.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include <QApplication>
@@ -23,12 +24,15 @@
 #include <QMessageBox>
 #include <QPainter>
 
+#include "platform/Files.h"
+
 namespace {
 
 constexpr int HeaderSize = 128;
 constexpr int PaletteBlock = 769;  // marker byte and 768 palette bytes at the end of the file
 constexpr int BlockSize = 2048;    // the pixel data is read in blocks of this size
 constexpr std::uint8_t PaletteMarker = 12;
+constexpr std::size_t MaxPcxBytes = 64u << 20;
 
 // The decoder's position; it carries over from one block of the file to the next.
 struct TDecodeState {
@@ -65,11 +69,16 @@ void TImageSub::LoadPcx(const std::string& name, std::uint16_t xOffset, std::uin
                         bool drawNow) {
   Pixels.fill(0);
   std::string fileName = name.find('.') == std::string::npos ? name + ".PCX" : name;
-  TFileCloser file{std::fopen(fileName.c_str(), "rb")};
+  // Only a regular file is opened (a FIFO would wait for a writer); no real picture comes near
+  // the size limit.
+  std::string whyNot;
+  TFileCloser file{platform::OpenRegularFile(fileName, MaxPcxBytes, whyNot)};
   if (!file.File) {
     if (Report.Beep) Report.Beep();
-    // The carriage return puts the name on a line of its own.
-    if (Report.Message) Report.Message("PCX 파일을 찾을 수 없습니다.\r( " + fileName + " )");
+    // The carriage return puts the name on a line of its own; a file that is there but cannot be
+    // a picture also says why.
+    std::string what = whyNot == std::strerror(ENOENT) ? fileName : fileName + ": " + whyNot;
+    if (Report.Message) Report.Message("PCX 파일을 찾을 수 없습니다.\r( " + what + " )");
     return;
   }
   ReadPalette(file.File, fileName);

@@ -7,10 +7,12 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
 #include "game/launcher/DataFiles.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -56,15 +58,9 @@ void ChooseSoundFont() {
   Mix_Init(MIX_INIT_MID);
 }
 
-// The first bytes of a file, or nothing when it cannot be opened.
-std::optional<std::string> Head(const std::string& file, std::size_t count) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::string head(count, '\0');
-  head.resize(std::fread(head.data(), 1, count, f));
-  std::fclose(f);
-  return head;
-}
+// Files no real tune or sound comes near; a larger one is refused before it is read.
+constexpr std::size_t MaxTuneBytes = 16u << 20;
+constexpr std::size_t MaxSoundBytes = 64u << 20;
 
 bool EndsWithMidi(const std::string& file) {
   if (file.size() < 4) return false;
@@ -75,7 +71,15 @@ bool EndsWithMidi(const std::string& file) {
 
 // The synthesiser takes any bytes and plays silence from them, so a standard MIDI file is
 // recognised here by its header chunk ("MThd", or a RIFF-wrapped one).
-bool LooksLikeMidi(const std::string& head) { return head.rfind("MThd", 0) == 0 || head.rfind("RIFF", 0) == 0; }
+bool LooksLikeMidi(const std::vector<std::uint8_t>& bytes) {
+  auto startsWith = [&](const char* tag) { return bytes.size() >= 4 && std::memcmp(bytes.data(), tag, 4) == 0; };
+  return startsWith("MThd") || startsWith("RIFF");
+}
+
+// A reading view of bytes for the mixer; the bytes must outlive what is loaded from it.
+SDL_RWops* ReadingFrom(const std::vector<std::uint8_t>& bytes) {
+  return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
 
 void FreeSound() {
   auto& audio = Audio();
@@ -141,17 +145,19 @@ TMediaPlayer::~TMediaPlayer() { Close(); }
 void TMediaPlayer::Open() {
   Close();
   const std::string file = CurrentOrDataFile(FileName);
-  std::optional<std::string> head = Head(file, 4);
-  if (!head)
-    throw TMediaError("음악 파일을 열 수 없습니다: " + FileName + "\n(파일이 없거나 읽을 수 없습니다)");
-  if (EndsWithMidi(FileName) && !LooksLikeMidi(*head))
+  // Read here, whole and bounded: a folder, a FIFO or a device is refused at once.
+  platform::FileRead read = platform::ReadRegularFile(file, MaxTuneBytes);
+  if (!read)
+    throw TMediaError("음악 파일을 열 수 없습니다: " + FileName + "\n(파일이 없거나 읽을 수 없습니다: " + read.error + ")");
+  if (EndsWithMidi(FileName) && !LooksLikeMidi(read.bytes))
     throw TMediaError("음악 파일을 열 수 없습니다: " + FileName + "\n(MIDI 파일이 아닙니다)");
+  Tune = std::move(read.bytes);
   Opened = true;
   if (!Mixing()) return;  // silent: the file was checked, there is nothing to play it on
   // Reading a tune builds a synthesiser and loads its soundfont: tens of milliseconds that the
   // game window's start need not wait for.
-  Reader = std::thread([this, file] {
-    Mix_Music* music = Mix_LoadMUS(file.c_str());
+  Reader = std::thread([this] {
+    Mix_Music* music = Mix_LoadMUS_RW(ReadingFrom(Tune), 1);
     std::lock_guard<std::mutex> guard(Lock);
     Music = music;
     // One pass through the tune; nothing restarts it.
@@ -182,6 +188,7 @@ void TMediaPlayer::Close() {
     Mix_FreeMusic(static_cast<Mix_Music*>(Music));
     Music = nullptr;
   }
+  Tune.clear();
   Opened = false;
 }
 
@@ -201,7 +208,8 @@ void PlayPushSound(const std::string& name) {
   auto& audio = Audio();
   if (!audio.Sound || audio.SoundName != file) {
     FreeSound();
-    audio.Sound = Mix_LoadWAV(file.c_str());
+    platform::FileRead read = platform::ReadRegularFile(file, MaxSoundBytes);
+    audio.Sound = read ? Mix_LoadWAV_RW(ReadingFrom(read.bytes), 1) : nullptr;
     if (!audio.Sound) return;  // a missing sound is silence
     audio.SoundName = file;
   }

@@ -1,6 +1,7 @@
 // The launcher's media player for the music, and the push sound: audio only, through SDL2_mixer.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -49,6 +50,7 @@ class TMediaPlayer {
   std::mutex Lock;       // guards Music and PlayWanted against the reading thread
   std::thread Reader;    // reads the tune, then starts it when Play came first
   void* Music = nullptr;  // the decoder's handle once read, or null
+  std::vector<std::uint8_t> Tune;  // the file's bytes, which the decoder reads while the tune plays
   bool PlayWanted = false;
   bool Opened = false;
 };
