@@ -1,6 +1,9 @@
 // The PCX loader: names, placement, palettes, run-length decoding across blocks, bad files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 #include <QImage>
 #include <array>
 #include <cstdint>
@@ -98,6 +101,8 @@ TEST(ImageSub, NameWithoutDotOpensThePcxFileAndOtherNamesOpenUnchanged) {
   TScratchDir dir;
   WriteBytes("Title.PCX", PcxFile(Gradient(8, 2)));
   WriteBytes("pic.pcx", PcxFile(Gradient(8, 2)));
+  std::filesystem::create_directory("folder.pcx");
+  ASSERT_EQ(mkfifo("fifo.pcx", 0600), 0);  // no writer: the loader must not wait for one
   struct Case {
     const char* Name;
     bool Loads;
@@ -108,6 +113,8 @@ TEST(ImageSub, NameWithoutDotOpensThePcxFileAndOtherNamesOpenUnchanged) {
       {"pic.pcx", true, ""},
       {"pic", false, "PCX 파일을 찾을 수 없습니다.\r( pic.PCX )"},  // names are case-sensitive here
       {"missing.pcx", false, "PCX 파일을 찾을 수 없습니다.\r( missing.pcx )"},
+      {"folder.pcx", false, "PCX 파일을 찾을 수 없습니다.\r( folder.pcx: is a folder )"},
+      {"fifo.pcx", false, "PCX 파일을 찾을 수 없습니다.\r( fifo.pcx: is not a regular file )"},
   };
   for (const Case& c : cases) {
     TRecordedLoad load;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 
 #include "Assets.h"
@@ -46,6 +47,11 @@ TEST_F(Media, TuneThatCannotBeOpenedIsAnErrorNamingTheFile) {
   TMediaPlayer player;
   ExpectOpenFails(player, "HerMap2.Mid");
   ExpectOpenFails(player, "Broken.Mid");
+  // Neither a folder nor a FIFO without a writer holds the player up.
+  std::filesystem::create_directory(Dir.File("Folder.Mid"));
+  ASSERT_EQ(mkfifo(Dir.File("Fifo.Mid").c_str(), 0600), 0);
+  ExpectOpenFails(player, "Folder.Mid");
+  ExpectOpenFails(player, "Fifo.Mid");
   EXPECT_THROW(player.Play(), TMediaError) << "nothing is open";
 }
 

@@ -2,6 +2,7 @@
 #include "PlotRecorder.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -114,11 +115,12 @@ TEST_F(TFontFiles, ShortEmptyOrOddFilesAreAcceptedWithoutHarm) {
     WriteFile("SHORT.Fnt", std::vector<std::uint8_t>(100, 0xFF));
     WriteFile("EMPTY.Fnt", {});
     std::filesystem::create_directory("DIR");
+    ASSERT_EQ(mkfifo("FIFO.Fnt", 0600), 0);  // no writer: opening it must not wait for one
     struct TCase {
         const char* Ascii;
         const char* Hangul;
     };
-    const TCase cases[] = {{"SHORT", "SHORT"}, {"EMPTY", "EMPTY"}, {"DIR", "DIR"}, {"", ""}};
+    const TCase cases[] = {{"SHORT", "SHORT"}, {"EMPTY", "EMPTY"}, {"DIR", "DIR"}, {"FIFO", "FIFO"}, {"", ""}};
     for (const auto& c : cases) {
         InitializeJtEx(RecordPlot, c.Ascii, c.Hangul);
         for (int lead = 0xB0; lead <= 0xC8; lead += 3) {
@@ -134,6 +136,10 @@ TEST_F(TFontFiles, ShortEmptyOrOddFilesAreAcceptedWithoutHarm) {
     FinalizeJt();
     const auto builtin = BuiltinSample();
     InitializeJtEx(RecordPlot, "DIR", "DIR");
+    EXPECT_EQ(Sample(), builtin);
+    FinalizeJt();
+    // And so is a FIFO or a device.
+    InitializeJtEx(RecordPlot, "FIFO", "/dev/zero");
     EXPECT_EQ(Sample(), builtin);
 }
 
