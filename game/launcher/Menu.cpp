@@ -27,6 +27,7 @@
 #include <exception>
 #include <optional>
 
+#include "game/core/Errors.h"
 #include "game/launcher/Faces.h"
 #include "game/launcher/Icons.h"
 #include "game/launcher/Title.h"
@@ -522,10 +523,18 @@ void TMenuForm::EditMenuLoadClick() {
   QString shortName = QFileInfo(file).fileName();
   try {
     // A file that cannot be opened leaves the set in memory, which a start then plays.
-    if (!MapObject->LoadStageFile(file.toStdString()))
-      Dialogs.Warning(this, QStringLiteral("맵 파일을 열 수 없습니다: %1\n지금 있는 맵을 그대로 씁니다.").arg(shortName));
+    std::string whyNot;
+    if (!MapObject->LoadStageFile(file.toStdString(), &whyNot))
+      Dialogs.Warning(this, QStringLiteral("맵 파일을 열 수 없습니다: %1 (%2)\n지금 있는 맵을 그대로 씁니다.")
+                                .arg(shortName, QString::fromStdString(whyNot)));
     else
       MarkSaved();
+  } catch (const TLoadError& error) {
+    // The name is given once, above the reason and where the file ended.
+    QString where = error.Offset == TLoadError::NoOffset ? QString() : QStringLiteral(", %1 바이트에서").arg(error.Offset);
+    Dialogs.Warning(this, QStringLiteral("맵 파일을 읽을 수 없습니다: %1\n(%2%3)")
+                              .arg(shortName, QString::fromStdString(error.Reason), where));
+    return;
   } catch (const std::exception& error) {
     Dialogs.Warning(this, QStringLiteral("맵 파일을 읽을 수 없습니다: %1\n(%2)").arg(shortName, QString::fromUtf8(error.what())));
     return;

@@ -329,7 +329,8 @@ TEST_F(Launcher, ShortSetFileIsReportedAndStartsNothing) {
   OpenAnswer = QString::fromStdString(dir.File("short.mdf"));
   Form->SystemMenuStartClick();
   ASSERT_EQ(Warnings.size(), 1);
-  EXPECT_TRUE(Warnings[0].contains("short.mdf"));
+  // The name once, the reason and where the file ended.
+  EXPECT_EQ(Warnings[0], "맵 파일을 읽을 수 없습니다: short.mdf\n(Read beyond end of file, 100 바이트에서)");
   EXPECT_EQ(Form->LoadDialogTag, 0);
   EXPECT_EQ(Games, 0);
   EXPECT_EQ(Maker(1), "그대로") << "the set is unchanged";
