@@ -17,8 +17,18 @@ int main(int argc, char** argv) {
   }
   std::set<std::string> wanted(argv + 2, argv + argc);
   try {
+    // A name the generator does not make is named, not skipped.
+    const auto assets = assetgen::MakeAssets();
+    std::set<std::string> known;
+    for (const auto& asset : assets) known.insert(asset.FileName);
+    for (const std::string& name : wanted) {
+      if (!known.count(name)) {
+        std::fprintf(stderr, "assetgen: no such file to write: \"%s\"\n", name.c_str());
+        return 2;
+      }
+    }
     int written = 0;
-    for (const auto& asset : assetgen::MakeAssets()) {
+    for (const auto& asset : assets) {
       if (!wanted.empty() && !wanted.count(asset.FileName)) continue;
       std::string path = std::string(argv[1]) + "/" + asset.FileName;
       std::ofstream out(path, std::ios::binary);
