@@ -4,6 +4,10 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     SECONDS per target (default 60); TARGET e.g. stage_file
 #
+# The test command runs it for a few seconds a target as a smoke; a long run gives each target
+# minutes (scripts/fuzz.sh 300). Each target's longest input is set below so that the fuzzer can
+# reach every limit of its reader (a solution line past 64 KiB, a stage set past its 13335 bytes).
+#
 # Each target fuzzes a working corpus in build-fuzz/corpus/NAME, which starts from the checked-in
 # fuzz/corpus/NAME and the target's seeds among our data files. A finding is written to
 # build-fuzz/findings/NAME/ and makes the script fail; once fixed, copy the input into
@@ -30,6 +34,18 @@ if [ ${#targets[@]} -eq 0 ]; then
   for seeds in "$build"/fuzz-seeds/*.txt; do targets+=("$(basename "$seeds" .txt)"); done
 fi
 
+# Longest input per target, past every limit its reader has; others keep libFuzzer's own choice.
+declare -A max_len=(
+  [commands]=1200          # a stage record (889 bytes) and a 255-character command string
+  [solutions]=70000        # a line past the 65536-byte limit
+  [stage_file]=13400       # a stage-set file (13335 bytes) and some beyond
+  [pcx]=310000             # a whole 640 x 480 frame of single pixels, the header and the palette
+  [bitmap]=70000
+  [jamotype_fonts]=17600   # both font files whole (1536 + 16000 bytes) and the prefix
+  [search]=1200            # a stage record and what the search is asked
+  [tool_args]=4096
+)
+
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
@@ -46,11 +62,14 @@ for name in "${targets[@]}"; do
   log=$build/findings/$name.log
   echo "== fuzz_$name for ${seconds}s"
   status=0
+  length=()
+  [ -n "${max_len[$name]:-}" ] && length=(-max_len="${max_len[$name]}")
   (cd "$findings" && "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
-     -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1) || status=$?
+     "${length[@]}" -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1) || status=$?
   runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || echo "?")
+  rate=$(grep -o 'stat::average_exec_per_sec: [0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || echo "?")
   last=$(grep -E '^#[0-9]+' "$log" | tail -1 | grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+' || echo "cov: ? ft: ? corp: ?")
-  summary+=("$(printf '%-16s %10s execs  %s' "$name" "$runs" "$last")")
+  summary+=("$(printf '%-16s %10s execs %7s/s  %s' "$name" "$runs" "$rate" "$last")")
   if [ "$status" -ne 0 ]; then
     failed=1
     echo "fuzz_$name FOUND A FAULT (exit $status); input in $findings/, log in $log:"

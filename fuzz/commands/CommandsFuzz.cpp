@@ -59,7 +59,9 @@ void Check(THeadlessSession& session, int frame) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  THeadlessSession session;
+  // One session for the whole run, reset for each input (as new, without building it again).
+  static THeadlessSession session;
+  session.Reset();
   SelectedLevel = 0;
   SelectedStage = 1;
   std::size_t at = 1;

@@ -4,11 +4,13 @@
 // characters of the line. Stage lines of every level (and of levels and stages outside the file) are read. Then a game of the level chosen
 // by the input's length shows the solution of its first stage (the menu's command), playing it
 // headless until the playback ends (or for 400 frames), with the objects and the board in agreement after every frame.
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
 
 #include "fuzz/common/FuzzSupport.h"
+#include "game/core/Errors.h"
 #include "game/core/HeadlessSession.h"
 #include "game/core/Solutions.h"
 #include "tests/soak/BoardCheck.h"
@@ -32,16 +34,32 @@ void ExpandEveryLine(const std::string& text) {
   CheckExpansion(text);
 }
 
-void ReadEveryStage(const std::string& file) {
+// The file is read once, as a playback and the tool read it; a file past the size or line limits
+// must be refused with the limit named, and only then.
+void ReadEveryStage(const std::string& file, const std::string& text) {
+  TSolutionFile solutions;
+  try {
+    solutions = ReadSolutionFile(file);
+  } catch (const TLoadError& error) {
+    bool longLine = false;
+    for (std::size_t start = 0, end = 0; start <= text.size() && !longLine; start = end + 1) {
+      end = std::min(text.find('\n', start), text.size());
+      longLine = end - start > MaxSolutionLineBytes;
+    }
+    fuzz::Require(text.size() > MaxSolutionFileBytes || longLine, "a solution file within the limits is refused");
+    fuzz::Require(error.File == file, "the error does not name the file");
+    return;
+  }
   for (std::uint32_t level : {0u, 1u, 3u, 5u, 6u})
     for (int stage : {0, 1, 2, 8, StageCount, StageCount + 1}) {
-      std::string commands = ReadSolution(file, level, stage);
+      std::string commands = solutions.Line(level, stage);
       fuzz::Require(commands.find('\n') == std::string::npos, "a solution holds a line break");
     }
 }
 
 void ShowAndPlay(std::size_t size) {
-  THeadlessSession session;
+  static THeadlessSession session;  // one for the run, reset for each input
+  session.Reset();
   SelectedLevel = 1 + static_cast<int>(size % 5);
   SelectedStage = 1;
   session.Start();
@@ -66,7 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text(reinterpret_cast<const char*>(data), size);
   std::string file = fuzz::WriteScratch("AutoSol.Txt", data, size);
   ExpandEveryLine(text);
-  ReadEveryStage(file);
-  ShowAndPlay(size);
+  ReadEveryStage(file, text);
+  try {
+    ShowAndPlay(size);
+  } catch (const TLoadError&) {
+    // A file the reader refuses stops the playback before it starts, as in the game.
+  }
   return 0;
 }

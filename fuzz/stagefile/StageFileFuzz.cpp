@@ -3,8 +3,9 @@
 // The input is the file's bytes. Each is loaded under both names; a short file must throw the
 // read error and change nothing. A loaded set must put every stage on the board with the objects
 // and the board in agreement; one stage (chosen by the last byte) of the first set that loads is
-// drawn into the memory surfaces of a running game, maker line included. The set is then saved, loaded and saved again:
-// the two saved files are the same bytes, and a stage-set file saves as the bytes it was read from.
+// drawn into the memory surfaces of a running game, maker line included. For one input in sixteen
+// the set is then saved, loaded and saved again: the two saved files are the same bytes, and a
+// stage-set file saves as the bytes it was read from.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -55,6 +56,12 @@ void SaveTwice(THeadlessSession& game, const std::string& input, bool stageSet) 
   fuzz::Require(fuzz::ReadWhole(second) == firstBytes, "saving, loading and saving again changes the bytes");
 }
 
+bool RoundTripChosen(const std::string& input) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a over the input
+  for (unsigned char c : input) hash = (hash ^ c) * 16777619u;
+  return hash % 16 == 0;
+}
+
 bool TryFormat(const std::string& name, const std::string& input, int drawnStage) {
   THeadlessSession& game = Game();
   std::string path = fuzz::WriteScratch(name, reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
@@ -74,7 +81,9 @@ bool TryFormat(const std::string& name, const std::string& input, int drawnStage
     game.Map().LoadStage();
     DrawFrame(true, true);
   }
-  SaveTwice(game, input, stageSet);
+  // Saving goes through the disk and flushes it: about a millisecond, so only every sixteenth input
+  // (chosen by its bytes) makes the round trip; the loading and checking above is done for all.
+  if (RoundTripChosen(input)) SaveTwice(game, input, stageSet);
   return true;
 }
 

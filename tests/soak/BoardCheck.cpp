@@ -19,46 +19,47 @@ std::string Text(const TParts&... parts) {
 
 std::string At(int col, int row) { return Text("(", col, ", ", row, ")"); }
 
-// The live object's own record: its slot, its cell, its move.
+// The live object's own record: its slot, its cell, its move. The check runs after every frame
+// of a soak or a fuzz input, so texts are built only for a fault.
 std::string CheckObject(const TCharacter& object, int n, const TMap& map) {
-  std::string name = Text("object ", n);
-  if (object.Number != n) return Text(name, " carries the number ", object.Number);
-  if (n > ObjectCount) return Text(name, " is live above ObjectCount ", ObjectCount);
-  if (!OnBoard(object.Col, object.Row)) return Text(name, " stands off the board at ", At(object.Col, object.Row));
+  auto name = [n] { return Text("object ", n); };
+  if (object.Number != n) return Text(name(), " carries the number ", object.Number);
+  if (n > ObjectCount) return Text(name(), " is live above ObjectCount ", ObjectCount);
+  if (!OnBoard(object.Col, object.Row)) return Text(name(), " stands off the board at ", At(object.Col, object.Row));
   int here = map.Board.Object[CellIndex(object.Col, object.Row)];
-  if (here != n) return Text(name, " at ", At(object.Col, object.Row), " but the cell names ", here);
+  if (here != n) return Text(name(), " at ", At(object.Col, object.Row), " but the cell names ", here);
   if (!object.Moving) return {};
   if (std::abs(object.MoveCol) + std::abs(object.MoveRow) != 1)
-    return Text(name, " moves by ", At(object.MoveCol, object.MoveRow));
+    return Text(name(), " moves by ", At(object.MoveCol, object.MoveRow));
   int toCol = object.Col + object.MoveCol, toRow = object.Row + object.MoveRow;
-  if (!OnBoard(toCol, toRow)) return Text(name, " moves off the board to ", At(toCol, toRow));
+  if (!OnBoard(toCol, toRow)) return Text(name(), " moves off the board to ", At(toCol, toRow));
   int there = map.Board.Object[CellIndex(toCol, toRow)];
   if (there != n + ReservedBase)
-    return Text(name, " moves to ", At(toCol, toRow), " but the cell holds ", there);
+    return Text(name(), " moves to ", At(toCol, toRow), " but the cell holds ", there);
   return {};
 }
 
 // A board byte naming a live object must be where that object is or goes.
 std::string CheckCell(const TSystem& system, int col, int row, int value) {
-  std::string cell = Text("cell ", At(col, row));
   if (value == 0) return {};
+  auto cell = [col, row] { return Text("cell ", At(col, row)); };
   if (value > MaxObjects && (value <= ReservedBase || value > ReservedBase + MaxObjects))
-    return Text(cell, " holds ", value);
+    return Text(cell(), " holds ", value);
   bool reserved = value > ReservedBase;
   int n = reserved ? value - ReservedBase : value;
   const TCharacter* object = system.Character(n);
   if (!object) {
     // A number left behind by an object that is gone (a block taken by a toilet) names nothing:
     // as long as no live object has that number, the board reads it as empty.
-    return system.Objects[static_cast<std::size_t>(n)] ? Text(cell, " names a non-movable object ", n) : std::string();
+    return system.Objects[static_cast<std::size_t>(n)] ? Text(cell(), " names a non-movable object ", n) : std::string();
   }
   if (!reserved) {
     if (object->Col != col || object->Row != row)
-      return Text(cell, " names object ", n, " standing at ", At(object->Col, object->Row));
+      return Text(cell(), " names object ", n, " standing at ", At(object->Col, object->Row));
     return {};
   }
   if (!object->Moving || object->Col + object->MoveCol != col || object->Row + object->MoveRow != row)
-    return Text(cell, " is reserved for object ", n, " which does not move there");
+    return Text(cell(), " is reserved for object ", n, " which does not move there");
   return {};
 }
 }  // namespace

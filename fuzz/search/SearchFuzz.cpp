@@ -1,0 +1,69 @@
+// Fuzz target: the click-walk search and the solver on a stage from the input.
+//
+// Input: byte 0 and 1 the column and row a click asks the figure to walk to (each taken modulo 17),
+// then 889 bytes of a stage record (a stage-set file's record); shorter inputs are skipped. The
+// walk the search proposes must be move digits only and, played through the playback, end with
+// the figure on the cell or beside it (a walk that ends by turning toward a cell it cannot enter).
+// The solver gets a small budget; a plan it finds must clear the stage when played.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "fuzz/common/FuzzSupport.h"
+#include "game/core/HeadlessSession.h"
+#include "game/core/Replay.h"
+#include "game/core/Solver.h"
+
+namespace {
+constexpr std::size_t Prefix = 2;
+constexpr int MaxFrames = 20000;
+
+THeadlessSession& Session() {
+  static THeadlessSession session;  // one for the run, reset for each input
+  return session;
+}
+
+void CheckWalk(THeadlessSession& session, int toCol, int toRow) {
+  session.Map().NextStage = 1;
+  session.Map().LoadStage();
+  TPerson* figure = session.Figure();
+  if (!figure) return;
+  std::string path = session.Map().FindWalkPath(figure->Col, figure->Row, toCol, toRow);
+  fuzz::Require(path.size() <= static_cast<std::size_t>(CellCount), "a walk longer than the board has cells");
+  fuzz::Require(path.find_first_not_of("8246") == std::string::npos, "a walk holds other than move digits");
+  if (path.empty()) return;
+  TReplayResult result = ReplayStage(session, 1, path, MaxFrames);
+  if (result.Cleared) return;  // a toilet on the way ends the stage early
+  figure = session.Figure();
+  fuzz::Require(figure != nullptr, "the figure is gone after a walk");
+  int distance = std::abs(figure->Col - toCol) + std::abs(figure->Row - toRow);
+  fuzz::Require(distance <= 1, "a proposed walk leaves the figure short of its goal");
+}
+
+void CheckSolver(THeadlessSession& session) {
+  TSolverLimits limits;
+  limits.MaxPositions = 2000;
+  limits.MaxKept = 20000;
+  TSolverBoard board = BoardOfStage(session, 1);
+  TSolveResult result = Solve(board, limits);
+  if (result.Status != ssSolved) return;
+  std::string commands = PlanCommands(board, result);
+  if (commands.empty()) return;  // a plan the playback cannot be made to follow is reported, not played
+  WalkFrame = 3;
+  fuzz::Require(ReplayStage(session, 1, commands, MaxFrames).Cleared, "a solver's plan does not clear its stage");
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < Prefix + sizeof(TStageRecord)) return 0;
+  THeadlessSession& session = Session();
+  session.Reset();
+  SelectedLevel = 0;
+  SelectedStage = 1;
+  std::memcpy(&session.Map().Stages[1], data + Prefix, sizeof(TStageRecord));
+  session.Start();
+  CheckWalk(session, data[0] % BoardSize, data[1] % BoardSize);
+  CheckSolver(session);
+  return 0;
+}
