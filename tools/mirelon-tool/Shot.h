@@ -6,16 +6,7 @@
 #include <string>
 
 #include "game/core/HeadlessSession.h"
-
-struct TShotOptions {
-  int Stage = 1;
-  std::string Output;
-  bool HighResolution = false;  // 800 x 600 instead of 640 x 480
-  int Depth = 32;               // 8, 16, 24 or 32 bits per pixel, full screen
-  bool Menu = false;            // with the play menu open
-  bool Edit = false;            // as the stage editor shows it
-  std::optional<TPoint> Hover;  // the pointer on this cell's face
-};
+#include "Arguments.h"
 
 // A session whose games draw into memory at the depth of the options.
 std::unique_ptr<THeadlessSession> ShotSession(const TShotOptions& options);

@@ -1,0 +1,207 @@
+// mirelon-tool's command line: one usage line per command, options after the positional
+// arguments, every number checked against its range.
+#include "Arguments.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+#include "game/core/CMap.h"
+
+namespace {
+
+// One usage line per command; a usage error shows the line of its command only.
+struct TCommandUsage {
+  const char* Name;
+  const char* Line;
+};
+constexpr TCommandUsage CommandUsages[] = {
+    {"replay", "mirelon-tool replay FILE STAGE COMMANDS [--walk-frame N] [--max-frames N]"},
+    {"path", "mirelon-tool path FILE STAGE COL ROW"},
+    {"convert", "mirelon-tool convert IN OUT"},
+    {"solve", "mirelon-tool solve FILE STAGE [--max-positions N]"},
+    {"verify", "mirelon-tool verify FILE SOLUTIONS LEVEL"},
+    {"shot",
+     "mirelon-tool shot FILE STAGE OUT.png [--size 640|800] [--depth 8|16|24|32] [--menu] [--edit] [--hover COL,ROW]"},
+};
+
+constexpr const char* UsageNotes =
+    "FILE is a stage-set file (.mdf) or an old stage file (.map); STAGE is 1..15;\n"
+    "COMMANDS uses 8 2 4 6 (column + 1, column - 1, row - 1, row + 1), # to push, $ to end.\n"
+    "solve prints a command string with the fewest pushes, then the fewest steps, that\n"
+    "clears the stage at every walk frame from 1 to 40 (exit status 3: no solution).\n"
+    "verify plays every stage's line of the solution file SOLUTIONS for LEVEL (1..5)\n"
+    "at walk frames 1 to 40 (exit status 3: a stage did not clear).\n";
+
+}  // namespace
+
+// The whole usage: every command's line and the notes.
+std::string FullUsage() {
+  std::string text;
+  for (const TCommandUsage& usage : CommandUsages) text += (text.empty() ? "usage: " : "       ") + std::string(usage.Line) + "\n";
+  return text + UsageNotes;
+}
+
+const char* UsageLine(const std::string& command) {
+  for (const TCommandUsage& usage : CommandUsages)
+    if (command == usage.Name) return usage.Line;
+  return nullptr;
+}
+
+std::string DescribeUsageError(const TUsageError& error) {
+  if (const char* line = UsageLine(error.Command))
+    return "mirelon-tool " + error.Command + ": " + error.Message + "\nusage: " + line + "\n";
+  return (error.Message.empty() ? std::string() : "mirelon-tool: " + error.Message + "\n") + FullUsage();
+}
+
+namespace {
+
+// A fault found while reading one command's arguments; ParseToolArguments adds the command.
+struct TFault {
+  std::string Message;
+};
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// A whole decimal number within [low, high], or a usage error naming `what`.
+int Number(const std::string& text, int low, int high, const char* what) {
+  bool digits = !text.empty() && text.size() <= 9;
+  for (char c : text) digits = digits && c >= '0' && c <= '9';
+  int value = digits ? std::stoi(text) : low - 1;
+  if (value < low || value > high)
+    throw TFault{std::string(what) + " must be a whole number from " + std::to_string(low) + " to " +
+                      std::to_string(high) + ", not " + Quoted(text)};
+  return value;
+}
+
+// The positional arguments must number from `least` to `most`.
+void Expect(const std::vector<std::string>& args, std::size_t least, std::size_t most) {
+  if (args.size() < least) throw TFault{"missing arguments"};
+  if (args.size() > most) throw TFault{"unexpected argument " + Quoted(args[most])};
+}
+
+// Options after the positional ones: "--name value" pairs among `known`, or "--flag" alone
+// among `flags`. Anything else is a usage error naming it.
+struct TOptions {
+  std::vector<std::pair<std::string, std::string>> Values;
+  std::vector<std::string> Flags;
+};
+TOptions Options(const std::vector<std::string>& args, std::size_t from, std::initializer_list<const char*> known,
+                 std::initializer_list<const char*> flags = {}) {
+  TOptions options;
+  for (std::size_t i = from; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto is = [&](const char* name) { return arg == name; };
+    if (std::any_of(flags.begin(), flags.end(), is)) {
+      options.Flags.push_back(arg);
+    } else if (std::any_of(known.begin(), known.end(), is)) {
+      if (i + 1 >= args.size()) throw TFault{"option " + arg + " needs a value"};
+      options.Values.emplace_back(arg, args[++i]);
+    } else {
+      throw TFault{(arg.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + Quoted(arg)};
+    }
+  }
+  return options;
+}
+
+// A command string of the move digits, "#" and "$" only.
+void CheckCommands(const std::string& commands) {
+  std::size_t bad = commands.find_first_not_of("8246#$");
+  if (bad != std::string::npos)
+    throw TFault{"COMMANDS may hold only 8 2 4 6 # $, not " + Quoted(commands.substr(bad, 1)) + " at position " +
+                      std::to_string(bad + 1)};
+}
+
+
+void ReadReplay(const std::vector<std::string>& args, TToolRequest& request) {
+  Expect(args, 3, args.size());
+  request.Stage = Number(args[1], 1, StageCount, "STAGE");
+  CheckCommands(args[2]);
+  request.Second = args[2];
+  for (const auto& [name, value] : Options(args, 3, {"--walk-frame", "--max-frames"}).Values) {
+    if (name == "--walk-frame")
+      request.WalkFrame = Number(value, 1, 1000, "--walk-frame");
+    else
+      request.MaxFrames = Number(value, 1, 100000000, "--max-frames");
+  }
+}
+
+void ReadPath(const std::vector<std::string>& args, TToolRequest& request) {
+  Expect(args, 4, 4);
+  request.Stage = Number(args[1], 1, StageCount, "STAGE");
+  request.Col = Number(args[2], 0, BoardSize - 1, "COL");
+  request.Row = Number(args[3], 0, BoardSize - 1, "ROW");
+}
+
+void ReadConvert(const std::vector<std::string>& args, TToolRequest& request) {
+  Expect(args, 2, 2);
+  request.Second = args[1];
+}
+
+void ReadSolve(const std::vector<std::string>& args, TToolRequest& request) {
+  Expect(args, 2, args.size());
+  request.Stage = Number(args[1], 1, StageCount, "STAGE");
+  for (const auto& option : Options(args, 2, {"--max-positions"}).Values)
+    request.MaxPositions = static_cast<std::size_t>(Number(option.second, 1, 100000000, "--max-positions"));
+}
+
+void ReadVerify(const std::vector<std::string>& args, TToolRequest& request) {
+  Expect(args, 3, 3);
+  request.Second = args[1];
+  request.Level = Number(args[2], 1, 5, "LEVEL");
+}
+
+void ReadShot(const std::vector<std::string>& args, TToolRequest& request) {
+  Expect(args, 3, args.size());
+  TShotOptions& options = request.Shot;
+  options.Stage = request.Stage = Number(args[1], 1, StageCount, "STAGE");
+  options.Output = args[2];
+  TOptions given = Options(args, 3, {"--size", "--depth", "--hover"}, {"--menu", "--edit"});
+  for (const std::string& flag : given.Flags) (flag == "--menu" ? options.Menu : options.Edit) = true;
+  for (const auto& [name, value] : given.Values) {
+    if (name == "--hover") {
+      auto comma = value.find(',');
+      if (comma == std::string::npos) throw TFault{"--hover must be COL,ROW, not " + Quoted(value)};
+      options.Hover = TPoint{Number(value.substr(0, comma), 0, BoardSize - 1, "--hover's COL"),
+                             Number(value.substr(comma + 1), 0, BoardSize - 1, "--hover's ROW")};
+    } else if (name == "--size") {
+      if (value != "640" && value != "800") throw TFault{"--size must be 640 or 800, not " + Quoted(value)};
+      options.HighResolution = value == "800";
+    } else {
+      if (value != "8" && value != "16" && value != "24" && value != "32")
+        throw TFault{"--depth must be 8, 16, 24 or 32, not " + Quoted(value)};
+      options.Depth = std::stoi(value);
+    }
+  }
+}
+
+using TReader = void (*)(const std::vector<std::string>&, TToolRequest&);
+constexpr std::pair<const char*, TReader> Readers[] = {
+    {"replay", ReadReplay}, {"path", ReadPath},     {"convert", ReadConvert},
+    {"solve", ReadSolve},   {"verify", ReadVerify}, {"shot", ReadShot},
+};
+
+}  // namespace
+
+TToolRequest ParseToolArguments(const std::vector<std::string>& arguments) {
+  TToolRequest request;
+  if (arguments.empty()) throw TUsageError{};
+  request.Command = arguments[0];
+  if (request.Command == "--help" || request.Command == "-h") {
+    if (arguments.size() > 1) throw TUsageError{{}, "unexpected argument " + Quoted(arguments[1])};
+    request.Command = "help";
+    return request;
+  }
+  std::vector<std::string> args(arguments.begin() + 1, arguments.end());
+  for (const auto& [name, read] : Readers) {
+    if (request.Command != name) continue;
+    try {
+      read(args, request);
+    } catch (const TFault& fault) {
+      throw TUsageError{request.Command, fault.Message};
+    }
+    if (!args.empty()) request.File = args[0];
+    return request;
+  }
+  throw TUsageError{{}, "unknown command " + Quoted(request.Command)};
+}

@@ -1,0 +1,52 @@
+// The tool's command line read into a request, apart from carrying it out, so that it can be
+// tested and fuzzed on its own.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/core/Geometry.h"
+
+// What `shot` is asked to draw.
+struct TShotOptions {
+  int Stage = 1;
+  std::string Output;
+  bool HighResolution = false;  // 800 x 600 instead of 640 x 480
+  int Depth = 32;               // 8, 16, 24 or 32 bits per pixel, full screen
+  bool Menu = false;            // with the play menu open
+  bool Edit = false;            // as the stage editor shows it
+  std::optional<TPoint> Hover;  // the pointer on this cell's face
+};
+
+// One command line, checked: every number in its range, every option known.
+struct TToolRequest {
+  std::string Command;  // "replay", "path", "convert", "solve", "verify", "shot", or "help"
+  std::string File;     // FILE, or IN for convert
+  std::string Second;   // COMMANDS, OUT or SOLUTIONS
+  int Stage = 1;
+  int Col = 0, Row = 0;
+  int Level = 1;
+  int WalkFrame = 3;
+  int MaxFrames = 100000;
+  std::size_t MaxPositions = 1'000'000;
+  TShotOptions Shot;
+};
+
+// A command line the tool cannot take. `Command` is the command it was for (empty when there was
+// none or it is unknown); `Message` names the argument at fault.
+struct TUsageError {
+  std::string Command;
+  std::string Message;
+};
+
+// Reads the arguments after the program's name; throws TUsageError.
+TToolRequest ParseToolArguments(const std::vector<std::string>& arguments);
+
+// The whole usage text: every command's line, then notes.
+std::string FullUsage();
+// The usage line of one command; null for a command the tool does not know.
+const char* UsageLine(const std::string& command);
+// What to print for a usage error: the fault and that command's line, or the whole usage.
+std::string DescribeUsageError(const TUsageError& error);
