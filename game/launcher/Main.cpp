@@ -1,4 +1,6 @@
 // Program entry: the game-wide state, the launcher as the main window, the event loop.
+#include <cstdio>
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -12,6 +14,16 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt takes its own options (-platform, -display, ...) out of the list; anything left is not the
+  // game's, which takes none.
+  const QStringList rest = QApplication::arguments().mid(1);
+  if (!rest.isEmpty()) {
+    const bool help = rest.front() == QStringLiteral("--help") || rest.front() == QStringLiteral("-h");
+    if (!help) std::fprintf(stderr, "mirelon: unknown option \"%s\"\n", rest.front().toLocal8Bit().constData());
+    std::fputs("usage: mirelon   (the launcher; it takes Qt's own options, such as -platform, and no others)\n",
+               help ? stdout : stderr);
+    return help ? 0 : 2;
+  }
   QApplication::setApplicationName(QStringLiteral("Tobrelle"));
   QApplication::setStyle(QStringLiteral("Fusion"));
   // Lets the desktop match the windows to the installed menu entry and its icon.
