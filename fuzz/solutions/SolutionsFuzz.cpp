@@ -2,14 +2,16 @@
 //
 // Every line starting with "!" is expanded: the result is at most 255 characters, all of them
 // characters of the line. Stage lines of every level (and of levels and stages outside the file) are read. Then a game of the level chosen
-// by the input's length shows the solution of its first stage (the menu's command), playing it
-// headless until the playback ends (or for 400 frames), with the objects and the board in agreement after every frame.
+// by the input's length shows the solution of its first stage (the menu's command), stepping the
+// objects until the playback ends (or for 400 frames), with the objects and the board in agreement
+// after every frame.
 #include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
 
 #include "fuzz/common/FuzzSupport.h"
+#include "game/core/Driver.h"
 #include "game/core/Errors.h"
 #include "game/core/HeadlessSession.h"
 #include "game/core/Solutions.h"
@@ -57,6 +59,8 @@ void ReadEveryStage(const std::string& file, const std::string& text) {
     }
 }
 
+// The game's objects are stepped as the play state steps them, without drawing (other targets
+// draw): drawing would take nineteen parts in twenty of the time.
 void ShowAndPlay(std::size_t size) {
   static THeadlessSession session;  // one for the run, reset for each input
   session.Reset();
@@ -64,11 +68,12 @@ void ShowAndPlay(std::size_t size) {
   SelectedStage = 1;
   session.Start();
   session.System().ShowSolution();
-  for (int frame = 1; frame <= MaxFrames && session.Running(); ++frame) {
-    session.RunFrames(1);
+  for (int frame = 1; frame <= MaxFrames; ++frame) {
+    TickObjects();
+    if (session.Map().Cleared) return;
     std::string fault = CheckBoard(session.System(), session.Map());
     if (!fault.empty()) fuzz::Fail("after frame " + std::to_string(frame) + ": " + fault);
-    if (!session.System().ReplayOn && !session.AnyMoving()) break;
+    if (!session.System().ReplayOn && !session.AnyMoving()) return;
   }
 }
 }  // namespace

@@ -2,10 +2,10 @@
 //
 // The input is the file's bytes. Each is loaded under both names; a short file must throw the
 // read error and change nothing. A loaded set must put every stage on the board with the objects
-// and the board in agreement; one stage (chosen by the last byte) of the first set that loads is
-// drawn into the memory surfaces of a running game, maker line included. For one input in sixteen
-// the set is then saved, loaded and saved again: the two saved files are the same bytes, and a
-// stage-set file saves as the bytes it was read from.
+// and the board in agreement; for one input in four, one stage (chosen by the last byte) of the
+// first set that loads is drawn into the memory surfaces of a running game, maker line included.
+// For one input in sixteen the set is then saved, loaded and saved again: the two saved files are
+// the same bytes, and a stage-set file saves as the bytes it was read from.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -56,11 +56,14 @@ void SaveTwice(THeadlessSession& game, const std::string& input, bool stageSet) 
   fuzz::Require(fuzz::ReadWhole(second) == firstBytes, "saving, loading and saving again changes the bytes");
 }
 
-bool RoundTripChosen(const std::string& input) {
-  std::uint32_t hash = 2166136261u;  // FNV-1a over the input
+// A number from the input's bytes (FNV-1a) that picks the inputs for the costly checks.
+std::uint32_t Pick(const std::string& input) {
+  std::uint32_t hash = 2166136261u;
   for (unsigned char c : input) hash = (hash ^ c) * 16777619u;
-  return hash % 16 == 0;
+  return hash;
 }
+
+bool RoundTripChosen(const std::string& input) { return Pick(input) % 16 == 0; }
 
 bool TryFormat(const std::string& name, const std::string& input, int drawnStage) {
   THeadlessSession& game = Game();
@@ -91,7 +94,8 @@ bool TryFormat(const std::string& name, const std::string& input, int drawnStage
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string input(reinterpret_cast<const char*>(data), size);
-  int drawnStage = size == 0 ? 1 : 1 + data[size - 1] % StageCount;
+  // Drawing a whole frame costs as much as all the rest, so one input in four draws.
+  int drawnStage = Pick(input) / 16 % 4 != 0 ? 0 : size == 0 ? 1 : 1 + data[size - 1] % StageCount;
   bool drawn = TryFormat("input.MDF", input, drawnStage);
   TryFormat("input.MAP", input, drawn ? 0 : drawnStage);
   return 0;
