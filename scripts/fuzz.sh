@@ -66,8 +66,8 @@ for name in "${targets[@]}"; do
   [ -n "${max_len[$name]:-}" ] && length=(-max_len="${max_len[$name]}")
   (cd "$findings" && "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
      "${length[@]}" -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1) || status=$?
-  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || echo "?")
-  rate=$(grep -o 'stat::average_exec_per_sec: [0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || echo "?")
+  runs=$(grep -oE 'stat::number_of_executed_units: +[0-9]+' "$log" | grep -oE '[0-9]+$' | tail -1 || echo "?")
+  rate=$(grep -oE 'stat::average_exec_per_sec: +[0-9]+' "$log" | grep -oE '[0-9]+$' | tail -1 || echo "?")
   last=$(grep -E '^#[0-9]+' "$log" | tail -1 | grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+' || echo "cov: ? ft: ? corp: ?")
   summary+=("$(printf '%-16s %10s execs %7s/s  %s' "$name" "$runs" "$rate" "$last")")
   if [ "$status" -ne 0 ]; then

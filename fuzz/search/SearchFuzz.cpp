@@ -2,8 +2,9 @@
 //
 // Input: byte 0 and 1 the column and row a click asks the figure to walk to (each taken modulo 17),
 // then 889 bytes of a stage record (a stage-set file's record); shorter inputs are skipped. The
-// walk the search proposes must be move digits only and, played through the playback, end with
-// the figure on the cell or beside it (a walk that ends by turning toward a cell it cannot enter).
+// walk the search proposes must be move digits only, lead to the cell, and, played through the
+// playback, take the figure step by step to the last cell before it and then onto it when the
+// figure may enter it.
 // The solver gets a small budget; a plan it finds must clear the stage when played.
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +25,20 @@ THeadlessSession& Session() {
   return session;
 }
 
+TPoint Plus(TPoint a, TPoint b) { return {a.X + b.X, a.Y + b.Y}; }
+
+TPoint Delta(char digit) {
+  switch (digit) {
+    case '8': return {1, 0};
+    case '2': return {-1, 0};
+    case '4': return {0, -1};
+    default: return {0, 1};  // '6'
+  }
+}
+
+// Every step of a walk but the last is a move the rules allow, so the figure is where the walk
+// says before the last press; that press enters the cell when the figure may enter it (else it
+// turns or steps aside, by the move rules).
 void CheckWalk(THeadlessSession& session, int toCol, int toRow) {
   session.Map().NextStage = 1;
   session.Map().LoadStage();
@@ -33,12 +48,20 @@ void CheckWalk(THeadlessSession& session, int toCol, int toRow) {
   fuzz::Require(path.size() <= static_cast<std::size_t>(CellCount), "a walk longer than the board has cells");
   fuzz::Require(path.find_first_not_of("8246") == std::string::npos, "a walk holds other than move digits");
   if (path.empty()) return;
-  TReplayResult result = ReplayStage(session, 1, path, MaxFrames);
+  TPoint last{figure->Col, figure->Row};
+  for (std::size_t i = 0; i + 1 < path.size(); ++i) last = Plus(last, Delta(path[i]));
+  fuzz::Require(Plus(last, Delta(path.back())) == TPoint{toCol, toRow}, "a walk does not lead to the cell asked for");
+  const bool enters = session.Map().FigureCanEnter(last.X, last.Y, toCol, toRow);
+
+  TReplayResult result = ReplayStage(session, 1, path.substr(0, path.size() - 1), MaxFrames);
   if (result.Cleared) return;  // a toilet on the way ends the stage early
   figure = session.Figure();
-  fuzz::Require(figure != nullptr, "the figure is gone after a walk");
-  int distance = std::abs(figure->Col - toCol) + std::abs(figure->Row - toRow);
-  fuzz::Require(distance <= 1, "a proposed walk leaves the figure short of its goal");
+  fuzz::Require(figure && figure->Col == last.X && figure->Row == last.Y, "a proposed walk stops short of its last step");
+  if (!enters) return;
+  result = ReplayStage(session, 1, path, MaxFrames);
+  figure = session.Figure();
+  fuzz::Require(result.Cleared || (figure && figure->Col == toCol && figure->Row == toRow),
+                "a proposed walk does not end on a cell the figure may enter");
 }
 
 void CheckSolver(THeadlessSession& session) {
