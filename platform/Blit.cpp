@@ -34,12 +34,19 @@ inline void Move(std::uint8_t* to, const std::uint8_t* from) {
 // Copies n > 0 bytes. Runs of sprites are short, so they are copied here with a few overlapping
 // moves rather than through a library call each; long ones go to memcpy.
 inline void CopyBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
-    if (n >= 16) {
+    if (n >= 32) {
         if (n > 512) {
             std::memcpy(to, from, n);
             return;
         }
-        for (std::size_t i = 0; i + 16 < n; i += 16) Move<16>(to + i, from + i);
+        for (std::size_t i = 0; i + 32 < n; i += 32) {
+            Move<16>(to + i, from + i);
+            Move<16>(to + i + 16, from + i + 16);
+        }
+        Move<16>(to + n - 32, from + n - 32);
+        Move<16>(to + n - 16, from + n - 16);
+    } else if (n >= 16) {
+        Move<16>(to, from);
         Move<16>(to + n - 16, from + n - 16);
     } else if (n >= 8) {
         Move<8>(to, from);

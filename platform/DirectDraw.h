@@ -247,6 +247,7 @@ private:
     const OpaqueRuns& RunsFor(std::uint32_t low, std::uint32_t high);
     const PictureRuns& PictureFor(const RECT& from);
     void KeyedCopy(PixelSpan target, ConstPixelSpan pixels, const RECT& from);
+    [[gnu::noinline]] void CopyWithin(PixelSpan target, ConstPixelSpan pixels, int width, int height, bool keyed);
     void Touch() { ++version_; }
 
     DirectDraw* owner_;
@@ -276,5 +277,9 @@ private:
     // whenever runs_ is built again.
     std::unique_ptr<PictureCache> pictures_;
 };
+
+inline bool DirectDrawSurface::Lost() const {
+    return lostByTest_ || (volatile_ && generation_ != owner_->display_->Generation());
+}
 
 } // namespace platform

@@ -113,11 +113,6 @@ std::uint32_t DirectDrawSurface::Release() {
     return 0;
 }
 
-bool DirectDrawSurface::Lost() const {
-    if (lostByTest_) return true;
-    return volatile_ && generation_ != owner_->display_->Generation();
-}
-
 std::uint8_t* DirectDrawSurface::Bits() { return primary_ ? owner_->display_->Pixels() : memory_.data(); }
 
 int DirectDrawSurface::Pitch() const { return pitch_; }
@@ -321,13 +316,26 @@ const PictureRuns& DirectDrawSurface::PictureFor(const RECT& from) {
 }
 
 // The keyed copy of source rectangle from (inside this surface) to target: through the rectangle's
-// own runs, cut once, when it can be cached; else through the surface's runs, cut as it goes.
+// own runs, cut once, when it can be cached; else through the surface's runs, cut as it goes. The
+// usual case, runs and rectangle both known, costs a few compares before the copy.
 void DirectDrawSurface::KeyedCopy(PixelSpan target, ConstPixelSpan pixels, const RECT& from) {
-    const OpaqueRuns& runs = RunsFor(key_.dwColorSpaceLowValue, key_.dwColorSpaceHighValue);
+    const std::uint32_t low = key_.dwColorSpaceLowValue, high = key_.dwColorSpaceHighValue;
+    const bool runsCurrent = runs_ && runs_->valid && runs_->version == version_ && runs_->low == low && runs_->high == high;
     if (from.right <= 0xFFFF && from.bottom <= 0xFFFF) {
+        if (runsCurrent && pictures_) {
+            std::uint64_t key = std::uint64_t(from.left) | std::uint64_t(from.top) << 16 |
+                                std::uint64_t(from.right) << 32 | std::uint64_t(from.bottom) << 48;
+            std::size_t slot = pictures_->Slot(key);
+            if (pictures_->keys[slot] == key) {
+                CopyPicture(target, pixels, pictures_->pictures[slot]);
+                return;
+            }
+        }
+        RunsFor(low, high);
         CopyPicture(target, pixels, PictureFor(from));
         return;
     }
+    const OpaqueRuns& runs = RunsFor(low, high);
     CopyRuns(target, pixels, runs, from.left, from.top, from.right - from.left, from.bottom - from.top,
              BytesPerPixel(layout_));
 }
@@ -400,6 +408,18 @@ HRESULT DirectDrawSurface::Blt(const RECT* dest, DirectDrawSurface* source, cons
     return DD_OK;
 }
 
+// An unscaled copy within this surface: through a snapshot and the general keyed copy, so that no
+// pixel is read after being written. Kept apart from BltFast, whose usual path stays small.
+void DirectDrawSurface::CopyWithin(PixelSpan target, ConstPixelSpan pixels, int width, int height, bool keyed) {
+    const int bytes = BytesPerPixel(layout_);
+    std::vector<std::uint8_t> snapshot(std::size_t(width) * std::size_t(bytes) * std::size_t(height));
+    std::ptrdiff_t snapshotPitch = std::ptrdiff_t(width) * bytes;
+    CopyRect(PixelSpan{snapshot.data(), snapshotPitch}, pixels, width, height, bytes);
+    StretchJob job{width, height, width, height, 0, width, 0, height,
+                   keyed, key_.dwColorSpaceLowValue, key_.dwColorSpaceHighValue};
+    StretchRect(target, ConstPixelSpan{snapshot.data(), snapshotPitch}, job, layout_);
+}
+
 HRESULT DirectDrawSurface::BltFast(int x, int y, DirectDrawSurface* source, const RECT* srcRect, std::uint32_t flags) {
     if (!source) return DDERR_INVALIDPARAMS;
     if (flags & DDBLTFAST_DESTCOLORKEY) return DDERR_UNSUPPORTED;
@@ -425,13 +445,7 @@ HRESULT DirectDrawSurface::BltFast(int x, int y, DirectDrawSurface* source, cons
                        true, source->key_.dwColorSpaceLowValue, source->key_.dwColorSpaceHighValue};
         StretchRectReference(target, pixels, job, layout_);
     } else if (source == this) {
-        // Within one surface: go through a snapshot and the general keyed copy.
-        std::vector<std::uint8_t> snapshot(std::size_t(width) * std::size_t(bytes) * std::size_t(height));
-        std::ptrdiff_t snapshotPitch = std::ptrdiff_t(width) * bytes;
-        CopyRect(PixelSpan{snapshot.data(), snapshotPitch}, pixels, width, height, bytes);
-        StretchJob job{width, height, width, height, 0, width, 0, height,
-                       keyed, key_.dwColorSpaceLowValue, key_.dwColorSpaceHighValue};
-        StretchRect(target, ConstPixelSpan{snapshot.data(), snapshotPitch}, job, layout_);
+        CopyWithin(target, pixels, width, height, keyed);
     } else if (keyed) {
         source->KeyedCopy(target, pixels, from);
     } else {

@@ -136,9 +136,12 @@ struct TGame {
     host.RecordSprites = false;
     return TRecord{host.Sprites, host.Printed, host.Fills, host.Presented};
   }
+  // The sprites, finished: the lock a frame's first print takes makes the copies happen.
   void DrawSprites(const std::vector<THeadlessHost::TSprite>& sprites) {
     TDirectDrawHost& display = Display();
     for (const auto& s : sprites) display.DrawSprite(s.X, s.Y, s.Exact, s.Source, 1);
+    display.LockBackSurface();
+    display.UnlockBackSurface();
   }
   // The back surface's bytes, row by row.
   std::vector<std::uint8_t> BackBytes() {
@@ -293,24 +296,45 @@ struct TPeer {
   std::map<std::tuple<int, int, int, int>, SDL_Surface*> Pictures;
 };
 
-// The opaque bytes the sprites put on the screen, counted on the sheet as our display holds it.
-std::size_t OpaqueBytes(TGame& game, const std::vector<THeadlessHost::TSprite>& sprites) {
+// The opaque bytes the sprites put on the screen, counted on the sheet as our display holds it, and
+// how many of them stay visible in the finished picture.
+struct TOpaque {
+  std::size_t Bytes = 0, VisibleBytes = 0;
+};
+TOpaque OpaqueBytes(TGame& game, const std::vector<THeadlessHost::TSprite>& sprites) {
   platform::DirectDrawSurface* sheet = game.Display().Images[1];
   std::size_t pixels = 0;
+  std::vector<bool> covered(std::size_t(ScreenWidth) * ScreenHeight);
   for (const auto& s : sprites) {
     SDL_Rect to = TPeer::Placed(s);
     for (int y = std::max(0, -to.y); y < to.h && to.y + y < ScreenHeight; ++y)
       for (int x = std::max(0, -to.x); x < to.w && to.x + x < ScreenWidth; ++x)
-        pixels += sheet->PixelValue(s.Source.Left + x, s.Source.Top + y) != 0;
+        if (sheet->PixelValue(s.Source.Left + x, s.Source.Top + y) != 0) {
+          ++pixels;
+          covered[std::size_t(to.y + y) * ScreenWidth + std::size_t(to.x + x)] = true;
+        }
   }
-  return pixels * ::BytesPerPixel;
+  std::size_t visible = std::size_t(std::count(covered.begin(), covered.end(), true));
+  return TOpaque{pixels * ::BytesPerPixel, visible * ::BytesPerPixel};
 }
 
-// The floor: n bytes copied once, from one screen-sized buffer to another.
+// The floor: n bytes copied once by memcpy in 4 KiB pieces, from a buffer of the sheet's size into
+// one of the screen's size, each read and written round and round as sprite copies read the sheet
+// and write the screen.
 struct TFloor {
-  explicit TFloor(std::size_t n) : Bytes(n), From(n + 64, 1), To(n + 64, 0) {}
+  TFloor(std::size_t n, std::size_t sheetBytes, std::size_t screenBytes)
+      : Bytes(n), From(sheetBytes, 1), To(screenBytes, 0) {}
   void Copy() {
-    std::memcpy(To.data(), From.data(), Bytes);
+    constexpr std::size_t Piece = 4096;
+    std::size_t from = 0, to = 0;
+    for (std::size_t done = 0; done < Bytes; done += Piece) {
+      std::size_t n = std::min(Piece, Bytes - done);
+      if (from + n > From.size()) from = 0;
+      if (to + n > To.size()) to = 0;
+      std::memcpy(To.data() + to, From.data() + from, n);
+      from += n;
+      to += n;
+    }
     benchmark::ClobberMemory();
   }
   std::size_t Bytes;
@@ -345,7 +369,9 @@ void BM_Blits(benchmark::State& state) {
     state.SkipWithError("the peer's frame differs from ours");
     return;
   }
-  TFloor floor(OpaqueBytes(game, sprites));
+  TOpaque opaque = OpaqueBytes(game, sprites);
+  const std::size_t bytes = ::BytesPerPixel;
+  TFloor floor(opaque.Bytes, 640 * 480 * bytes, std::size_t(ScreenWidth) * ScreenHeight * bytes);
   TRounds rounds;
   int round = 0;
   for (auto _ : state) {
@@ -364,6 +390,8 @@ void BM_Blits(benchmark::State& state) {
   }
   rounds.Report(state);
   state.counters["sprites"] = double(sprites.size());
+  state.counters["opaque_kB"] = double(opaque.Bytes) / 1024;
+  state.counters["visible_kB"] = double(opaque.VisibleBytes) / 1024;
   SetLabel(state, layout, stage, rle ? "RLE per picture; " : "whole sheet no RLE; ");
 }
 
@@ -442,7 +470,7 @@ void BM_Zoom(benchmark::State& state) {
   std::size_t row = std::size_t(ScreenWidth) * ::BytesPerPixel;
   for (int y = 0; y < ScreenHeight; ++y)
     std::memcpy(static_cast<std::uint8_t*>(peer.Back->pixels) + y * peer.Back->pitch, back.data() + y * row, row);
-  TFloor floor(row * ScreenHeight);
+  TFloor floor(row * ScreenHeight, row * ScreenHeight, row * ScreenHeight);
   TRounds rounds;
   int round = 0;
   for (auto _ : state) {

@@ -276,7 +276,7 @@ TEST(Blit, FastKernelsCopyExactlyWhatThePlainCopiesDo) {
             for (int i = 0; i < dw * dh; ++i) background.push_back(std::uint32_t(random()) & mask);
             std::vector<Op> ops;
             for (int n = 0; n < 150; ++n) {
-                Op op{below(2) == 0, below(4) != 0, {}, {}};
+                Op op{below(4) != 0, below(4) != 0, {}, {}};
                 int w = 1 + below(sw), h = 1 + below(sh);  // the source fits the destination
                 int left = below(sw - w + 1), top = below(sh - h + 1);
                 op.from = RECT{left, top, left + w, top + h};
