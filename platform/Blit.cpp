@@ -35,6 +35,13 @@ inline void Move(std::uint8_t* to, const std::uint8_t* from) {
 // moves rather than through a library call each; long ones go to memcpy.
 inline void CopyBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
     if (n >= 32) {
+        if (n <= 64) {
+            Move<16>(to, from);
+            Move<16>(to + 16, from + 16);
+            Move<16>(to + n - 32, from + n - 32);
+            Move<16>(to + n - 16, from + n - 16);
+            return;
+        }
         if (n > 512) {
             std::memcpy(to, from, n);
             return;
@@ -103,32 +110,25 @@ void BuildRuns(OpaqueRuns& runs, ConstPixelSpan picture, int width, int height, 
 void BuildPictureRuns(PictureRuns& picture, const OpaqueRuns& runs, int left, int top, int width, int height,
                       int bytesPerPixel) {
     const int right = left + width;
-    picture.rowStart.assign(std::size_t(height) + 1, 0);
     picture.spans.clear();
     const OpaqueRuns::Run* all = runs.runs.data();
     for (int y = 0; y < height; ++y) {
-        picture.rowStart[std::size_t(y)] = std::uint32_t(picture.spans.size());
         const OpaqueRuns::Run* run = all + runs.rowStart[std::size_t(top + y)];
         const OpaqueRuns::Run* last = all + runs.rowStart[std::size_t(top + y) + 1];
         for (; run != last && run->begin < right; ++run) {
             if (run->end <= left) continue;
             int begin = std::max<int>(run->begin, left) - left;
             int end = std::min<int>(run->end, right) - left;
-            picture.spans.push_back({std::uint32_t(begin * bytesPerPixel), std::uint32_t((end - begin) * bytesPerPixel)});
+            picture.spans.push_back(
+                {std::uint32_t(y), std::uint32_t(begin * bytesPerPixel), std::uint32_t((end - begin) * bytesPerPixel)});
         }
     }
-    picture.rowStart[std::size_t(height)] = std::uint32_t(picture.spans.size());
 }
 
 void CopyPicture(PixelSpan dest, ConstPixelSpan source, const PictureRuns& picture) {
-    const PictureRuns::Span* span = picture.spans.data();
-    const std::size_t height = picture.rowStart.size() - 1;
-    std::uint8_t* to = dest.at;
-    const std::uint8_t* from = source.at;
-    for (std::size_t y = 0; y < height; ++y, to += dest.pitch, from += source.pitch) {
-        const PictureRuns::Span* last = picture.spans.data() + picture.rowStart[y + 1];
-        for (; span != last; ++span) CopyBytes(to + span->offset, from + span->offset, span->length);
-    }
+    for (const PictureRuns::Span& span : picture.spans)
+        CopyBytes(dest.at + std::ptrdiff_t(span.row) * dest.pitch + span.offset,
+                  source.at + std::ptrdiff_t(span.row) * source.pitch + span.offset, span.length);
 }
 
 void CopyRect(PixelSpan dest, ConstPixelSpan source, int width, int height, int bytesPerPixel) {

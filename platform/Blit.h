@@ -22,14 +22,15 @@ struct OpaqueRuns {
     std::vector<Run> runs;
 };
 
-/// The opaque pixels of one source rectangle of a keyed picture, as byte spans row by row: the
-/// runs of the whole picture cut to the rectangle once, so that copying it needs no clipping.
+/// The opaque pixels of one source rectangle of a keyed picture, as byte spans: the runs of the
+/// whole picture cut to the rectangle once, so that copying it needs no clipping and no walk over
+/// empty rows, only one span after another.
 struct PictureRuns {
     struct Span {
+        std::uint32_t row;             // rows from the rectangle's top
         std::uint32_t offset, length;  // bytes from the rectangle's left edge; length > 0
     };
-    std::vector<std::uint32_t> rowStart;  // spans of row y: [rowStart[y], rowStart[y + 1])
-    std::vector<Span> spans;
+    std::vector<Span> spans;  // top row first, left to right within a row
 };
 
 /// Where pixels are: the first pixel of a rectangle and the bytes from one row to the next.

@@ -421,6 +421,25 @@ void DirectDrawSurface::CopyWithin(PixelSpan target, ConstPixelSpan pixels, int 
 }
 
 HRESULT DirectDrawSurface::BltFast(int x, int y, DirectDrawSurface* source, const RECT* srcRect, std::uint32_t flags) {
+    // The usual call, a keyed copy of a picture from another surface that both hold, in a few
+    // compares; anything else, and every refusal, takes the full path below.
+    if (source && source != this && srcRect && (flags & ~DDBLTFAST_WAIT) == DDBLTFAST_SRCCOLORKEY && !clipper_ &&
+        source->hasKey_ && source->layout_ == layout_ && stillDrawing_ == 0 && !Busy() && !source->Busy() &&
+        !Lost() && !source->Lost() && !owner_->display_->ReferenceCopies()) {
+        const RECT from = *srcRect;
+        const std::int64_t width = std::int64_t(from.right) - from.left, height = std::int64_t(from.bottom) - from.top;
+        if (width > 0 && height > 0 && from.left >= 0 && from.top >= 0 && from.right <= source->width_ &&
+            from.bottom <= source->height_ && x >= 0 && y >= 0 && x + width <= width_ && y + height <= height_) {
+            const int bytes = BytesPerPixel(layout_);
+            PixelSpan target{Bits() + std::ptrdiff_t(y) * pitch_ + std::ptrdiff_t(x) * bytes, pitch_};
+            ConstPixelSpan pixels{source->Bits() + std::ptrdiff_t(from.top) * source->pitch_ +
+                                      std::ptrdiff_t(from.left) * bytes,
+                                  source->pitch_};
+            source->KeyedCopy(target, pixels, from);
+            Touch();
+            return DD_OK;
+        }
+    }
     if (!source) return DDERR_INVALIDPARAMS;
     if (flags & DDBLTFAST_DESTCOLORKEY) return DDERR_UNSUPPORTED;
     if (clipper_) return DDERR_BLTFASTCANTCLIP;

@@ -37,7 +37,7 @@ for p in "${programs[@]}"; do
 done
 extra=()
 if grep -q "^host_display_tests:" <<<"$targets"; then extra+=(host_display_tests); fi
-cmake --build "$build" -j"${BENCH_BUILD_JOBS:-$(nproc)}" --target "${available[@]}" "${extra[@]}"
+cmake --build "$build" -j"${BENCH_BUILD_JOBS:-$(nproc)}" --target "${available[@]}" "${extra[@]}" >&2
 
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 results=$build/bench-results
@@ -65,8 +65,8 @@ goals() {
     function cell(name) { return $(column[name]) }
     function row(goal, what, ours, peer, ratio, limit, floor,   met) {
       met = ratio <= limit ? "met" : "NOT met"
-      printf "| %-34s | %-44s | %9.1f us | %9.1f us | %5.2f (min %5.2f) | <= %.1f | %-7s | %9.1f us |\n",
-             goal, what, ours, peer, ratio, cell("ratio_min"), limit, met, floor
+      printf "| %-34s | %-44s | %9.1f us | %9.1f us | %5.2f (min %5.2f) | <= %.1f | %-7s | %s |\n",
+             goal, what, ours, peer, ratio, cell("ratio_min"), limit, met, floor == "" ? sprintf("%12s", "-") : sprintf("%9.1f us", floor)
     }
     FNR == 1 { file++ }
     { gsub(/"/, "") }
@@ -78,7 +78,7 @@ goals() {
              "(blits against the keyed sheet)", cell("label"), cell("ours_us"), cell("peer_us"), cell("ratio_med"), cell("ratio_min"), "-", "-", cell("floor_us")
     }
     file == 1 && $1 ~ /^BM_Frame\// && cell("error_occurred") == "" {
-      row("whole frame <= 0.8 x SDL2 same work", cell("label"), cell("ours_us"), cell("peer_us"), cell("ratio_med"), 0.8, 0)
+      row("whole frame <= 0.8 x SDL2 same work", cell("label"), cell("ours_us"), cell("peer_us"), cell("ratio_med"), 0.8, "")
     }
     file == 1 && $1 ~ /^BM_Zoom\// && cell("error_occurred") == "" {
       row("zoom <= 0.8 x SDL_SoftStretch", cell("label"), cell("ours_us"), cell("peer_us"), cell("ratio_med"), 0.8, cell("floor_us"))
@@ -88,7 +88,7 @@ goals() {
       printf "| %-34s | %-44s | %9.2f ms | %12s | %18s | < 10 ms | %-7s | %12s |\n",
              "set-up + first frame < 10 ms CPU", cell("label"), ms, "-", "-", ms < 10 ? "met" : "NOT met", "-"
     }
-    file == 1 && cell("error_occurred") != "" { printf "| %-34s | %s: %s\n", $1, "failed", cell("error_message") }
+    file == 1 && $1 ~ /^BM_/ && cell("error_occurred") != "" { printf "| %-34s | %s: %s\n", $1, "failed", cell("error_message") }
     file == 2 && $1 ~ /^BM_LauncherToFirstFrame/ && cell("error_occurred") == "" {
       printf "| %-34s | %-44s | %9.2f ms | %12s | %18s | %7s | %-7s | %12s |\n",
              "(the same in the Qt window, CPU)", cell("label"), cell("cpu_time"), "-", "-", "-", "-", "-"

@@ -276,7 +276,11 @@ struct TPeer {
         SDL_Rect from = ToSdl(*shown);
         SDL_SoftStretch(Back, &from, Screen, nullptr);
       } else {
-        SDL_BlitSurface(Back, nullptr, Screen, nullptr);
+        // A copy between surfaces of one format. SDL_BlitSurface copies 8-bit surfaces pixel by
+        // pixel through a colour map even with one palette (220 us here against 130 us for 32
+        // bits), so the peer is given SDL's plain same-format copy instead.
+        SDL_ConvertPixels(Back->w, Back->h, Back->format->format, Back->pixels, Back->pitch, Screen->format->format,
+                          Screen->pixels, Screen->pitch);
       }
     }
   }
