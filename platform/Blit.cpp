@@ -42,6 +42,11 @@ inline void CopyBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t n)
             Move<16>(to + n - 16, from + n - 16);
             return;
         }
+        if (n <= 128) {
+            for (std::size_t i = 0; i < 64; i += 16) Move<16>(to + i, from + i);
+            for (std::size_t i = n - 64; i < n; i += 16) Move<16>(to + i, from + i);
+            return;
+        }
         if (n > 512) {
             std::memcpy(to, from, n);
             return;

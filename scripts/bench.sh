@@ -15,7 +15,10 @@
 #   solver_bench       the solver over the 75 built-in stages (per level and all together)
 #   pcx_bench          the title picture decoded by the PCX loader
 #   first_frame_bench  from the launcher's start command to the first game frame shown (Qt window)
-# The machine may be busy with other work: the goals use CPU time and ratios within one run.
+# The machine may be busy with other work: the goals use CPU time and ratios within one run. With
+# BENCH_CALLGRIND=1 the frame benchmarks also run under valgrind's callgrind, and a second goal table
+# gives instructions per frame of each side (the inclusive cost of the functions OurSprites and
+# PeerSprites, OurFrame and PeerFrame, OurZoom and PeerZoom), which a busy machine cannot disturb.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 min_time=${1:-0.5}
@@ -107,6 +110,43 @@ if [ -f "$results/frame_bench.csv" ]; then
   goals "$results/frame_bench.csv" $([ -f "$results/first_frame_bench.csv" ] && echo "$results/first_frame_bench.csv")
 fi
 echo "frame identity: $identical"
+
+# ---- The same goals in instructions per frame, when asked for and valgrind is there.
+if [ "${BENCH_CALLGRIND:-0}" = 1 ] && command -v valgrind >/dev/null && command -v callgrind_annotate >/dev/null &&
+   [ -x "$build/bin/frame_bench" ]; then
+  echo "counting instructions under callgrind ..." >&2
+  inclusive() {  # the inclusive instruction count of a function of the frame benchmark in a profile
+    callgrind_annotate --inclusive=yes "$1" 2>/dev/null | awk -v name="$2" '
+      index($0, "(anonymous namespace)::" name "(") { gsub(/,/, "", $1); print $1; exit }'
+  }
+  printf '\n| %-34s | %-26s | %14s | %14s | %6s | %7s | %-7s |\n' goal case "ours (instr.)" "peer (instr.)" ratio goal met
+  printf '|%s|%s|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..36})" "$(printf -- '-%.0s' {1..28})" \
+    "$(printf -- '-%.0s' {1..16})" "$(printf -- '-%.0s' {1..16})" "--------" "---------" "---------"
+  cases=()
+  for stage in 0 1; do for depth in 0 1 2 3; do cases+=("BM_Blits/$depth/$stage/0 OurSprites PeerSprites 0.6"); done; done
+  for stage in 0 1; do for depth in 0 1 2 3; do cases+=("BM_Frame/$depth/$stage/ OurFrame PeerFrame 0.8"); done; done
+  for depth in 0 1 2 3; do cases+=("BM_Zoom/$depth/ OurZoom PeerZoom 0.8"); done
+  for c in "${cases[@]}"; do
+    read -r name ours peer limit <<<"$c"
+    profile="$results/callgrind.$(tr '/' '_' <<<"$name").out"
+    valgrind --tool=callgrind --callgrind-out-file="$profile" "$build/bin/frame_bench" \
+      --benchmark_filter="^$name" >/dev/null 2>&1 || { echo "| $name | callgrind run failed"; continue; }
+    a=$(inclusive "$profile" "$ours")
+    b=$(inclusive "$profile" "$peer")
+    [ -n "$a" ] && [ -n "$b" ] || { echo "| $name | no counts"; continue; }
+    depth=$(cut -d/ -f2 <<<"$name")
+    stage=$(cut -d/ -f3 <<<"$name")
+    label="$((8 * (depth + 1))) bits"
+    case "$name" in BM_Zoom*) ;; *) label="$label, $([ "$stage" = 0 ] && echo busiest || echo median) stage" ;; esac
+    awk -v goal="$(cut -d/ -f1 <<<"$name" | sed 's/BM_Blits/blits/; s/BM_Frame/whole frame/; s/BM_Zoom/zoom/')" \
+        -v label="$label" -v a="$a" -v b="$b" -v limit="$limit" 'BEGIN {
+      r = a / b
+      printf "| %-34s | %-26s | %14.0f | %14.0f | %6.2f | <= %.1f | %-7s |\n", goal " <= " limit " x peer", label,
+             a / 160, b / 160, r, limit, r <= limit ? "met" : "NOT met"
+    }'
+  done
+  echo "(instructions per frame: each side's timed work runs 160 times per case)"
+fi
 
 # ---- Every benchmark: the name, the wall time and its unit, the CPU time and its unit, the
 # iterations, then counters (name=value) and the label, from the programs' console reports.

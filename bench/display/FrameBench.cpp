@@ -352,6 +352,20 @@ void SetLabel(benchmark::State& state, PixelLayout layout, TStage stage, const s
 
 constexpr int Repeats = 4;  // frames per side per round
 
+// The timed work of each side, kept out of line under these names so that an instruction count
+// (valgrind --tool=callgrind, inclusive cost per function) can tell the sides apart: scripts/bench.sh
+// does that with BENCH_CALLGRIND=1.
+[[gnu::noinline]] void OurSprites(TGame& game, const std::vector<THeadlessHost::TSprite>& sprites) {
+  game.DrawSprites(sprites);
+}
+[[gnu::noinline]] void PeerSprites(TPeer& peer, const std::vector<THeadlessHost::TSprite>& sprites, bool rle) {
+  rle ? peer.BlitPictures(sprites) : peer.BlitFromSheet(sprites);
+}
+[[gnu::noinline]] void OurFrame(TGame& game) { game.session.RunFrames(1); }
+[[gnu::noinline]] void PeerFrame(TPeer& peer, const TGame::TRecord& record) { peer.Frame(record); }
+[[gnu::noinline]] void OurZoom(TGame& game, const TRect& centre) { game.Display().PresentFrame(&centre); }
+[[gnu::noinline]] void PeerZoom(TPeer& peer, const SDL_Rect& from) { SDL_SoftStretch(peer.Back, &from, peer.Screen, nullptr); }
+
 // Our sprite copies against the peer's; range(2) picks the peer: 0 RLE per picture, 1 whole sheet.
 void BM_Blits(benchmark::State& state) {
   PixelLayout layout = Layouts[state.range(0)];
@@ -379,9 +393,9 @@ void BM_Blits(benchmark::State& state) {
   TRounds rounds;
   int round = 0;
   for (auto _ : state) {
-    auto ours = [&] { rounds.Ours.push_back(Timed(Repeats, [&] { game.DrawSprites(sprites); })); };
+    auto ours = [&] { rounds.Ours.push_back(Timed(Repeats, [&] { OurSprites(game, sprites); })); };
     auto theirs = [&] {
-      rounds.Peer.push_back(Timed(Repeats, [&] { rle ? peer.BlitPictures(sprites) : peer.BlitFromSheet(sprites); }));
+      rounds.Peer.push_back(Timed(Repeats, [&] { PeerSprites(peer, sprites, rle); }));
     };
     if (round++ % 2) {
       theirs();
@@ -423,7 +437,7 @@ void BM_Frame(benchmark::State& state) {
   for (auto _ : state) {
     auto ours = [&] {
       game.Display().StartText();
-      rounds.Ours.push_back(Timed(Repeats, [&] { game.session.RunFrames(1); }));
+      rounds.Ours.push_back(Timed(Repeats, [&] { OurFrame(game); }));
       game.Display().StopText();
       TMemoryHost& host = game.Host();
       host.Printed.clear();
@@ -433,7 +447,7 @@ void BM_Frame(benchmark::State& state) {
     auto theirs = [&] {
       InitializeJt(&PeerPlot);
       SetHangulUnit(layout == PixelLayout::Palette8 ? 0 : 1);
-      rounds.Peer.push_back(Timed(Repeats, [&] { peer.Frame(record); }));
+      rounds.Peer.push_back(Timed(Repeats, [&] { PeerFrame(peer, record); }));
       FinalizeJt();
     };
     game.Display().StopText();
@@ -478,9 +492,9 @@ void BM_Zoom(benchmark::State& state) {
   TRounds rounds;
   int round = 0;
   for (auto _ : state) {
-    auto ours = [&] { rounds.Ours.push_back(Timed(Repeats, [&] { game.Display().PresentFrame(&centre); })); };
+    auto ours = [&] { rounds.Ours.push_back(Timed(Repeats, [&] { OurZoom(game, centre); })); };
     auto theirs = [&] {
-      rounds.Peer.push_back(Timed(Repeats, [&] { SDL_SoftStretch(peer.Back, &from, peer.Screen, nullptr); }));
+      rounds.Peer.push_back(Timed(Repeats, [&] { PeerZoom(peer, from); }));
     };
     if (round++ % 2) {
       theirs();
