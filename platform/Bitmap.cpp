@@ -3,6 +3,7 @@
 
 #include "platform/BmpFile.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace platform {
@@ -53,6 +54,12 @@ std::unique_ptr<Bitmap> Decode(std::span<const std::uint8_t> b, const DibLayout&
     for (int stored = 0; stored < layout.height; ++stored) {
         const std::uint8_t* row = b.data() + layout.bitsOffset + std::size_t(stored) * layout.stride;
         int y = layout.topDown ? stored : layout.height - 1 - stored;
+        if (layout.bitCount == 8) {
+            // One byte per pixel: the stored row is the row of indices.
+            std::span<std::uint8_t> indices = bitmap->IndexRow(y);
+            std::copy(row, row + indices.size(), indices.begin());
+            continue;
+        }
         for (int x = 0; x < layout.width; ++x) {
             if (layout.bitCount <= 8)
                 bitmap->SetIndex(x, y, RowIndex(row, x, layout.bitCount));
@@ -121,6 +128,16 @@ std::uint8_t Bitmap::IndexAt(int x, int y) const { return IsIndexed() ? indices_
 
 void Bitmap::SetIndex(int x, int y, std::uint8_t index) {
     if (IsIndexed()) indices_[Offset(x, y)] = index;
+}
+
+std::span<const std::uint8_t> Bitmap::IndexRow(int y) const {
+    if (!IsIndexed()) return {};
+    return std::span<const std::uint8_t>(indices_).subspan(Offset(0, y), std::size_t(width_));
+}
+
+std::span<std::uint8_t> Bitmap::IndexRow(int y) {
+    if (!IsIndexed()) return {};
+    return std::span<std::uint8_t>(indices_).subspan(Offset(0, y), std::size_t(width_));
 }
 
 std::unique_ptr<Bitmap> Bitmap::Resized(int width, int height) const {

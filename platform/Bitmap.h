@@ -47,6 +47,10 @@ public:
     std::uint8_t IndexAt(int x, int y) const;
     /// Stores an index (inside the bitmap, indexed bitmaps only; others ignore it).
     void SetIndex(int x, int y, std::uint8_t index);
+    /// The stored indices of row y (0 <= y < height) of an indexed bitmap, left to right; empty for
+    /// a direct bitmap.
+    std::span<const std::uint8_t> IndexRow(int y) const;
+    std::span<std::uint8_t> IndexRow(int y);
 
     /// A copy of width x height pixels, each the nearest pixel of this one; null for a bad size.
     std::unique_ptr<Bitmap> Resized(int width, int height) const;

@@ -22,6 +22,17 @@ struct OpaqueRuns {
     std::vector<Run> runs;
 };
 
+/// The opaque pixels of one source rectangle of a keyed picture, as byte spans: the runs of the
+/// whole picture cut to the rectangle once, so that copying it needs no clipping and no walk over
+/// empty rows, only one span after another.
+struct PictureRuns {
+    struct Span {
+        std::uint32_t row;             // rows from the rectangle's top
+        std::uint32_t offset, length;  // bytes from the rectangle's left edge; length > 0
+    };
+    std::vector<Span> spans;  // top row first, left to right within a row
+};
+
 /// Where pixels are: the first pixel of a rectangle and the bytes from one row to the next.
 struct PixelSpan {
     std::uint8_t* at;
@@ -35,6 +46,13 @@ struct ConstPixelSpan {
 /// Finds the runs of a width x height picture outside the key range [low, high].
 void BuildRuns(OpaqueRuns& runs, ConstPixelSpan picture, int width, int height, PixelLayout layout,
                std::uint32_t low, std::uint32_t high);
+
+/// Cuts the runs to the rectangle (left, top, width x height) of their picture.
+void BuildPictureRuns(PictureRuns& picture, const OpaqueRuns& runs, int left, int top, int width, int height,
+                      int bytesPerPixel);
+
+/// Copies the opaque spans of a picture rectangle; source points at the rectangle's top-left pixel.
+void CopyPicture(PixelSpan dest, ConstPixelSpan source, const PictureRuns& picture);
 
 /// Copies width x height pixels unchanged. The two areas must not overlap.
 void CopyRect(PixelSpan dest, ConstPixelSpan source, int width, int height, int bytesPerPixel);
@@ -59,5 +77,9 @@ struct StretchJob {
     std::uint32_t low, high;
 };
 void StretchRect(PixelSpan dest, ConstPixelSpan source, const StretchJob& job, PixelLayout layout);
+
+/// The same as StretchRect one pixel at a time through LoadPixel and StorePixel: the plain form the
+/// faster kernels are checked against.
+void StretchRectReference(PixelSpan dest, ConstPixelSpan source, const StretchJob& job, PixelLayout layout);
 
 } // namespace platform

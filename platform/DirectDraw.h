@@ -144,6 +144,10 @@ private:
 
 /// Cached runs of pixels that a colour key leaves opaque, per row of a surface.
 struct OpaqueRuns;
+struct PictureRuns;
+struct PictureCache;
+struct PixelSpan;
+struct ConstPixelSpan;
 
 /// A surface: width x height pixels in one layout, in its own memory or the display's.
 class DirectDrawSurface {
@@ -241,6 +245,9 @@ private:
     HRESULT ColourFill(const RECT* dest, std::uint32_t flags, const DDBLTFX* fx);
     void StretchFrom(const DirectDrawSurface& source, const RECT& from, const RECT& to, const RECT& cut, bool keyed);
     const OpaqueRuns& RunsFor(std::uint32_t low, std::uint32_t high);
+    const PictureRuns& PictureFor(const RECT& from);
+    void KeyedCopy(PixelSpan target, ConstPixelSpan pixels, const RECT& from);
+    [[gnu::noinline]] void CopyWithin(PixelSpan target, ConstPixelSpan pixels, int width, int height, bool keyed);
     void Touch() { ++version_; }
 
     DirectDraw* owner_;
@@ -266,6 +273,13 @@ private:
     DirectDrawSurface* backBuffer_ = nullptr;
     std::uint64_t version_ = 0;  // changes whenever the pixels may have changed
     std::unique_ptr<OpaqueRuns> runs_;
+    // The runs of each source rectangle copied with the key, cut from runs_ on first use; emptied
+    // whenever runs_ is built again.
+    std::unique_ptr<PictureCache> pictures_;
 };
+
+inline bool DirectDrawSurface::Lost() const {
+    return lostByTest_ || (volatile_ && generation_ != owner_->display_->Generation());
+}
 
 } // namespace platform

@@ -60,6 +60,10 @@ public:
     /// program owning the display is not the active one.
     void SetRestoreAllowed(bool allowed) { restoreAllowed_ = allowed; }
     bool RestoreAllowed() const { return restoreAllowed_; }
+    /// For tests and benchmarks: while true, every blit on this display's surfaces goes through the
+    /// plain one-pixel-at-a-time copy instead of the fast kernels, so that the two can be compared.
+    void SetReferenceCopies(bool reference) { referenceCopies_ = reference; }
+    bool ReferenceCopies() const { return referenceCopies_; }
 
 private:
     friend class DirectDraw;
@@ -82,6 +86,7 @@ private:
     DirectDraw* exclusiveOwner_ = nullptr;
     std::uint64_t generation_ = 1;
     bool restoreAllowed_ = true;
+    bool referenceCopies_ = false;
 };
 
 /// The bytes from one row to the next for width pixels of layout: rounded up to 16 bytes, so that

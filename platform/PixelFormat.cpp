@@ -32,19 +32,6 @@ const char* LayoutName(PixelLayout layout) {
     return "?";
 }
 
-int BytesPerPixel(PixelLayout layout) {
-    switch (layout) {
-    case PixelLayout::Palette8: return 1;
-    case PixelLayout::Rgb565:
-    case PixelLayout::Rgb555:
-    case PixelLayout::Bgr565: return 2;
-    case PixelLayout::Rgb24:
-    case PixelLayout::Bgr24: return 3;
-    case PixelLayout::Rgb32: return 4;
-    }
-    return 1;
-}
-
 ChannelMasks MasksOf(PixelLayout layout) {
     switch (layout) {
     case PixelLayout::Palette8: return {};

@@ -29,7 +29,18 @@ inline constexpr std::array<PixelLayout, 7> kAllLayouts = {
 const char* LayoutName(PixelLayout layout);
 
 /// Bytes per pixel: 1, 2, 3 or 4.
-int BytesPerPixel(PixelLayout layout);
+constexpr int BytesPerPixel(PixelLayout layout) {
+    switch (layout) {
+    case PixelLayout::Palette8: return 1;
+    case PixelLayout::Rgb565:
+    case PixelLayout::Rgb555:
+    case PixelLayout::Bgr565: return 2;
+    case PixelLayout::Rgb24:
+    case PixelLayout::Bgr24: return 3;
+    case PixelLayout::Rgb32: return 4;
+    }
+    return 1;
+}
 
 /// Bits per pixel: 8, 16, 24 or 32.
 inline int BitsPerPixel(PixelLayout layout) { return 8 * BytesPerPixel(layout); }

@@ -7,6 +7,31 @@
 
 namespace platform {
 
+// The runs of the source rectangles copied with the key, in an open-addressed table: a lookup is a
+// multiply, a shift and a compare or two, a small cost beside the copy it saves.
+struct PictureCache {
+    static constexpr int kBits = 12;
+    static constexpr std::size_t kSlots = std::size_t(1) << kBits;
+    // Far more rectangles than a game uses; past it the table starts again rather than fill up.
+    static constexpr std::size_t kMaxPictures = kSlots / 2;
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t(0);
+
+    std::vector<std::uint64_t> keys = std::vector<std::uint64_t>(kSlots, kEmpty);
+    std::vector<PictureRuns> pictures = std::vector<PictureRuns>(kSlots);
+    std::size_t count = 0;
+
+    void Clear() {
+        std::fill(keys.begin(), keys.end(), kEmpty);
+        count = 0;
+    }
+    // The slot holding key, or the empty slot where it belongs.
+    std::size_t Slot(std::uint64_t key) const {
+        std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
+        while (keys[slot] != key && keys[slot] != kEmpty) slot = (slot + 1) & (kSlots - 1);
+        return slot;
+    }
+};
+
 namespace {
 
 // What Restore leaves in a surface's memory: the contents are undefined after a loss, and a
@@ -86,11 +111,6 @@ std::uint32_t DirectDrawSurface::Release() {
     if (--references_ > 0) return references_;
     owner_->FreeSurface(this);
     return 0;
-}
-
-bool DirectDrawSurface::Lost() const {
-    if (lostByTest_) return true;
-    return volatile_ && generation_ != owner_->display_->Generation();
 }
 
 std::uint8_t* DirectDrawSurface::Bits() { return primary_ ? owner_->display_->Pixels() : memory_.data(); }
@@ -271,8 +291,53 @@ const OpaqueRuns& DirectDrawSurface::RunsFor(std::uint32_t low, std::uint32_t hi
     if (!runs_->valid || runs_->version != version_ || runs_->low != low || runs_->high != high) {
         BuildRuns(*runs_, ConstPixelSpan{Bits(), Pitch()}, width_, height_, layout_, low, high);
         runs_->version = version_;
+        if (pictures_) pictures_->Clear();
     }
     return *runs_;
+}
+
+// The runs of a source rectangle (whose coordinates fit 16 bits) as cut from the current runs_.
+const PictureRuns& DirectDrawSurface::PictureFor(const RECT& from) {
+    if (!pictures_) pictures_ = std::make_unique<PictureCache>();
+    PictureCache& cache = *pictures_;
+    std::uint64_t key = std::uint64_t(from.left) | std::uint64_t(from.top) << 16 | std::uint64_t(from.right) << 32 |
+                        std::uint64_t(from.bottom) << 48;
+    std::size_t slot = cache.Slot(key);
+    if (cache.keys[slot] == key) return cache.pictures[slot];
+    if (cache.count >= PictureCache::kMaxPictures) {
+        cache.Clear();
+        slot = cache.Slot(key);
+    }
+    cache.keys[slot] = key;
+    ++cache.count;
+    BuildPictureRuns(cache.pictures[slot], *runs_, from.left, from.top, from.right - from.left, from.bottom - from.top,
+                     BytesPerPixel(layout_));
+    return cache.pictures[slot];
+}
+
+// The keyed copy of source rectangle from (inside this surface) to target: through the rectangle's
+// own runs, cut once, when it can be cached; else through the surface's runs, cut as it goes. The
+// usual case, runs and rectangle both known, costs a few compares before the copy.
+void DirectDrawSurface::KeyedCopy(PixelSpan target, ConstPixelSpan pixels, const RECT& from) {
+    const std::uint32_t low = key_.dwColorSpaceLowValue, high = key_.dwColorSpaceHighValue;
+    const bool runsCurrent = runs_ && runs_->valid && runs_->version == version_ && runs_->low == low && runs_->high == high;
+    if (from.right <= 0xFFFF && from.bottom <= 0xFFFF) {
+        if (runsCurrent && pictures_) {
+            std::uint64_t key = std::uint64_t(from.left) | std::uint64_t(from.top) << 16 |
+                                std::uint64_t(from.right) << 32 | std::uint64_t(from.bottom) << 48;
+            std::size_t slot = pictures_->Slot(key);
+            if (pictures_->keys[slot] == key) {
+                CopyPicture(target, pixels, pictures_->pictures[slot]);
+                return;
+            }
+        }
+        RunsFor(low, high);
+        CopyPicture(target, pixels, PictureFor(from));
+        return;
+    }
+    const OpaqueRuns& runs = RunsFor(low, high);
+    CopyRuns(target, pixels, runs, from.left, from.top, from.right - from.left, from.bottom - from.top,
+             BytesPerPixel(layout_));
 }
 
 HRESULT DirectDrawSurface::Place(const RECT* dest, RECT& to, RECT& cut) const {
@@ -313,7 +378,9 @@ void DirectDrawSurface::StretchFrom(const DirectDrawSurface& source, const RECT&
                    cut.left - to.left, cut.right - to.left, cut.top - to.top, cut.bottom - to.top,
                    keyed, source.key_.dwColorSpaceLowValue, source.key_.dwColorSpaceHighValue};
     PixelSpan target{Bits() + std::ptrdiff_t(cut.top) * Pitch() + std::ptrdiff_t(cut.left) * bytes, Pitch()};
-    if (!keyed && job.destWidth == sourceWidth && job.destHeight == sourceHeight) {
+    if (owner_->display_->ReferenceCopies()) {
+        StretchRectReference(target, pixels, job, layout_);
+    } else if (!keyed && job.destWidth == sourceWidth && job.destHeight == sourceHeight) {
         ConstPixelSpan shifted{pixels.at + std::ptrdiff_t(job.firstRow) * pixels.pitch + std::ptrdiff_t(job.firstColumn) * bytes,
                                pixels.pitch};
         CopyRect(target, shifted, cut.right - cut.left, cut.bottom - cut.top, bytes);
@@ -341,7 +408,38 @@ HRESULT DirectDrawSurface::Blt(const RECT* dest, DirectDrawSurface* source, cons
     return DD_OK;
 }
 
+// An unscaled copy within this surface: through a snapshot and the general keyed copy, so that no
+// pixel is read after being written. Kept apart from BltFast, whose usual path stays small.
+void DirectDrawSurface::CopyWithin(PixelSpan target, ConstPixelSpan pixels, int width, int height, bool keyed) {
+    const int bytes = BytesPerPixel(layout_);
+    std::vector<std::uint8_t> snapshot(std::size_t(width) * std::size_t(bytes) * std::size_t(height));
+    std::ptrdiff_t snapshotPitch = std::ptrdiff_t(width) * bytes;
+    CopyRect(PixelSpan{snapshot.data(), snapshotPitch}, pixels, width, height, bytes);
+    StretchJob job{width, height, width, height, 0, width, 0, height,
+                   keyed, key_.dwColorSpaceLowValue, key_.dwColorSpaceHighValue};
+    StretchRect(target, ConstPixelSpan{snapshot.data(), snapshotPitch}, job, layout_);
+}
+
 HRESULT DirectDrawSurface::BltFast(int x, int y, DirectDrawSurface* source, const RECT* srcRect, std::uint32_t flags) {
+    // The usual call, a keyed copy of a picture from another surface that both hold, in a few
+    // compares; anything else, and every refusal, takes the full path below.
+    if (source && source != this && srcRect && (flags & ~DDBLTFAST_WAIT) == DDBLTFAST_SRCCOLORKEY && !clipper_ &&
+        source->hasKey_ && source->layout_ == layout_ && stillDrawing_ == 0 && !Busy() && !source->Busy() &&
+        !Lost() && !source->Lost() && !owner_->display_->ReferenceCopies()) {
+        const RECT from = *srcRect;
+        const std::int64_t width = std::int64_t(from.right) - from.left, height = std::int64_t(from.bottom) - from.top;
+        if (width > 0 && height > 0 && from.left >= 0 && from.top >= 0 && from.right <= source->width_ &&
+            from.bottom <= source->height_ && x >= 0 && y >= 0 && x + width <= width_ && y + height <= height_) {
+            const int bytes = BytesPerPixel(layout_);
+            PixelSpan target{Bits() + std::ptrdiff_t(y) * pitch_ + std::ptrdiff_t(x) * bytes, pitch_};
+            ConstPixelSpan pixels{source->Bits() + std::ptrdiff_t(from.top) * source->pitch_ +
+                                      std::ptrdiff_t(from.left) * bytes,
+                                  source->pitch_};
+            source->KeyedCopy(target, pixels, from);
+            Touch();
+            return DD_OK;
+        }
+    }
     if (!source) return DDERR_INVALIDPARAMS;
     if (flags & DDBLTFAST_DESTCOLORKEY) return DDERR_UNSUPPORTED;
     if (clipper_) return DDERR_BLTFASTCANTCLIP;
@@ -361,17 +459,14 @@ HRESULT DirectDrawSurface::BltFast(int x, int y, DirectDrawSurface* source, cons
     PixelSpan target{Bits() + std::ptrdiff_t(y) * Pitch() + std::ptrdiff_t(x) * bytes, Pitch()};
     ConstPixelSpan pixels{source->Bits() + std::ptrdiff_t(from.top) * source->Pitch() + std::ptrdiff_t(from.left) * bytes,
                           source->Pitch()};
-    if (source == this) {
-        // Within one surface: go through a snapshot and the general keyed copy.
-        std::vector<std::uint8_t> snapshot(std::size_t(width) * std::size_t(bytes) * std::size_t(height));
-        std::ptrdiff_t snapshotPitch = std::ptrdiff_t(width) * bytes;
-        CopyRect(PixelSpan{snapshot.data(), snapshotPitch}, pixels, width, height, bytes);
+    if (keyed && source != this && owner_->display_->ReferenceCopies()) {
         StretchJob job{width, height, width, height, 0, width, 0, height,
-                       keyed, key_.dwColorSpaceLowValue, key_.dwColorSpaceHighValue};
-        StretchRect(target, ConstPixelSpan{snapshot.data(), snapshotPitch}, job, layout_);
+                       true, source->key_.dwColorSpaceLowValue, source->key_.dwColorSpaceHighValue};
+        StretchRectReference(target, pixels, job, layout_);
+    } else if (source == this) {
+        CopyWithin(target, pixels, width, height, keyed);
     } else if (keyed) {
-        const OpaqueRuns& runs = source->RunsFor(source->key_.dwColorSpaceLowValue, source->key_.dwColorSpaceHighValue);
-        CopyRuns(target, pixels, runs, from.left, from.top, width, height, bytes);
+        source->KeyedCopy(target, pixels, from);
     } else {
         CopyRect(target, pixels, width, height, bytes);
     }

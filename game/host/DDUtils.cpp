@@ -92,6 +92,42 @@ void TakeFileColours(const std::string& name, std::array<PALETTEENTRY, 256>& ent
     for (int i = 0; i < count; ++i) std::swap(entries[std::size_t(i)].peRed, entries[std::size_t(i)].peBlue);
 }
 
+// Copies an indexed bitmap's rectangle (x, y) of the surface's own size onto the surface row by
+// row: each of the 256 indices is turned into the surface's stored value once, as a device
+// context's SetPixel would store its colour (the nearest palette colour on 8 bits), and every
+// pixel is then a table lookup. Raises as the device-context path does when the surface is busy
+// or lost.
+void CopyIndexedRows(DirectDrawSurface* surface, const Bitmap& bitmap, std::int32_t x, std::int32_t y) {
+    const PixelLayout layout = surface->Layout();
+    const std::vector<COLORREF>& table = bitmap.ColourTable();
+    std::array<std::uint32_t, 256> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        COLORREF colour = i < table.size() ? table[i] : RGB(0, 0, 0);  // past the table reads black
+        values[i] = layout == PixelLayout::Palette8 ? surface->Colours().Match(colour) : EncodeColour(layout, colour);
+    }
+    DDSURFACEDESC desc;
+    desc.dwSize = kSurfaceDescSize;
+    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK)
+        throw std::runtime_error("GetDC failed for DirectDraw surface");
+    const int bytes = BytesPerPixel(layout);
+    for (int row = 0; row < surface->Height(); ++row) {
+        const std::uint8_t* from = bitmap.IndexRow(y + row).data() + x;
+        std::uint8_t* to = static_cast<std::uint8_t*>(desc.lpSurface) + std::ptrdiff_t(row) * desc.lPitch;
+        // Stored little-endian, as StorePixel does, with the pixel size known to the loop.
+        auto store = [&]<int Bytes>() {
+            for (int i = 0; i < surface->Width(); ++i, to += Bytes)
+                for (int b = 0; b < Bytes; ++b) to[b] = std::uint8_t(values[from[i]] >> (8 * b));
+        };
+        switch (bytes) {
+        case 1: store.operator()<1>(); break;
+        case 2: store.operator()<2>(); break;
+        case 3: store.operator()<3>(); break;
+        default: store.operator()<4>(); break;
+        }
+    }
+    surface->Unlock(nullptr);
+}
+
 } // namespace
 
 void DDCopyBitmap(DirectDrawSurface* surface, HBITMAP bitmap, std::int32_t x, std::int32_t y, std::int32_t dx,
@@ -108,6 +144,12 @@ void DDCopyBitmap(DirectDrawSurface* surface, HBITMAP bitmap, std::int32_t x, st
     desc.dwSize = kSurfaceDescSize;
     desc.dwFlags = DDSD_HEIGHT | DDSD_WIDTH;
     surface->GetSurfaceDesc(&desc);
+    // An indexed picture copied at its own size needs no per-pixel colour matching.
+    if (bitmap->IsIndexed() && dx == std::int32_t(desc.dwWidth) && dy == std::int32_t(desc.dwHeight) && x >= 0 &&
+        y >= 0 && std::int64_t(x) + dx <= info.bmWidth && std::int64_t(y) + dy <= info.bmHeight) {
+        CopyIndexedRows(surface, *bitmap, x, y);
+        return;
+    }
     HDC dc = nullptr;
     if (surface->GetDC(&dc) != DD_OK) throw std::runtime_error("GetDC failed for DirectDraw surface");
     SurfaceDC held{surface, dc};

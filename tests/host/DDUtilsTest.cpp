@@ -235,6 +235,34 @@ TEST_F(DDUtilsTest, ASurfaceFromABitmapTakesTheDisplaysFormat) {
     }
 }
 
+TEST_F(DDUtilsTest, AnIndexedPictureAtItsOwnSizeIsStoredAsTheDeviceContextWouldStoreIt) {
+    // Indexed pictures copied unscaled skip the per-pixel path; the values must not change: on 8 bits
+    // each colour becomes its nearest entry of the surface's colours (here the desktop's cube).
+    struct Case {
+        int bits, colours, x, y, width, height;  // the part (x, y, width x height) fills the surface
+    };
+    const Case cases[] = {{8, 256, 0, 0, 23, 11}, {8, 37, 4, 3, 17, 7}, {4, 16, 0, 0, 23, 11}, {1, 2, 5, 1, 9, 9}};
+    for (PixelLayout layout : kAllLayouts)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << LayoutName(layout) << " " << c.bits << " bits, " << c.colours);
+            SurfaceFixture f(layout);
+            std::unique_ptr<Bitmap> bitmap = DecodeBitmapResource(testbmp::Dib(Indexed(23, 11, c.bits, c.colours)), "p").bitmap;
+            ASSERT_TRUE(bitmap);
+            DirectDrawSurface* rows = f.Offscreen(c.width, c.height, layout);
+            DDCopyBitmap(rows, bitmap.get(), c.x, c.y, c.width, c.height);
+            DirectDrawSurface* pixels = f.Offscreen(c.width, c.height, layout);
+            HDC dc = nullptr;
+            ASSERT_EQ(pixels->GetDC(&dc), DD_OK);
+            HDC memory = CreateCompatibleDC(nullptr);
+            SelectObject(memory, bitmap.get());
+            ASSERT_EQ(StretchBlt(dc, 0, 0, c.width, c.height, memory, c.x, c.y, c.width, c.height, SRCCOPY), 1);
+            DeleteDC(memory);
+            pixels->ReleaseDC(dc);
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x) ASSERT_EQ(rows->PixelValue(x, y), pixels->PixelValue(x, y)) << x << "," << y;
+        }
+}
+
 TEST_F(DDUtilsTest, AResourceWinsOverAFileOfTheSameName) {
     SurfaceFixture f(PixelLayout::Rgb32);
     struct WorkIn {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -242,6 +245,76 @@ TEST(Blt, UsesTheSourceKeyWhenAskedAndCopiesWithinOneSurface) {
     EXPECT_EQ(s->PixelValue(1, 0), 0u);
     EXPECT_EQ(s->PixelValue(2, 0), 1u);
     EXPECT_EQ(s->PixelValue(3, 0), 3u) << "the keyed 2 left the 3 in place";
+}
+
+// Random pictures whose opaque runs have every length from 1 to 40 pixels, copied with and without
+// the key, unscaled and stretched, from random rectangles: the fast kernels must leave exactly the
+// pixels the plain one-pixel-at-a-time copies leave.
+TEST(Blit, FastKernelsCopyExactlyWhatThePlainCopiesDo) {
+    struct Op {
+        bool fast;  // BltFast, else Blt
+        bool keyed;
+        RECT from, to;
+    };
+    std::mt19937 random(19);
+    auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const int sw = 97, sh = 61, dw = 131, dh = 77;
+    for (PixelLayout layout : kAllLayouts) {
+        for (DDCOLORKEY key : {DDCOLORKEY{0, 0}, DDCOLORKEY{2, 5}}) {
+            SCOPED_TRACE(testing::Message() << LayoutName(layout) << " key " << key.dwColorSpaceLowValue);
+            std::uint32_t mask = BytesPerPixel(layout) == 4 ? 0xFFFFFFFF : (1u << (8 * BytesPerPixel(layout))) - 1;
+            std::vector<std::uint32_t> picture, background;
+            for (int y = 0; y < sh; ++y)
+                for (int x = 0; x < sw;) {
+                    bool opaque = below(2) == 0;
+                    for (int n = 1 + below(40); n > 0 && x < sw; --n, ++x) {
+                        std::uint32_t keyed = key.dwColorSpaceLowValue + std::uint32_t(below(4)) % (key.dwColorSpaceHighValue - key.dwColorSpaceLowValue + 1);
+                        std::uint32_t value = (std::uint32_t(random()) & mask) | 8;
+                        picture.push_back(opaque ? value : keyed);
+                    }
+                }
+            for (int i = 0; i < dw * dh; ++i) background.push_back(std::uint32_t(random()) & mask);
+            std::vector<Op> ops;
+            for (int n = 0; n < 150; ++n) {
+                Op op{below(4) != 0, below(4) != 0, {}, {}};
+                int w = 1 + below(sw), h = 1 + below(sh);  // the source fits the destination
+                int left = below(sw - w + 1), top = below(sh - h + 1);
+                op.from = RECT{left, top, left + w, top + h};
+                if (!op.fast) {  // stretched or shrunk
+                    w = std::min(1 + below(2 * dw), dw);
+                    h = std::min(1 + below(2 * dh), dh);
+                }
+                int x = below(dw - w + 1), y = below(dh - h + 1);
+                op.to = RECT{x, y, x + w, y + h};
+                ops.push_back(op);
+            }
+            // The same work on two displays, one with the plain copies.
+            std::vector<std::uint32_t> shown[2];
+            for (int plain = 0; plain < 2; ++plain) {
+                SurfaceFixture f;
+                f.display.SetReferenceCopies(plain == 1);
+                DirectDrawSurface* source = f.Offscreen(sw, sh, layout);
+                DirectDrawSurface* dest = f.Offscreen(dw, dh, layout);
+                for (int y = 0; y < sh; ++y)
+                    for (int x = 0; x < sw; ++x) SurfaceFixture::Poke(source, x, y, picture[std::size_t(y * sw + x)]);
+                for (int y = 0; y < dh; ++y)
+                    for (int x = 0; x < dw; ++x) SurfaceFixture::Poke(dest, x, y, background[std::size_t(y * dw + x)]);
+                ASSERT_EQ(source->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+                for (const Op& op : ops) {
+                    if (op.fast)
+                        ASSERT_EQ(dest->BltFast(op.to.left, op.to.top, source, &op.from,
+                                                op.keyed ? DDBLTFAST_SRCCOLORKEY : DDBLTFAST_NOCOLORKEY),
+                                  DD_OK);
+                    else
+                        ASSERT_EQ(dest->Blt(&op.to, source, &op.from, op.keyed ? DDBLT_KEYSRC : 0, nullptr), DD_OK);
+                }
+                for (int y = 0; y < dh; ++y)
+                    for (int x = 0; x < dw; ++x) shown[plain].push_back(dest->PixelValue(x, y));
+            }
+            for (std::size_t i = 0; i < shown[0].size(); ++i)
+                ASSERT_EQ(shown[0][i], shown[1][i]) << "pixel " << i % dw << "," << i / dw;
+        }
+    }
 }
 
 } // namespace

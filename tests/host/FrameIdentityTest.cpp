@@ -1,0 +1,90 @@
+// Every frame of random walks through built-in stages, drawn by the fast copy kernels and again by
+// the plain one-pixel-at-a-time copies, must show the same pixels at every depth.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "game/core/Driver.h"
+#include "game/core/Keys.h"
+#include "game/host/MemoryHost.h"
+
+namespace {
+
+using platform::PixelLayout;
+
+struct Walk {
+  int Level, Stage;
+  bool High;  // 800 x 600 or 640 x 480
+  std::uint32_t Seed;
+};
+
+// A hash of everything the display shows.
+std::uint64_t Shown(TMemoryHost& host) {
+  platform::Display& screen = host.Screen();
+  const std::uint8_t* p = screen.Pixels();
+  const std::size_t size = std::size_t(screen.Pitch()) * std::size_t(screen.Height());  // a multiple of 16
+  std::uint64_t hash = 1469598103934665603ull;
+  for (std::size_t i = 0; i < size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    hash = (hash ^ word) * 1099511628211ull;
+    hash ^= hash >> 29;
+  }
+  return hash;
+}
+
+// The hashes of the frames of one walk: each frame a random key, pointer position or click, and
+// every seventh frame also a zoomed presentation of a random centre rectangle.
+std::vector<std::uint64_t> WalkFrames(PixelLayout layout, const Walk& walk, bool reference, int frames) {
+  THeadlessSession session([layout] { return std::make_unique<TMemoryHost>(true, layout); });
+  SetProgramDirectory(DATA_DIR "/");
+  GameOptions.HighResolution = walk.High;
+  GameOptions.FullScreen = 1;
+  SelectedLevel = walk.Level;
+  SelectedStage = walk.Stage;
+  session.Start();
+  auto& host = static_cast<TMemoryHost&>(session.Host());
+  host.Screen().SetReferenceCopies(reference);
+  std::mt19937 random(walk.Seed);
+  const int keys[] = {vk::Left, vk::Up, vk::Right, vk::Down};
+  std::vector<std::uint64_t> shown;
+  for (int frame = 0; frame < frames; ++frame) {
+    int action = std::uniform_int_distribution<int>(0, 9)(random);
+    int x = std::uniform_int_distribution<int>(-40, ScreenWidth + 40)(random);
+    int y = std::uniform_int_distribution<int>(-40, ScreenHeight + 40)(random);
+    if (action < 6) host.Press(keys[action % 4]);
+    else if (action < 8) host.MovePointer({x, y});
+    else host.Press(vk::LButton);
+    session.RunFrames(1);
+    shown.push_back(Shown(host));
+    if (frame % 7 == 6) {
+      TRect zoom = ZoomRect(std::uniform_int_distribution<int>(1, 400)(random), ScreenWidth, ScreenHeight);
+      host.Display().PresentFrame(&zoom);
+      shown.push_back(Shown(host));
+    }
+  }
+  SetProgramDirectory("");
+  return shown;
+}
+
+TEST(FrameIdentityTest, FastCopiesDrawEveryFrameOfRandomWalksAsThePlainCopiesDo) {
+  const Walk walks[] = {{5, 5, true, 11}, {1, 1, false, 12}, {3, 8, true, 13}, {2, 14, false, 14}};
+  for (PixelLayout layout : {PixelLayout::Palette8, PixelLayout::Rgb565, PixelLayout::Rgb555, PixelLayout::Rgb24,
+                             PixelLayout::Rgb32}) {
+    for (const Walk& walk : walks) {
+      SCOPED_TRACE(testing::Message() << platform::LayoutName(layout) << " level " << walk.Level << " stage "
+                                      << walk.Stage);
+      std::vector<std::uint64_t> fast = WalkFrames(layout, walk, false, 60);
+      std::vector<std::uint64_t> plain = WalkFrames(layout, walk, true, 60);
+      ASSERT_EQ(fast.size(), plain.size());
+      EXPECT_GT(std::set<std::uint64_t>(fast.begin(), fast.end()).size(), fast.size() / 4) << "the walk shows little";
+      for (std::size_t i = 0; i < fast.size(); ++i) ASSERT_EQ(fast[i], plain[i]) << "frame " << i;
+    }
+  }
+}
+
+}  // namespace
