@@ -1,6 +1,8 @@
 // Device-independent bitmaps, memory device contexts and picture loading.
 #include "platform/Bitmap.h"
 
+#include "platform/Files.h"
+
 #include "platform/BmpFile.h"
 
 #include <algorithm>
@@ -217,26 +219,16 @@ BitmapLoad DecodeBitmapResource(std::span<const std::uint8_t> bytes, const std::
 }
 
 BitmapLoad LoadBitmapFile(const std::string& path) {
-    // Larger than any picture a bitmap may hold: such a file is refused before it is read.
-    constexpr std::streamoff kMaxFileSize = 256 * 1024 * 1024;
-    BitmapLoad load;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        load.error = path + ": cannot open the file";
+    // Larger than any picture a bitmap may hold: such a file is refused before it is read. A
+    // folder, a FIFO or a device is refused at once.
+    constexpr std::size_t kMaxFileSize = 256 * 1024 * 1024;
+    FileRead file = ReadRegularFile(path, kMaxFileSize);
+    if (!file) {
+        BitmapLoad load;
+        load.error = path + ": " + file.error;
         return load;
     }
-    std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFileSize) {
-        load.error = path + ": file too large or unreadable";
-        return load;
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        load.error = path + ": read error";
-        return load;
-    }
-    return DecodeBitmapFile(bytes, path);
+    return DecodeBitmapFile(file.bytes, path);
 }
 
 HBITMAP LoadImage(HINSTANCE module, const std::string& name, unsigned type, int cx, int cy, unsigned flags) {

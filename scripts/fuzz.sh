@@ -48,7 +48,10 @@ declare -A max_len=(
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export QT_QPA_PLATFORM=offscreen
+# Leaks inside the libraries' own caches (Qt, SDL, the synthesiser) are set aside as in the sanitizer
+# run; a leak in our code is still a finding.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/sanitizers/lsan.supp:print_suppressions=0}
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 summary=()
 failed=0
 for name in "${targets[@]}"; do

@@ -1,6 +1,9 @@
 // Bitmap and palette utilities of the display host.
 #include "game/host/DDUtils.h"
 
+#include "platform/Files.h"
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -66,19 +69,17 @@ void TakeResourceColours(std::span<const std::uint8_t> dib, std::array<PALETTEEN
 
 // Reads a .bmp file's colour table over the entries as described at DDPaletteFromBitmap.
 void TakeFileColours(const std::string& name, std::array<PALETTEENTRY, 256>& entries) {
-    std::ifstream file(name, std::ios::binary);
-    if (!file) throw std::runtime_error("Cannot open file \"" + name + "\": " + std::strerror(errno));
-    std::array<char, 14> fileHeader{};
+    // The table can reach no further than byte 14 + 40 + 1024; a folder, a FIFO or a device is
+    // refused at once.
+    platform::FileRead file = platform::ReadRegularFile(name, 14 + 40 + 1024, platform::Oversize::Truncate);
+    if (!file) throw std::runtime_error("Cannot open file \"" + name + "\": " + file.error);
     std::array<std::uint8_t, 40> info{};
-    file.read(fileHeader.data(), fileHeader.size());
-    file.read(reinterpret_cast<char*>(info.data()), info.size());
-    bool haveInfo = file.gcount() == std::streamsize(info.size());
+    const std::size_t afterHeaders = 14 + info.size();
+    bool haveInfo = file.bytes.size() >= afterHeaders;
+    if (haveInfo) std::copy_n(file.bytes.begin() + 14, info.size(), info.begin());
     std::array<std::uint8_t, 1024> table{};
-    std::size_t got = 0;
-    if (haveInfo) {
-        file.read(reinterpret_cast<char*>(table.data()), table.size());
-        got = std::size_t(file.gcount());
-    }
+    std::size_t got = haveInfo ? file.bytes.size() - afterHeaders : 0;
+    std::copy_n(file.bytes.begin() + static_cast<std::ptrdiff_t>(haveInfo ? afterHeaders : 0), got, table.begin());
     // The bytes read lie over the entries as they are; bytes not reached keep the default palette.
     for (std::size_t b = 0; b < got; ++b) {
         PALETTEENTRY& entry = entries[b / 4];

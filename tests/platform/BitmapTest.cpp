@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 #include <memory>
 #include <random>
 
@@ -190,9 +193,19 @@ TEST(BmpLoader, FilesAreReadFromDiskAndMissingOnesSaySo) {
     BitmapLoad load = LoadBitmapFile(path);
     ASSERT_TRUE(load.bitmap) << load.error;
     ExpectPicture(*load.bitmap, p, "from disk");
-    BitmapLoad missing = LoadBitmapFile(folder.Path("none.bmp"));
-    EXPECT_FALSE(missing.bitmap);
-    EXPECT_NE(missing.error.find("cannot open"), std::string::npos) << missing.error;
+    // What cannot be read says so with the name and the reason, at once: no wait on a FIFO.
+    std::filesystem::create_directory(folder.Path("folder.bmp"));
+    ASSERT_EQ(mkfifo(folder.Path("fifo.bmp").c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {folder.Path("none.bmp"), "No such file or directory"},
+        {folder.Path("folder.bmp"), "is a folder"},
+        {folder.Path("fifo.bmp"), "is not a regular file"},
+    };
+    for (const auto& [name, reason] : cases) {
+        BitmapLoad refused = LoadBitmapFile(name);
+        EXPECT_FALSE(refused.bitmap);
+        EXPECT_EQ(refused.error, name + ": " + reason);
+    }
 }
 
 TEST(Resources, NamesIgnoreCaseAndFilesLoseTheirHeaderAndGap) {
