@@ -3,7 +3,7 @@
 # compiler, GCC) in build-asan/, with line tables for the reports (-g1: a third quicker to build
 # than full debug information),
 # and runs every test there. Any report of either sanitizer fails its test. Extra arguments go to
-# ctest (e.g. -R soak).
+# ctest (e.g. -R soak). With SANITIZE_CONFIGURE_ONLY=1 it only configures build-asan/.
 #
 # std::array, std::vector and std::string indexing is checked too (_GLIBCXX_ASSERTIONS), so that an
 # index past the end fails even where it stays inside an object. The benchmarks are not built here.
@@ -27,5 +27,7 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
+# scripts/soak.sh only needs the configuration, then builds its one program.
+[ "${SANITIZE_CONFIGURE_ONLY:-0}" = 1 ] && exit 0
 cmake --build "$build" -j"$jobs"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"

@@ -15,7 +15,7 @@ build=$top/build-asan
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 if [ ! -f "$build/build.ninja" ]; then
-  "$top/scripts/sanitize.sh" -R '^$' >/dev/null  # configures and builds, runs no test
+  SANITIZE_CONFIGURE_ONLY=1 "$top/scripts/sanitize.sh"  # the sanitizer build's configuration
 fi
 cmake --build "$build" -j"${SOAK_BUILD_JOBS:-$(nproc)}" --target soak
 "$build/bin/soak" --frames "$frames" --seed "$seed" --data "$top/data" --report 100000
