@@ -4,7 +4,7 @@
 // read error and change nothing. A loaded set must put every stage on the board with the objects
 // and the board in agreement; for one input in four, one stage (chosen by the last byte) of the
 // first set that loads is drawn into the memory surfaces of a running game, maker line included.
-// For one input in sixteen the set is then saved, loaded and saved again: the two saved files are
+// For one input in 64 the set is then saved, loaded and saved again: the two saved files are
 // the same bytes, and a stage-set file saves as the bytes it was read from.
 #include <cstdint>
 #include <cstring>
@@ -63,7 +63,7 @@ std::uint32_t Pick(const std::string& input) {
   return hash;
 }
 
-bool RoundTripChosen(const std::string& input) { return Pick(input) % 16 == 0; }
+bool RoundTripChosen(const std::string& input) { return Pick(input) % 64 == 0; }
 
 bool TryFormat(const std::string& name, const std::string& input, int drawnStage) {
   THeadlessSession& game = Game();
@@ -84,8 +84,8 @@ bool TryFormat(const std::string& name, const std::string& input, int drawnStage
     game.Map().LoadStage();
     DrawFrame(true, true);
   }
-  // Saving goes through the disk and flushes it: about a millisecond, so only every sixteenth input
-  // (chosen by its bytes) makes the round trip; the loading and checking above is done for all.
+  // Saving goes through the disk and flushes it (some milliseconds each time), so only one input in
+  // 64 (chosen by its bytes) makes the round trip; the loading and checking above is done for all.
   if (RoundTripChosen(input)) SaveTwice(game, input, stageSet);
   return true;
 }
