@@ -145,8 +145,8 @@ void SaveFileWhole(const std::string& name, const void* data, std::size_t size) 
   bool exists = ::stat(target.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) FailWithErrno(name, errno);
   if (exists) {
-    if (S_ISDIR(old.st_mode)) FailWithErrno(name, EISDIR);
-    if (!S_ISREG(old.st_mode)) Fail(name, "not a regular file");
+    if (S_ISDIR(old.st_mode)) Fail(name, "is a folder");  // the same words as the readers use
+    if (!S_ISREG(old.st_mode)) Fail(name, "is not a regular file");
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) FailWithErrno(name, errno);
   }
   std::string folder = Folder(target);

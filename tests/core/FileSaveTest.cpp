@@ -152,14 +152,14 @@ TEST_F(FileSaveTest, TargetsThatAreNoRegularFileAreRefusedAndLeftAlone) {
     std::string Name, Reason;
   };
   std::vector<Case> cases = {
-      {"folder.mdf", "Is a directory"},
-      {"pipe.mdf", "not a regular file"},
-      {"to-pipe.mdf", "not a regular file"},
+      {"folder.mdf", "is a folder"},
+      {"pipe.mdf", "is not a regular file"},
+      {"to-pipe.mdf", "is not a regular file"},
       {"missing/set.mdf", "No such file or directory"},
   };
   // Only a privileged process may make a device; the save must not turn it into a file.
   if (::mknod((Dir / "device.mdf").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0)
-    cases.push_back({"device.mdf", "not a regular file"});
+    cases.push_back({"device.mdf", "is not a regular file"});
   // A file the user may not write (root may write any).
   if (::geteuid() != 0) {
     WriteAll(Dir / "locked.mdf", Old);
