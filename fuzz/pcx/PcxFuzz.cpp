@@ -1,7 +1,8 @@
 // Fuzz target: any bytes as a PCX picture for the title window's loader.
 //
 // The input is the file. It is loaded twice: at the frame's corner, drawn at once and then shown
-// when the file's length is a multiple of 8 (drawing the whole frame is slow);
+// when the file's length is a multiple of 64 (drawing the whole frame pixel by pixel, as the title
+// window does, costs twenty loads);
 // and placed at the offsets written in its header's resolution fields (bytes 12-15, which the
 // loader does not read otherwise), so that the fuzzer also moves pictures over the frame's edges.
 // The loader may beep, report or throw its read error (only for a file shorter than its palette
@@ -38,7 +39,7 @@ void Load(const std::string& path, std::size_t size, std::uint16_t x, std::uint1
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string path = fuzz::WriteScratch("input.PCX", data, size);
-  Load(path, size, 0, 0, size % 8 == 0);
+  Load(path, size, 0, 0, size % 64 == 0);
   Load(path, size, Word(data, size, 12), Word(data, size, 14), false);
   return 0;
 }
