@@ -110,8 +110,7 @@ bool TMap::BlockCanEnter(int fromCol, int fromRow, int toCol, int toRow) const {
 
 bool TMap::FigureCanEnter(int fromCol, int fromRow, int toCol, int toRow) const {
   if (!BlockCanEnter(fromCol, fromRow, toCol, toRow)) return false;
-  auto kind = GetCell(FloorLayer, toCol, toRow);
-  return kind != fkWater && kind != fkMarked && kind != fkPile;
+  return FloorRules(GetCell(FloorLayer, toCol, toRow)).FigureMayEnter;
 }
 
 void TMap::StartLevel(std::uint32_t level, std::uint32_t stage) {

@@ -4,6 +4,7 @@
 #include "game/core/CMap.h"
 #include "game/core/GameHost.h"
 #include "game/core/Keys.h"
+#include "game/core/MenuTable.h"
 #include "game/core/Texts.h"
 #include "game/objects/Board.h"
 #include "game/objects/HangulMenu.h"
@@ -25,25 +26,15 @@ void CloseGame() {
   GameHost->CloseGameWindow();
 }
 
-void RunPlayCommand(int command) {
+void RunMenuCommand(TMenuCommand command) {
   switch (command) {
-    case 1: GameMap->NextStage -= 1; GameMap->LoadStage(); break;
-    case 2: GameMap->LoadStage(); break;
-    case 3: GameMap->TurnBoard(); break;
-    case 4: GameSystem->ShowSolution(); break;
-    case 5: CloseGame(); break;
-    default: break;
-  }
-}
-
-void RunEditCommand(int command) {
-  switch (command) {
-    case 1: GameMap->NextStage -= 1; GameMap->LoadStage(); break;
-    case 2: GameMap->NextStage -= 2; GameMap->LoadStage(); break;
-    case 3: GameMap->LoadStage(); break;
-    case 4: GameMap->StoreStage(GameMap->NextStage - 1); break;
-    case 5: CloseGame(); break;
-    default: break;
+    case mcRestartStage: GameMap->NextStage -= 1; GameMap->LoadStage(); break;
+    case mcNextStage: GameMap->LoadStage(); break;
+    case mcPreviousStage: GameMap->NextStage -= 2; GameMap->LoadStage(); break;
+    case mcTurnBoard: GameMap->TurnBoard(); break;
+    case mcShowSolution: GameSystem->ShowSolution(); break;
+    case mcStoreStage: GameMap->StoreStage(GameMap->NextStage - 1); break;
+    case mcEndGame: CloseGame(); break;
   }
 }
 
@@ -92,10 +83,8 @@ void MenuFrame() {
   }
   GameSystem->Menu.reset();
   GameSystem->GameState = gsPlay;
-  if (GameOptions.EditMode)
-    RunEditCommand(result);
-  else
-    RunPlayCommand(result);
+  const TMenuTable& table = MenuTable(GameOptions.EditMode != 0);
+  if (result >= 1 && result <= MenuEntryCount) RunMenuCommand(table[static_cast<std::size_t>(result) - 1].Command);
 }
 
 void OpeningZoomFrame() {

@@ -1,5 +1,6 @@
 // The move and push rules: walking, stepping aside, sliding, sinking, toilets, piles.
 #include "game/core/CMap.h"
+#include "game/core/Direction.h"
 #include "game/objects/System.h"
 
 namespace {
@@ -34,29 +35,29 @@ void TCharacter::Step() {
   Moving = 0;
   StepCount = 0;
 
-  auto kind = GameMap->GetCell(FloorLayer, Col, Row);
+  const TFloorRules& floor = FloorRules(GameMap->GetCell(FloorLayer, Col, Row));
   if (IsPlayer) {
     MoveCol = 0;
     MoveRow = 0;
-    if (kind == fkToilet) GameMap->Cleared = 1;
+    if (floor.FigureClears) GameMap->Cleared = 1;
     return;
   }
-  switch (kind) {
-    case fkWater:  // the block sinks and fills the water
+  switch (floor.Block) {
+    case baSinks:  // the block sinks and fills the water
       GameMap->SetCell(ObjectLayer, Col, Row, 0);
-      GameMap->SetCell(FloorLayer, Col, Row, fkFilledWater);
+      GameMap->SetCell(FloorLayer, Col, Row, floor.Fills);
       Removed = 1;
       MoveCol = MoveRow = 0;
       break;
-    case fkToilet:  // the block is taken; its number stays on the cell
+    case baTaken:  // the block is taken; its number stays on the cell
       Removed = 1;
       MoveCol = MoveRow = 0;
       break;
-    case fkPile:
+    case baRests:
       MoveCol = MoveRow = 0;
       GameMap->Cleared = 1;
       break;
-    default:  // slide on when the next cell can be entered
+    case baSlidesOn:  // slide on when the next cell can be entered
       TryMove(MoveCol, MoveRow);
       break;
   }
@@ -69,8 +70,8 @@ void TPerson::TryMove(std::int32_t dc, std::int32_t dr) {
   MoveCol = 0;
   MoveRow = 0;
 
-  auto kind = GameMap->GetCell(FloorLayer, toCol, toRow);
-  if (GameMap->GetCell(ObjectLayer, toCol, toRow) != 0 || kind == fkWater || kind == fkMarked) {
+  if (GameMap->GetCell(ObjectLayer, toCol, toRow) != 0 ||
+      FloorRules(GameMap->GetCell(FloorLayer, toCol, toRow)).FigureTurnsOnly) {
     FaceToward(dc, dr);
     return;
   }
@@ -106,20 +107,13 @@ void TPerson::Step() {
 }
 
 void TPerson::FaceToward(std::int32_t dc, std::int32_t dr) {
-  if (dr < 0) Facing = 2;
-  if (dr > 0) Facing = 1;
-  if (dc < 0) Facing = 0;
-  if (dc > 0) Facing = 3;
+  if (dr < 0) Facing = FacingOf(dirRowDown);
+  if (dr > 0) Facing = FacingOf(dirRowUp);
+  if (dc < 0) Facing = FacingOf(dirColumnDown);
+  if (dc > 0) Facing = FacingOf(dirColumnUp);
 }
 
-TPoint TPerson::FacingDelta() const {
-  switch (Facing) {
-    case 0: return {-1, 0};
-    case 1: return {0, 1};
-    case 2: return {0, -1};
-    default: return {1, 0};
-  }
-}
+TPoint TPerson::FacingDelta() const { return DeltaOf(DirectionOfFacing(Facing)); }
 
 void TPerson::Animate() {
   AnimTicks += 1;

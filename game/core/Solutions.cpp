@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "game/core/CMap.h"
+#include "game/core/Direction.h"
 #include "game/core/Errors.h"
 #include "game/core/GameHost.h"
 #include "game/core/Keys.h"
@@ -31,15 +32,6 @@ bool IsSectionHeader(const std::string& line) {
   for (std::size_t i = 1; i + 1 < line.size(); ++i)
     if (!IsDigit(line[i])) return false;
   return true;
-}
-
-TPoint MoveDelta(char c) {
-  switch (c) {
-    case '8': return {1, 0};
-    case '2': return {-1, 0};
-    case '4': return {0, -1};
-    default: return {0, 1};  // '6'
-  }
 }
 }  // namespace
 
@@ -126,26 +118,30 @@ void TSystem::PlaybackStep() {
     return;
   }
   CommandPos += 1;
-  char c = CommandPos <= static_cast<std::int32_t>(Commands.size()) ? Commands[CommandPos - 1] : '$';
-  switch (c) {
-    case '$':
-      ReplayOn = 0;
-      break;
-    case '8': case '2': case '4': case '6':
-      if (figure) {
-        TPoint delta = MoveDelta(c);
-        figure->TryMove(delta.X, delta.Y);
-      }
-      break;
-    case '#':
-      if (TCharacter* object = ObjectInFront()) {
-        TPoint delta = figure->FacingDelta();
-        object->TryMove(delta.X, delta.Y);
-      }
+  RunCommand(CommandPos <= static_cast<std::int32_t>(Commands.size()) ? Commands[CommandPos - 1] : '$', csPlayback);
+}
+
+void TSystem::RunCommand(char command, TCommandSource source) {
+  const bool live = source == csKeys;
+  TPerson* figure = Player();
+  if (command == '$') {
+    ReplayOn = 0;
+  } else if (std::optional<TDirection> direction = DirectionOfDigit(command)) {
+    if (figure) {
+      TPoint delta = DeltaOf(*direction);
+      figure->TryMove(delta.X, delta.Y);
+    }
+    if (live) MoveLog += command;
+  } else if (command == '#') {
+    if (TCharacter* object = ObjectInFront()) {
+      if (live && GameOptions.SoundOn) GameHost->PlaySound("Push.Wav");
+      TPoint delta = figure->FacingDelta();
+      object->TryMove(delta.X, delta.Y);
+    }
+    if (live)
+      MoveLog += command;
+    else
       CommandWait = WalkFrame + 1;
-      break;
-    default:
-      break;
   }
 }
 

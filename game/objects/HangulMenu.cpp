@@ -3,6 +3,7 @@
 
 #include "game/core/GameHost.h"
 #include "game/core/Keys.h"
+#include "game/core/MenuTable.h"
 #include "game/core/Texts.h"
 #include "game/objects/System.h"
 
@@ -61,14 +62,10 @@ int THangulMenu::HandleInput() {
   return result;
 }
 
-void AddPlayItems(THangulMenu& menu) {
-  for (const char* text : {"이번 판 처음부터 다시", "다음 판으로 워~~프 !", "시점을 한번 바꿔보자",
-                           "흐흘.. 해답이나 볼까나", "지겹다.. 이젠 그만하자"})
-    menu.AddItem(0, Wansung(text));
+void AddMenuItems(THangulMenu& menu, const TMenuTable& table) {
+  for (const TMenuEntry& entry : table) menu.AddItem(0, Wansung(entry.Text));
 }
 
-void AddEditItems(THangulMenu& menu) {
-  for (const char* text : {"이번 판 처음 위치대로", "이전 판으로 워~~프 !", "다음 판으로 워~~프 !",
-                           "< 이번 판 저장 하자 >", "흘흘.. 편집을 끝내자."})
-    menu.AddItem(0, Wansung(text));
-}
+void AddPlayItems(THangulMenu& menu) { AddMenuItems(menu, PlayMenu); }
+
+void AddEditItems(THangulMenu& menu) { AddMenuItems(menu, EditMenu); }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/core/MenuTable.h"
+
 class THangulMenu {
  public:
   static constexpr int MaxItems = 10;
@@ -32,6 +34,8 @@ class THangulMenu {
   std::array<std::string, MaxItems + 1> ItemText;
 };
 
-// The five items of the play menu, or of the editor menu, in Wansung.
+// The items of a menu table, in Wansung.
+void AddMenuItems(THangulMenu& menu, const TMenuTable& table);
+// The five items of the play menu, or of the editor menu.
 void AddPlayItems(THangulMenu& menu);
 void AddEditItems(THangulMenu& menu);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "game/core/CMap.h"
+#include "game/core/Direction.h"
 #include "game/core/Editing.h"
 #include "game/core/Errors.h"
 #include "game/core/GameHost.h"
@@ -19,21 +20,18 @@ namespace {
 bool Held(int key) { return KeyHeld(GameHost->KeyState(key)); }
 bool Pressed(int key) { return KeyPressed(GameHost->KeyState(key)); }
 
+// The arrow keys in the order they are read, and the command each gives while held.
 struct TArrow {
   int Key;
-  std::int32_t Dc, Dr;
-  char Digit;
+  TDirection Direction;
 };
 constexpr TArrow Arrows[] = {
-    {vk::Up, +1, 0, '8'}, {vk::Down, -1, 0, '2'}, {vk::Left, 0, -1, '4'}, {vk::Right, 0, +1, '6'}};
+    {vk::Up, dirColumnUp}, {vk::Down, dirColumnDown}, {vk::Left, dirRowDown}, {vk::Right, dirRowUp}};
 
 void OpenMenu() {
   GameSystem->GameState = gsMenu;
   GameSystem->Menu = std::make_unique<THangulMenu>();
-  if (GameOptions.EditMode)
-    AddEditItems(*GameSystem->Menu);
-  else
-    AddPlayItems(*GameSystem->Menu);
+  AddMenuItems(*GameSystem->Menu, MenuTable(GameOptions.EditMode != 0));
 }
 }  // namespace
 
@@ -42,19 +40,13 @@ bool TPerson::Tick() {
     Step();
     return true;
   }
-  for (const TArrow& arrow : Arrows) {
-    if (!Held(arrow.Key)) continue;
-    TryMove(arrow.Dc, arrow.Dr);
-    GameSystem->MoveLog += arrow.Digit;
-  }
-  if (Pressed(vk::Space)) {
-    if (TCharacter* object = GameSystem->ObjectInFront()) {
-      if (GameOptions.SoundOn) GameHost->PlaySound("Push.Wav");
-      TPoint delta = FacingDelta();
-      object->TryMove(delta.X, delta.Y);
-    }
-    GameSystem->MoveLog += '#';
-  }
+  // The keys of this frame as command characters, in the order they are read: every held
+  // arrow, then a press of the space bar.
+  std::string commands;
+  for (const TArrow& arrow : Arrows)
+    if (Held(arrow.Key)) commands += DigitOf(arrow.Direction);
+  if (Pressed(vk::Space)) commands += '#';
+  for (char command : commands) GameSystem->RunCommand(command, csKeys);
   if (Pressed(vk::Escape) || Pressed(vk::RButton)) OpenMenu();
   if (Pressed(vk::F11)) AppendMoveLog("AutoGrap.Txt", GameMap->NextStage - 1, GameSystem->MoveLog);
   return true;
@@ -77,8 +69,7 @@ bool HoldsOtherObject(int n) {
 // A click on the board in play: a push of a neighbouring object, or a walk.
 void ClickInPlay(TPerson& figure, TPoint cell, TPoint point, TPoint box) {
   int n = GameMap->GetCell(ObjectLayer, cell.X, cell.Y);
-  int kind = GameMap->GetCell(FloorLayer, cell.X, cell.Y);
-  bool walkable = OnBoard(cell.X, cell.Y) && kind != fkWater && kind != fkMarked && kind != fkPile;
+  bool walkable = OnBoard(cell.X, cell.Y) && FloorRules(GameMap->GetCell(FloorLayer, cell.X, cell.Y)).FigureMayEnter;
   if (!(n != 0 || walkable) || GameSystem->GameState != gsPlay ||
       GameMap->GetCell(HeightLayer, cell.X, cell.Y) != 0)
     return;

@@ -86,6 +86,10 @@ class TPerson : public TCharacter {
   std::int32_t AnimDir = 1;
 };
 
+// Where a command comes from. Commands from the keys are logged in MoveLog and a push
+// sounds; a push from the playback waits WalkFrame + 1 frames before the next command.
+enum TCommandSource : std::uint8_t { csKeys, csPlayback };
+
 enum TGameState : std::uint8_t { gsPlay, gsMenu, gsOpeningZoom, gsClearingZoom, gsEnding };
 
 constexpr int MaxObjects = 50;
@@ -112,6 +116,11 @@ class TSystem {
 
   // One frame of command-string playback.
   void PlaybackStep();
+  // Carries out one command character for the figure: a move digit, "#" (push the
+  // object in front) or "$" (end of playback); any other character does nothing.
+  // The keyboard and the playback (stored solutions, click walks and pushes) both
+  // come here; `source` decides the only differences between them.
+  void RunCommand(char command, TCommandSource source);
   // Restarts the stage and plays its stored solution.
   void ShowSolution();
   // The resting object on the cell the figure faces, or null (also for a cell
