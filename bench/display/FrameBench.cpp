@@ -28,11 +28,11 @@ TStageRecord BusyStage() {
   return stage;
 }
 
-struct TGame {
-  explicit TGame(PixelLayout layout)
+struct TBenchGame {
+  explicit TBenchGame(PixelLayout layout)
       : session([layout] { return std::make_unique<TMemoryHost>(true, layout); }) {
-    GameOptions.HighResolution = 1;
-    SelectedLevel = 0;
+    session.Game().Options.HighResolution = 1;
+    session.Game().SelectedLevel = 0;
     session.Map().Stages[1] = BusyStage();
     session.Start();
     session.Host().FrameCount = 0;
@@ -52,14 +52,14 @@ void SetLabel(benchmark::State& state, PixelLayout layout) {
 // prints and the presentation into the memory primary surface.
 void BM_Frame(benchmark::State& state) {
   PixelLayout layout = Layouts[state.range(0)];
-  TGame game(layout);
+  TBenchGame game(layout);
   for (auto _ : state) game.session.RunFrames(1);
   SetLabel(state, layout);
 }
 BENCHMARK(BM_Frame)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // The sprites one frame draws.
-std::vector<THeadlessHost::TSprite> FrameSprites(TGame& game) {
+std::vector<THeadlessHost::TSprite> FrameSprites(TBenchGame& game) {
   game.Host().RecordSprites = true;
   game.Host().Sprites.clear();
   game.session.RunFrames(1);
@@ -70,7 +70,7 @@ std::vector<THeadlessHost::TSprite> FrameSprites(TGame& game) {
 // Our colour-keyed copies of one frame's sprites, nothing else.
 void BM_BlitWork(benchmark::State& state) {
   PixelLayout layout = Layouts[state.range(0)];
-  TGame game(layout);
+  TBenchGame game(layout);
   auto sprites = FrameSprites(game);
   TDirectDrawHost& display = game.Host().Display();
   for (auto _ : state)
@@ -94,7 +94,7 @@ Uint32 SdlFormat(PixelLayout layout) {
 // keyed and converted to the destination's format beforehand.
 void BM_SdlPeer(benchmark::State& state) {
   PixelLayout layout = Layouts[state.range(0)];
-  TGame game(layout);
+  TBenchGame game(layout);
   auto sprites = FrameSprites(game);
   SDL_Surface* loaded = SDL_LoadBMP(SHEET_FILE);
   if (!loaded) {

@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One session for the whole run, reset for each input (as new, without building it again).
   static THeadlessSession session;
   session.Reset();
-  SelectedLevel = 0;
-  SelectedStage = 1;
+  session.Game().SelectedLevel = 0;
+  session.Game().SelectedStage = 1;
   std::size_t at = 1;
   if (size - at >= sizeof(TStageRecord)) {
     std::memcpy(&session.Map().Stages[1], data + at, sizeof(TStageRecord));
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string commands(reinterpret_cast<const char*>(data + at), std::min(size - at, MaxCommands));
   session.Start();
-  WalkFrame = 1 + data[0] % MaxWalkFrame;
+  session.Game().WalkFrame = 1 + data[0] % MaxWalkFrame;
   Check(session, 0);
 
   TSystem& system = session.System();
@@ -82,9 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   system.CommandWait = 0;
   system.Commands = commands + '$';
   // Each command lasts at most a move or a push's wait; a slide crosses the board at most once.
-  const int limit = static_cast<int>(commands.size() + 2) * (WalkFrame + 2) + BoardSize * WalkFrame + 64;
+  const int walkFrame = session.Game().WalkFrame;
+  const int limit = static_cast<int>(commands.size() + 2) * (walkFrame + 2) + BoardSize * walkFrame + 64;
   for (int frame = 1; frame <= limit; ++frame) {
-    TickObjects();
+    TickObjects(session.Game());
     if (session.Map().Cleared) return 0;
     Check(session, frame);
     if (!system.ReplayOn && !session.AnyMoving()) return 0;

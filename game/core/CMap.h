@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class TGame;
 class TMirage;
 
 constexpr int BoardSize = 17;
@@ -100,7 +101,8 @@ class TMap {
   // Chooses the level's stage set and puts `stage` on the board; a built-in
   // level whose stage file cannot be opened gets a random board.
   void StartLevel(std::uint32_t level, std::uint32_t stage);
-  // Puts stage NextStage of the set into play, then advances NextStage.
+  // Puts stage NextStage of the set into play, then advances NextStage. A map without a
+  // game takes the board's bytes only.
   void LoadStage();
   // Empties every stage of the set.
   void ClearStages();
@@ -136,6 +138,8 @@ class TMap {
   std::uint8_t Cleared = 0;
   std::uint8_t SetFinished = 0;
   std::string MakerName;
+  // The game whose board this is; null for a map that only holds a stage set.
+  TGame* Game = nullptr;
 
  private:
   TLayerBytes& LayerBytes(int layer);
@@ -144,11 +148,8 @@ class TMap {
   void PlaceMissingFigure();
 };
 
-// Marks the object's cell with its number.
+// Marks the object's cell on its game's board with its number.
 void PutOnMap(const TMirage& object);
-
-// The stage map of the running program.
-extern TMap* GameMap;
 
 // The directory of the program file, ending with '/'; the built-in stage files
 // and the solution file are found there. Tests may point it elsewhere.

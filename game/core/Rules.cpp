@@ -1,14 +1,14 @@
 // The move and push rules: walking, stepping aside, sliding, sinking, toilets, piles.
 #include "game/core/CMap.h"
 #include "game/core/Direction.h"
-#include "game/objects/System.h"
+#include "game/core/Game.h"
 
 namespace {
 // Starts a move of `object` toward (dc, dr): reserves the destination.
 void BeginMove(TCharacter& object, std::int32_t dc, std::int32_t dr) {
   object.MoveCol = dc;
   object.MoveRow = dr;
-  GameMap->SetCell(ObjectLayer, object.Col + dc, object.Row + dr,
+  object.Game->Map.SetCell(ObjectLayer, object.Col + dc, object.Row + dr,
                    static_cast<std::uint8_t>(object.Number + ReservedBase));
   object.StepCount = 0;
   object.Moving = 1;
@@ -20,32 +20,33 @@ void TCharacter::TryMove(std::int32_t dc, std::int32_t dr) {
   MoveCol = 0;
   MoveRow = 0;
   if (!OnBoard(Col + dc, Row + dr)) return;
-  if (GameMap->BlockCanEnter(Col, Row, Col + dc, Row + dr)) BeginMove(*this, dc, dr);
+  if (Game->Map.BlockCanEnter(Col, Row, Col + dc, Row + dr)) BeginMove(*this, dc, dr);
 }
 
 void TCharacter::Step() {
   if (!Moving) return;
   StepCount += IsPlayer ? 1 : 2;
-  if (StepCount < WalkFrame) return;
+  if (StepCount < Game->WalkFrame) return;
 
-  GameMap->SetCell(ObjectLayer, Col, Row, 0);
+  TMap& map = Game->Map;
+  map.SetCell(ObjectLayer, Col, Row, 0);
   Col += MoveCol;
   Row += MoveRow;
-  GameMap->SetCell(ObjectLayer, Col, Row, static_cast<std::uint8_t>(Number));
+  map.SetCell(ObjectLayer, Col, Row, static_cast<std::uint8_t>(Number));
   Moving = 0;
   StepCount = 0;
 
-  const TFloorRules& floor = FloorRules(GameMap->GetCell(FloorLayer, Col, Row));
+  const TFloorRules& floor = FloorRules(map.GetCell(FloorLayer, Col, Row));
   if (IsPlayer) {
     MoveCol = 0;
     MoveRow = 0;
-    if (floor.FigureClears) GameMap->Cleared = 1;
+    if (floor.FigureClears) map.Cleared = 1;
     return;
   }
   switch (floor.Block) {
     case baSinks:  // the block sinks and fills the water
-      GameMap->SetCell(ObjectLayer, Col, Row, 0);
-      GameMap->SetCell(FloorLayer, Col, Row, floor.Fills);
+      map.SetCell(ObjectLayer, Col, Row, 0);
+      map.SetCell(FloorLayer, Col, Row, floor.Fills);
       Removed = 1;
       MoveCol = MoveRow = 0;
       break;
@@ -55,7 +56,7 @@ void TCharacter::Step() {
       break;
     case baRests:
       MoveCol = MoveRow = 0;
-      GameMap->Cleared = 1;
+      map.Cleared = 1;
       break;
     case baSlidesOn:  // slide on when the next cell can be entered
       TryMove(MoveCol, MoveRow);
@@ -70,22 +71,23 @@ void TPerson::TryMove(std::int32_t dc, std::int32_t dr) {
   MoveCol = 0;
   MoveRow = 0;
 
-  if (GameMap->GetCell(ObjectLayer, toCol, toRow) != 0 ||
-      FloorRules(GameMap->GetCell(FloorLayer, toCol, toRow)).FigureTurnsOnly) {
+  const TMap& map = Game->Map;
+  if (map.GetCell(ObjectLayer, toCol, toRow) != 0 ||
+      FloorRules(map.GetCell(FloorLayer, toCol, toRow)).FigureTurnsOnly) {
     FaceToward(dc, dr);
     return;
   }
 
   bool found = false;
   std::int32_t m = 0, n = 0;
-  if (GameMap->FigureCanEnter(Col, Row, toCol, toRow)) {
+  if (map.FigureCanEnter(Col, Row, toCol, toRow)) {
     m = dc, n = dr, found = true;
   } else {
     // Step aside along a raised cell or a pile when the way opens diagonally.
     const TPoint sides[2] = {{-dr, dc}, {dr, -dc}};
     for (const TPoint& side : sides) {
-      if (GameMap->FigureCanEnter(Col, Row, Col + side.X, Row + side.Y) &&
-          GameMap->FigureCanEnter(Col, Row, Col + side.X + dc, Row + side.Y + dr)) {
+      if (map.FigureCanEnter(Col, Row, Col + side.X, Row + side.Y) &&
+          map.FigureCanEnter(Col, Row, Col + side.X + dc, Row + side.Y + dr)) {
         m = side.X, n = side.Y, found = true;
         break;
       }
@@ -117,7 +119,7 @@ TPoint TPerson::FacingDelta() const { return DeltaOf(DirectionOfFacing(Facing));
 
 void TPerson::Animate() {
   AnimTicks += 1;
-  if (AnimTicks < FaceCount) return;
+  if (AnimTicks < Game->FaceCount) return;
   AnimFrame += AnimDir;
   if (AnimDir > 0 && AnimFrame >= 3) AnimFrame = 0;
   if (AnimDir <= 0 && AnimFrame < 0) AnimFrame = 2;

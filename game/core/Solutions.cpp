@@ -18,7 +18,7 @@
 #include "game/core/Errors.h"
 #include "game/core/GameHost.h"
 #include "game/core/Keys.h"
-#include "game/objects/System.h"
+#include "game/core/Game.h"
 #include "platform/Files.h"
 
 namespace {
@@ -104,7 +104,8 @@ void AppendMoveLog(const std::string& fileName, int stage, const std::string& mo
 }
 
 void TSystem::PlaybackStep() {
-  if (KeyPressed(GameHost->KeyState(vk::Escape)) || KeyPressed(GameHost->KeyState(vk::RButton))) {
+  TGameHost& host = *Game->Host;
+  if (KeyPressed(host.KeyState(vk::Escape)) || KeyPressed(host.KeyState(vk::RButton))) {
     ReplayOn = 0;
     return;
   }
@@ -134,29 +135,30 @@ void TSystem::RunCommand(char command, TCommandSource source) {
     if (live) MoveLog += command;
   } else if (command == '#') {
     if (TCharacter* object = ObjectInFront()) {
-      if (live && GameOptions.SoundOn) GameHost->PlaySound("Push.Wav");
+      if (live && Game->Options.SoundOn) Game->Host->PlaySound("Push.Wav");
       TPoint delta = figure->FacingDelta();
       object->TryMove(delta.X, delta.Y);
     }
     if (live)
       MoveLog += command;
     else
-      CommandWait = WalkFrame + 1;
+      CommandWait = Game->WalkFrame + 1;
   }
 }
 
 void TSystem::ShowSolution() {
-  if (SelectedLevel < 1 || SelectedLevel > 5) return;
+  if (Game->SelectedLevel < 1 || Game->SelectedLevel > 5) return;
   std::string fileName = ProgramDirectory() + "AutoSol.Txt";
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) return;
   // The file is read before the stage is touched, so a broken one leaves the game as it was.
   TSolutionFile solutions = ReadSolutionFile(fileName);
-  GameMap->NextStage -= 1;
-  GameMap->LoadStage();
+  TMap& map = Game->Map;
+  map.NextStage -= 1;
+  map.LoadStage();
   ReplayOn = 1;
   CommandPos = 0;
   CommandWait = 0;
-  Commands = solutions.Line(GameMap->Level, GameMap->NextStage - 1);
+  Commands = solutions.Line(map.Level, map.NextStage - 1);
   Commands += '$';
 }

@@ -637,14 +637,15 @@ std::string PlanCommands(const TSolverBoard& board, const TSolveResult& plan) {
 
 std::vector<int> FailingWalkFrames(THeadlessSession& session, int stage, const std::string& commands, int from, int to) {
   std::vector<int> failing;
-  const std::int32_t saved = WalkFrame;
+  std::int32_t& pace = session.Game().WalkFrame;
+  const std::int32_t saved = pace;
   for (int walkFrame = from; walkFrame <= to; ++walkFrame) {
-    WalkFrame = walkFrame;
+    pace = walkFrame;
     // Every command takes at most WalkFrame + 2 frames; the last slide may cross the board.
     int maxFrames = (static_cast<int>(commands.size()) + 2 * BoardSize) * (walkFrame + 2);
     if (!ReplayStage(session, stage, commands, maxFrames).Cleared) failing.push_back(walkFrame);
   }
-  WalkFrame = saved;
+  pace = saved;
   return failing;
 }
 

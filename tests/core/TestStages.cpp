@@ -54,8 +54,8 @@ void GameTest::SetStage(const std::vector<std::string_view>& rows, int n) {
 }
 
 void GameTest::Play(int stage) {
-  SelectedLevel = 0;
-  SelectedStage = stage;
+  Game().SelectedLevel = 0;
+  Game().SelectedStage = stage;
   session.Start();
 }
 

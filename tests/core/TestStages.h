@@ -30,7 +30,7 @@ class GameTest : public ::testing::Test {
  protected:
   // Puts the stage into slot n of the set; stage 1 is the one Play starts.
   void SetStage(const std::vector<std::string_view>& rows, int n = 1);
-  // Starts the user-defined set at `stage` (edit mode as set in GameOptions).
+  // Starts the user-defined set at `stage` (edit mode as set in the game's options).
   void Play(int stage = 1);
   void Frames(int n) { session.RunFrames(n); }
   // Holds a key for one frame, then lets it go.
@@ -39,6 +39,7 @@ class GameTest : public ::testing::Test {
   TPerson& Figure() { return *session.Figure(); }
   TCharacter* Block(int n) { return session.Object(n); }
   TMap& Map() { return session.Map(); }
+  TGame& Game() { return session.Game(); }
   THeadlessHost& Host() { return session.Host(); }
   TPoint At(int n);
 
