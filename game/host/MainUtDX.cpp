@@ -20,7 +20,7 @@
 #include "game/core/Driver.h"
 #include "game/core/Errors.h"
 #include "game/core/Keys.h"
-#include "game/launcher/Media.h"
+#include "game/host/Media.h"
 #include "game/objects/System.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "game/core/CMap.h"
 #include "game/host/MainUtDX.h"
-#include "game/launcher/DataFiles.h"
-#include "game/launcher/Media.h"
+#include "game/host/DataFiles.h"
+#include "game/host/Media.h"
 #include "game/launcher/Menu.h"
 #include "game/objects/System.h"
 
