@@ -13,6 +13,7 @@
 #include "fuzz/common/FuzzSupport.h"
 #include "game/core/Driver.h"
 #include "game/core/HeadlessSession.h"
+#include "game/core/StageDrawing.h"
 #include "tests/soak/BoardCheck.h"
 
 namespace {
@@ -21,34 +22,10 @@ constexpr int MaxWalkFrame = 4;
 
 // Blocks, water, a pile, a toilet, marked floor, raised cells and a slope.
 TStageRecord BuiltinStage() {
-  static const char* const rows[] = {
-      "..............~..", ".@..o...o..~.....", "...o#..o.........", "..x.#..P...22....",
+  return StageRecordOf(ReadStageDrawing({
+      "..............~..", ".@..o...o..~.....", "...o3..o.........", "..x.3..P...22....",
       "..o.........21...", "....~~~.......T..", ".........o.......", "...==--,,........",
-  };
-  TStageRecord stage{};
-  stage.Floor.fill(fkGround);
-  int nextBlock = 2;
-  for (int row = 0; row < 8; ++row) {
-    for (int col = 0; col < BoardSize; ++col) {
-      int i = CellIndex(col, row);
-      switch (rows[row][col]) {
-        case '~': stage.Floor[i] = fkWater; break;
-        case 'x': stage.Floor[i] = fkMarked; break;
-        case 'P': stage.Floor[i] = fkPile; break;
-        case 'T': stage.Floor[i] = fkToilet; break;
-        case '=': stage.Floor[i] = fkCobbles; break;
-        case '-': stage.Floor[i] = fkPlanks; break;
-        case ',': stage.Floor[i] = fkGrass; break;
-        case '#': stage.Height[i] = 3; break;
-        case '1': stage.Height[i] = 1; break;
-        case '2': stage.Height[i] = 2; break;
-        case '@': stage.Object[i] = 1; break;
-        case 'o': stage.Object[i] = static_cast<std::uint8_t>(nextBlock++); break;
-        default: break;
-      }
-    }
-  }
-  return stage;
+  }));
 }
 
 void Check(THeadlessSession& session, int frame) {

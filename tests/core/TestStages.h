@@ -1,11 +1,8 @@
 // Stages written as text for tests, and a fixture running a headless game.
 //
-// One string per board row (row 0 first), one character per column:
-//   .  ground          ,  grass           -  planks          =  cobbles
-//   ~  water           _  filled water    x  marked floor    P  pile
-//   T  toilet          #  cobble wall (height 1)    1-9 ground at that height
-//   @  the figure on ground     o  a block on ground     O  a block on marked floor
-// Blocks are numbered 2, 3, ... in row-major order. Cells not given are ground.
+// The drawings are read by ReadStageDrawing (game/core/StageDrawing.h, which lists the
+// characters) from the top-left corner: cells not given are ground. Blocks are numbered 2, 3,
+// ... in row-major order.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +16,7 @@
 
 #include "game/core/HeadlessSession.h"
 #include "game/core/Keys.h"
+#include "game/core/StageDrawing.h"
 
 // An empty folder of this test's own (tests of one file run in parallel under CTest).
 std::filesystem::path FreshTestDir();
