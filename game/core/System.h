@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "game/core/CMap.h"
 #include "game/core/Geometry.h"
 
 class TGame;
@@ -154,7 +155,7 @@ class TSystem {
   TPoint FollowCell;
   TPoint FollowOffset;
   std::uint32_t WipeStart = 0;
-  std::array<std::unique_ptr<TTile>, 36> Tiles;
+  std::array<std::unique_ptr<TTile>, 4 * FloorKindCount> Tiles;  // per floor kind, its four edge variants
   std::array<TRect, 12> FigureFrames{};
   std::array<std::unique_ptr<TMirage>, MaxObjects + 1> Objects;
   std::unique_ptr<THangulMenu> Menu;

@@ -17,7 +17,7 @@ void ResetGlobals() {
 }
 
 void BuildSpriteTables(TGame& game) {
-  for (int k = 0; k < 9; ++k)
+  for (int k = 0; k < FloorKindCount; ++k)
     for (int e = 0; e < 4; ++e)
       game.System.Tiles[4 * k + e] = std::make_unique<TTile>(sheet::Surface, sheet::FloorTile(k, e));
   for (int f = 0; f < 4; ++f)
