@@ -240,6 +240,34 @@ TEST_F(WindowTest, FullScreenUsesTheChosenDepth) {
   window.close();
 }
 
+// The launcher's way: the window plays a copy of the game and hands back what the game left,
+// with no host and no objects.
+TEST_F(WindowTest, RunGameWindowHandsTheGameBackWhenTheWindowCloses) {
+  game.Options.EditMode = 1;
+  bool played = false;
+  QTimer player;
+  player.setInterval(20);
+  QObject::connect(&player, &QTimer::timeout, [&] {
+    auto* window = dynamic_cast<TBasic*>(QApplication::activeModalWidget());
+    if (!window || window->Game.System.FrameNo < 2 || played) return;
+    played = true;
+    EXPECT_NE(&window->Game, &game);
+    EXPECT_EQ(window->Game.Host, window);
+    window->Game.Map.StoreStage(2);  // as the editor's menu item does
+    window->Game.WalkFrame = 7;
+    window->close();
+  });
+  player.start();
+  RunGameWindow(nullptr, game);
+  player.stop();
+  ASSERT_TRUE(played);
+  EXPECT_EQ(game.Map.Stages[2].Object[CellIndex(10, 8)], 2) << "the stored stage came back";
+  EXPECT_EQ(game.WalkFrame, 7);
+  EXPECT_EQ(game.Host, nullptr);
+  EXPECT_EQ(game.Map.Game, &game);
+  EXPECT_EQ(game.System.Player(), nullptr) << "the game was shut down";
+}
+
 }  // namespace
 
 namespace {
