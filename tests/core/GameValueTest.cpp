@@ -115,6 +115,42 @@ TEST_F(SnapshotTest, ACopyGoesOnByItselfAndLeavesTheGameItCameFrom) {
   EXPECT_EQ(At(2), (TPoint{3, 0}));
 }
 
+class CommandPathTest : public GameTest {};
+
+// The keys and the playback run the same commands; they differ only in the move log, the push's
+// sound and the wait after a push.
+TEST_F(CommandPathTest, KeysAndPlaybackDifferOnlyInTheLogTheSoundAndTheWait) {
+  struct Case {
+    const char* name;
+    TCommandSource source;
+    const char* log;
+    std::size_t sounds;
+    int wait;
+  };
+  const Case cases[] = {
+      {"keys", csKeys, "8#", 1, 0},
+      {"playback", csPlayback, "", 0, 3 + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.Reset();
+    Game().Options.SoundOn = 1;
+    SetStage({"@.o....#"});
+    Play();
+    TSystem& system = session.System();
+    system.RunCommand('8', c.source);
+    for (int frame = 0; frame < 3; ++frame) TickObjects(Game());
+    ASSERT_EQ(At(1), (TPoint{1, 0}));
+    system.RunCommand('#', c.source);
+    EXPECT_TRUE(Block(2)->Moving) << "the push is the same";
+    EXPECT_EQ(system.MoveLog, c.log);
+    EXPECT_EQ(Host().Sounds.size(), c.sounds);
+    EXPECT_EQ(system.CommandWait, c.wait);
+    system.RunCommand('$', c.source);
+    EXPECT_FALSE(system.ReplayOn);
+  }
+}
+
 TEST(DirectionTest, EverySpellingOfADirectionLeadsBackToIt) {
   for (int n = 0; n < DirectionCount; ++n) {
     const auto d = static_cast<TDirection>(n);
