@@ -86,7 +86,7 @@ class TMenuForm : public QMainWindow {
   void FormShow();
   // Shows a blank and the long hint of the control under the mouse in the status bar.
   void DisplayHint(const QString& hint);
-  // Start: copies the controls into the option globals, loads the user-defined set when that
+  // Start: copies the controls into the game's options, loads the user-defined set when that
   // level is chosen (a cancelled dialog starts nothing), hides the launcher, runs the game
   // window and shows the launcher again.
   void SystemMenuStartClick();
