@@ -30,6 +30,7 @@
 
 #include "game/core/Driver.h"
 #include "game/host/MemoryHost.h"
+#include "game/objects/System.h"
 #include "textlib/Jamotype.h"
 
 namespace {
@@ -85,9 +86,9 @@ TStage AverageStage() {
       for (int stage = 1; stage <= StageCount; ++stage) {
         THeadlessSession session;
         SetProgramDirectory(DATA_DIR "/");
-        GameOptions.HighResolution = 1;
-        SelectedLevel = level;
-        SelectedStage = stage;
+        session.Game().Options.HighResolution = 1;
+        session.Game().SelectedLevel = level;
+        session.Game().SelectedStage = stage;
         session.Start();
         session.RunFrames(1);
         counts.emplace_back(session.Host().SpriteCount, level, stage);
@@ -102,14 +103,14 @@ TStage AverageStage() {
 
 TStage StageArg(const benchmark::State& state) { return state.range(1) == 0 ? TStage{5, 5} : AverageStage(); }
 
-struct TGame {
-  TGame(PixelLayout layout, TStage stage)
+struct TBenchGame {
+  TBenchGame(PixelLayout layout, TStage stage)
       : session([layout] { return std::make_unique<TMemoryHost>(true, layout); }) {
     SetProgramDirectory(DATA_DIR "/");
-    GameOptions.HighResolution = 1;
-    GameOptions.FullScreen = 1;
-    SelectedLevel = stage.Level;
-    SelectedStage = stage.Stage;
+    session.Game().Options.HighResolution = 1;
+    session.Game().Options.FullScreen = 1;
+    session.Game().SelectedLevel = stage.Level;
+    session.Game().SelectedStage = stage.Stage;
     session.Start();
     Host().FrameCount = 0;
     Host().MovePointer({400, 300});
@@ -260,7 +261,7 @@ struct TPeer {
     }
   }
   // The same work as one of our frames: fills, copies, prints and presentation.
-  void Frame(const TGame::TRecord& record) {
+  void Frame(const TBenchGame::TRecord& record) {
     for (std::uint32_t colour : record.Fills) SDL_FillRect(Back, nullptr, colour);
     BlitPictures(record.Sprites);
     for (const auto& p : record.Printed) {
@@ -305,7 +306,7 @@ struct TPeer {
 struct TOpaque {
   std::size_t Bytes = 0, VisibleBytes = 0;
 };
-TOpaque OpaqueBytes(TGame& game, const std::vector<THeadlessHost::TSprite>& sprites) {
+TOpaque OpaqueBytes(TBenchGame& game, const std::vector<THeadlessHost::TSprite>& sprites) {
   platform::DirectDrawSurface* sheet = game.Display().Images[1];
   std::size_t pixels = 0;
   std::vector<bool> covered(std::size_t(ScreenWidth) * ScreenHeight);
@@ -355,15 +356,15 @@ constexpr int Repeats = 4;  // frames per side per round
 // The timed work of each side, kept out of line under these names so that an instruction count
 // (valgrind --tool=callgrind, inclusive cost per function) can tell the sides apart: scripts/bench.sh
 // does that with BENCH_CALLGRIND=1.
-[[gnu::noinline]] void OurSprites(TGame& game, const std::vector<THeadlessHost::TSprite>& sprites) {
+[[gnu::noinline]] void OurSprites(TBenchGame& game, const std::vector<THeadlessHost::TSprite>& sprites) {
   game.DrawSprites(sprites);
 }
 [[gnu::noinline]] void PeerSprites(TPeer& peer, const std::vector<THeadlessHost::TSprite>& sprites, bool rle) {
   rle ? peer.BlitPictures(sprites) : peer.BlitFromSheet(sprites);
 }
-[[gnu::noinline]] void OurFrame(TGame& game) { game.session.RunFrames(1); }
-[[gnu::noinline]] void PeerFrame(TPeer& peer, const TGame::TRecord& record) { peer.Frame(record); }
-[[gnu::noinline]] void OurZoom(TGame& game, const TRect& centre) { game.Display().PresentFrame(&centre); }
+[[gnu::noinline]] void OurFrame(TBenchGame& game) { game.session.RunFrames(1); }
+[[gnu::noinline]] void PeerFrame(TPeer& peer, const TBenchGame::TRecord& record) { peer.Frame(record); }
+[[gnu::noinline]] void OurZoom(TBenchGame& game, const TRect& centre) { game.Display().PresentFrame(&centre); }
 [[gnu::noinline]] void PeerZoom(TPeer& peer, const SDL_Rect& from) { SDL_SoftStretch(peer.Back, &from, peer.Screen, nullptr); }
 
 // Our sprite copies against the peer's; range(2) picks the peer: 0 RLE per picture, 1 whole sheet.
@@ -371,7 +372,7 @@ void BM_Blits(benchmark::State& state) {
   PixelLayout layout = Layouts[state.range(0)];
   TStage stage = StageArg(state);
   bool rle = state.range(2) == 0;
-  TGame game(layout, stage);
+  TBenchGame game(layout, stage);
   TPeer peer(layout);
   auto sprites = game.RecordFrame().Sprites;
   if (!peer.Ready() || !peer.Prepare(sprites)) {
@@ -424,9 +425,9 @@ BENCHMARK(BM_Blits)->Apply(BlitArgs)->Iterations(40)->Unit(benchmark::kMicroseco
 void BM_Frame(benchmark::State& state) {
   PixelLayout layout = Layouts[state.range(0)];
   TStage stage = StageArg(state);
-  TGame game(layout, stage);
+  TBenchGame game(layout, stage);
   TPeer peer(layout);
-  TGame::TRecord record = game.RecordFrame();
+  TBenchGame::TRecord record = game.RecordFrame();
   if (!peer.Ready() || !peer.Prepare(record.Sprites)) {
     state.SkipWithError("the peer could not be set up with RLE");
     return;
@@ -475,7 +476,7 @@ BENCHMARK(BM_Frame)->Apply(FrameArgs)->Iterations(40)->Unit(benchmark::kMicrosec
 // The zoomed presentation: the centre 400 x 300 of the back surface over the whole 800 x 600 view.
 void BM_Zoom(benchmark::State& state) {
   PixelLayout layout = Layouts[state.range(0)];
-  TGame game(layout, TStage{5, 5});
+  TBenchGame game(layout, TStage{5, 5});
   TPeer peer(layout);
   if (!peer.Ready()) {
     state.SkipWithError("the peer could not be set up");
@@ -516,10 +517,10 @@ void BM_SetUpAndFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     THeadlessSession session([layout] { return std::make_unique<TMemoryHost>(true, layout); });
     SetProgramDirectory(DATA_DIR "/");
-    GameOptions.HighResolution = 1;
-    GameOptions.FullScreen = 1;
-    SelectedLevel = 5;
-    SelectedStage = 5;
+    session.Game().Options.HighResolution = 1;
+    session.Game().Options.FullScreen = 1;
+    session.Game().SelectedLevel = 5;
+    session.Game().SelectedStage = 5;
     double start = CpuMicroseconds();
     session.Start();
     session.RunFrames(1);

@@ -17,32 +17,28 @@ namespace {
 
 void BM_LauncherToFirstFrame(benchmark::State& state) {
   bool fullScreen = state.range(0) != 0;
-  TSystem system;
-  TMap map;
-  GameSystem = &system;
-  GameMap = &map;
+  TGame game;
+  TMap& map = game.Map;
   map.Stages[1].Floor.fill(fkGround);
   map.Stages[1].Object[CellIndex(8, 8)] = 1;
   for (auto _ : state) {
     ResetGlobals();
-    GameOptions.FullScreen = fullScreen ? 1 : 0;
-    GameOptions.HighResolution = fullScreen ? 1 : 0;
-    GameOptions.SoundOn = 0;
-    GameOptions.FrameSync = 0;
-    SelectedLevel = 0;
-    system.FrameNo = 0;
+    game.Options.FullScreen = fullScreen ? 1 : 0;
+    game.Options.HighResolution = fullScreen ? 1 : 0;
+    game.Options.SoundOn = 0;
+    game.Options.FrameSync = 0;
+    game.SelectedLevel = 0;
+    game.System.FrameNo = 0;
     auto start = std::chrono::steady_clock::now();
     {
-      TBasic window;
+      TBasic window(nullptr, game);
       window.show();
-      while (system.FrameNo < 1) QApplication::processEvents(QEventLoop::AllEvents);
+      while (window.Game.System.FrameNo < 1) QApplication::processEvents(QEventLoop::AllEvents);
       state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       window.close();
     }
     QApplication::processEvents();
   }
-  GameSystem = nullptr;
-  GameMap = nullptr;
   state.SetLabel(fullScreen ? "full screen 800 x 600" : "window 640 x 480");
 }
 BENCHMARK(BM_LauncherToFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -88,22 +88,20 @@ double Median(std::vector<double> values) {
 // Arguments: full screen (0/1), walking (0/1), frame synchronisation (0/1).
 void BM_GameProcessorUse(benchmark::State& state) {
   const bool fullScreen = state.range(0) != 0, walking = state.range(1) != 0, sync = state.range(2) != 0;
-  TSystem system;
-  TMap map;
+  TGame game;
+  TMap& map = game.Map;
   ResetGlobals();
-  GameSystem = &system;
-  GameMap = &map;
   map.Stages[1].Floor.fill(fkGround);
   map.Stages[1].Object[CellIndex(8, 8)] = 1;
-  GameOptions.FullScreen = fullScreen ? 1 : 0;
-  GameOptions.HighResolution = fullScreen ? 1 : 0;
-  GameOptions.FrameSync = sync ? 1 : 0;
-  GameOptions.SoundOn = 0;
+  game.Options.FullScreen = fullScreen ? 1 : 0;
+  game.Options.HighResolution = fullScreen ? 1 : 0;
+  game.Options.FrameSync = sync ? 1 : 0;
+  game.Options.SoundOn = 0;
   BytesPerPixel = 4;
-  SelectedLevel = 0;
-  SelectedStage = 1;
+  game.SelectedLevel = 0;
+  game.SelectedStage = 1;
   for (auto _ : state) {
-    TBasic window;
+    TBasic window(nullptr, game);
     window.show();
     window.activateWindow();
     if (!WaitFor([&] { return window.FrameHookOn() && window.FrameCount >= 0; }, 20000)) {
@@ -127,10 +125,10 @@ void BM_GameProcessorUse(benchmark::State& state) {
     std::vector<TRound> paced, unpaced;
     for (int r = 0; r < Rounds; ++r) {
       window.SetFrameHook(true);
-      paced.push_back(RunRound(system));
+      paced.push_back(RunRound(window.Game.System));
       window.SetFrameHook(false);
       busy.start();
-      unpaced.push_back(RunRound(system));
+      unpaced.push_back(RunRound(window.Game.System));
       busy.stop();
     }
     walker.stop();
@@ -154,8 +152,6 @@ void BM_GameProcessorUse(benchmark::State& state) {
     state.counters["target_fps"] = window.TargetFrameRate();
     state.SetIterationTime(pacedSum.Wall);
   }
-  GameSystem = nullptr;
-  GameMap = nullptr;
   state.SetLabel(std::string(fullScreen ? "full screen 800 x 600" : "window 640 x 480") +
                  (walking ? ", walking" : ", standing") + (sync ? "" : ", sync off"));
 }

@@ -13,6 +13,7 @@
 #include "fuzz/common/FuzzSupport.h"
 #include "game/core/Driver.h"
 #include "game/core/HeadlessSession.h"
+#include "game/core/StageDrawing.h"
 #include "tests/soak/BoardCheck.h"
 
 namespace {
@@ -21,34 +22,10 @@ constexpr int MaxWalkFrame = 4;
 
 // Blocks, water, a pile, a toilet, marked floor, raised cells and a slope.
 TStageRecord BuiltinStage() {
-  static const char* const rows[] = {
-      "..............~..", ".@..o...o..~.....", "...o#..o.........", "..x.#..P...22....",
+  return StageRecordOf(ReadStageDrawing({
+      "..............~..", ".@..o...o..~.....", "...o3..o.........", "..x.3..P...22....",
       "..o.........21...", "....~~~.......T..", ".........o.......", "...==--,,........",
-  };
-  TStageRecord stage{};
-  stage.Floor.fill(fkGround);
-  int nextBlock = 2;
-  for (int row = 0; row < 8; ++row) {
-    for (int col = 0; col < BoardSize; ++col) {
-      int i = CellIndex(col, row);
-      switch (rows[row][col]) {
-        case '~': stage.Floor[i] = fkWater; break;
-        case 'x': stage.Floor[i] = fkMarked; break;
-        case 'P': stage.Floor[i] = fkPile; break;
-        case 'T': stage.Floor[i] = fkToilet; break;
-        case '=': stage.Floor[i] = fkCobbles; break;
-        case '-': stage.Floor[i] = fkPlanks; break;
-        case ',': stage.Floor[i] = fkGrass; break;
-        case '#': stage.Height[i] = 3; break;
-        case '1': stage.Height[i] = 1; break;
-        case '2': stage.Height[i] = 2; break;
-        case '@': stage.Object[i] = 1; break;
-        case 'o': stage.Object[i] = static_cast<std::uint8_t>(nextBlock++); break;
-        default: break;
-      }
-    }
-  }
-  return stage;
+  }));
 }
 
 void Check(THeadlessSession& session, int frame) {
@@ -62,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One session for the whole run, reset for each input (as new, without building it again).
   static THeadlessSession session;
   session.Reset();
-  SelectedLevel = 0;
-  SelectedStage = 1;
+  session.Game().SelectedLevel = 0;
+  session.Game().SelectedStage = 1;
   std::size_t at = 1;
   if (size - at >= sizeof(TStageRecord)) {
     std::memcpy(&session.Map().Stages[1], data + at, sizeof(TStageRecord));
@@ -73,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string commands(reinterpret_cast<const char*>(data + at), std::min(size - at, MaxCommands));
   session.Start();
-  WalkFrame = 1 + data[0] % MaxWalkFrame;
+  session.Game().WalkFrame = 1 + data[0] % MaxWalkFrame;
   Check(session, 0);
 
   TSystem& system = session.System();
@@ -82,9 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   system.CommandWait = 0;
   system.Commands = commands + '$';
   // Each command lasts at most a move or a push's wait; a slide crosses the board at most once.
-  const int limit = static_cast<int>(commands.size() + 2) * (WalkFrame + 2) + BoardSize * WalkFrame + 64;
+  const int walkFrame = session.Game().WalkFrame;
+  const int limit = static_cast<int>(commands.size() + 2) * (walkFrame + 2) + BoardSize * walkFrame + 64;
   for (int frame = 1; frame <= limit; ++frame) {
-    TickObjects();
+    TickObjects(session.Game());
     if (session.Map().Cleared) return 0;
     Check(session, frame);
     if (!system.ReplayOn && !session.AnyMoving()) return 0;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz/common/FuzzSupport.h"
-#include "game/launcher/Media.h"
+#include "game/host/Media.h"
 
 namespace {
 bool HasMidiHeader(const std::uint8_t* data, std::size_t size) {

@@ -73,7 +73,7 @@ void CheckSolver(THeadlessSession& session) {
   if (result.Status != ssSolved) return;
   std::string commands = PlanCommands(board, result);
   if (commands.empty()) return;  // a plan the playback cannot be made to follow is reported, not played
-  WalkFrame = 3;
+  session.Game().WalkFrame = 3;
   fuzz::Require(ReplayStage(session, 1, commands, MaxFrames).Cleared, "a solver's plan does not clear its stage");
 }
 }  // namespace
@@ -82,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < Prefix + sizeof(TStageRecord)) return 0;
   THeadlessSession& session = Session();
   session.Reset();
-  SelectedLevel = 0;
-  SelectedStage = 1;
+  session.Game().SelectedLevel = 0;
+  session.Game().SelectedStage = 1;
   std::memcpy(&session.Map().Stages[1], data + Prefix, sizeof(TStageRecord));
   session.Start();
   CheckWalk(session, data[0] % BoardSize, data[1] % BoardSize);

@@ -64,12 +64,12 @@ void ReadEveryStage(const std::string& file, const std::string& text) {
 void ShowAndPlay(std::size_t size) {
   static THeadlessSession session;  // one for the run, reset for each input
   session.Reset();
-  SelectedLevel = 1 + static_cast<int>(size % 5);
-  SelectedStage = 1;
+  session.Game().SelectedLevel = 1 + static_cast<int>(size % 5);
+  session.Game().SelectedStage = 1;
   session.Start();
   session.System().ShowSolution();
   for (int frame = 1; frame <= MaxFrames; ++frame) {
-    TickObjects();
+    TickObjects(session.Game());
     if (session.Map().Cleared) return;
     std::string fault = CheckBoard(session.System(), session.Map());
     if (!fault.empty()) fuzz::Fail("after frame " + std::to_string(frame) + ": " + fault);

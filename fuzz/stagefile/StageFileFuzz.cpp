@@ -23,7 +23,7 @@ namespace {
 THeadlessSession& Game() {
   static THeadlessSession* session = [] {
     auto* s = new THeadlessSession([] { return std::make_unique<TMemoryHost>(true, platform::PixelLayout::Rgb565); });
-    SelectedLevel = 0;
+    s->Game().SelectedLevel = 0;
     s->Start();
     return s;
   }();
@@ -82,7 +82,7 @@ bool TryFormat(const std::string& name, const std::string& input, int drawnStage
   if (drawnStage > 0) {
     game.Map().NextStage = drawnStage;
     game.Map().LoadStage();
-    DrawFrame(true, true);
+    DrawFrame(game.Game(), true, true);
   }
   // Saving goes through the disk and flushes it (some milliseconds each time), so only one input in
   // 64 (chosen by its bytes) makes the round trip; the loading and checking above is done for all.

@@ -7,9 +7,7 @@
 #include <filesystem>
 
 #include "game/core/GameHost.h"
-#include "game/objects/System.h"
-
-TMap* GameMap = nullptr;
+#include "game/core/Game.h"
 
 namespace {
 std::string& ProgramDirectoryStore() {
@@ -22,20 +20,6 @@ std::string& ProgramDirectoryStore() {
   return dir;
 }
 
-// A small deterministic generator, so that a given seed gives the same board
-// on every machine.
-class TRandom {
- public:
-  explicit TRandom(std::uint32_t seed) : State(seed * 2654435761u + 1) {}
-  // A number 0..range-1.
-  int Below(int range) {
-    State = State * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<int>((State >> 33) % static_cast<std::uint64_t>(range));
-  }
-
- private:
-  std::uint64_t State;
-};
 }  // namespace
 
 const std::string& ProgramDirectory() { return ProgramDirectoryStore(); }
@@ -64,7 +48,7 @@ void SetMakerString(TStageRecord& record, const std::string& name) {
 }
 
 void PutOnMap(const TMirage& object) {
-  GameMap->SetCell(ObjectLayer, object.Col, object.Row, static_cast<std::uint8_t>(object.Number));
+  object.Game->Map.SetCell(ObjectLayer, object.Col, object.Row, static_cast<std::uint8_t>(object.Number));
 }
 
 TMap::TMap() { ClearStages(); }
@@ -87,10 +71,12 @@ std::uint8_t TMap::GetCell(int layer, int col, int row) const {
     return static_cast<std::uint8_t>(code);
   }
   if (layer == ObjectLayer) {
+    if (!Game) return 0;
     int n = Board.Object[CellIndex(col, row)];
-    int count = std::min(ObjectCount, MaxObjects);
-    if (n >= 1 && n <= count && GameSystem->Objects[n]) return static_cast<std::uint8_t>(n);
-    if (n > ReservedBase && n <= count + ReservedBase && GameSystem->Objects[n - ReservedBase])
+    int count = std::min(Game->ObjectCount, MaxObjects);
+    const auto& objects = Game->System.Objects;
+    if (n >= 1 && n <= count && objects[n]) return static_cast<std::uint8_t>(n);
+    if (n > ReservedBase && n <= count + ReservedBase && objects[n - ReservedBase])
       return static_cast<std::uint8_t>(n);
     return 0;
   }
@@ -110,8 +96,7 @@ bool TMap::BlockCanEnter(int fromCol, int fromRow, int toCol, int toRow) const {
 
 bool TMap::FigureCanEnter(int fromCol, int fromRow, int toCol, int toRow) const {
   if (!BlockCanEnter(fromCol, fromRow, toCol, toRow)) return false;
-  auto kind = GetCell(FloorLayer, toCol, toRow);
-  return kind != fkWater && kind != fkMarked && kind != fkPile;
+  return FloorRules(GetCell(FloorLayer, toCol, toRow)).FigureMayEnter;
 }
 
 void TMap::StartLevel(std::uint32_t level, std::uint32_t stage) {
@@ -125,13 +110,15 @@ void TMap::StartLevel(std::uint32_t level, std::uint32_t stage) {
   }
   std::string name = ProgramDirectory() + "Stage" + std::to_string(level) + ".Map";
   if (!LoadStageFile(name)) {
-    std::uint32_t seed = GameHost ? GameHost->Now() : static_cast<std::uint32_t>(std::time(nullptr));
+    std::uint32_t seed = Game && Game->Host ? Game->Host->Now() : static_cast<std::uint32_t>(std::time(nullptr));
     FillRandomBoard(seed);
   }
 }
 
 void TMap::FillRandomBoard(std::uint32_t seed) {
-  TRandom random(seed);
+  TRandom alone(seed);
+  TRandom& random = Game ? Game->Random : alone;
+  random = TRandom(seed);
   Board = TBoard{};
   for (int row = 0; row < BoardSize; ++row) {
     for (int col = 0; col < BoardSize; ++col) {
@@ -142,16 +129,19 @@ void TMap::FillRandomBoard(std::uint32_t seed) {
         Board.Height[CellIndex(col, row)] = static_cast<std::uint8_t>(random.Below(5));
     }
   }
-  GameSystem->DestroyAllObjects();
-  ObjectCount = 1;
-  PutOnMap(*GameSystem->CreateObject(GameSystem->PlayerNumber, 8, 8));
+  if (!Game) return;
+  Game->System.DestroyAllObjects();
+  Game->ObjectCount = 1;
+  PutOnMap(*Game->System.CreateObject(Game->System.PlayerNumber, 8, 8));
 }
 
 void TMap::LoadStage() {
-  GameSystem->ReplayOn = 0;
-  GameSystem->MoveLog.clear();
+  if (Game) {
+    Game->System.ReplayOn = 0;
+    Game->System.MoveLog.clear();
+  }
   if (NextStage < 1) NextStage = 1;
-  if (GameOptions.EditMode && NextStage > StageCount) NextStage = StageCount;
+  if (Game && Game->Options.EditMode && NextStage > StageCount) NextStage = StageCount;
   if (NextStage > StageCount) {
     SetFinished = 1;
     return;
@@ -161,8 +151,10 @@ void TMap::LoadStage() {
   Board.Height = stage.Height;
   Board.Object = stage.Object;
   MakerName = MakerString(stage);
-  CreateStageObjects(stage.Object);
-  PlaceMissingFigure();
+  if (Game) {  // a map that only holds a set has no objects
+    CreateStageObjects(stage.Object);
+    PlaceMissingFigure();
+  }
   Cleared = 0;
   SetFinished = 0;
   NextStage += 1;
@@ -173,8 +165,9 @@ void TMap::LoadStage() {
 // appears twice, the later cell wins and the earlier cell is emptied, so that no
 // cell names an object standing elsewhere.
 void TMap::CreateStageObjects(const TLayerBytes& stored) {
-  GameSystem->DestroyAllObjects();
-  ObjectCount = 1;
+  TSystem& system = Game->System;
+  system.DestroyAllObjects();
+  Game->ObjectCount = 1;
   for (int row = 0; row < BoardSize; ++row) {
     for (int col = 0; col < BoardSize; ++col) {
       int n = stored[CellIndex(col, row)];
@@ -183,10 +176,10 @@ void TMap::CreateStageObjects(const TLayerBytes& stored) {
         Board.Object[CellIndex(col, row)] = 0;
         continue;
       }
-      if (TCharacter* earlier = GameSystem->Character(n))
+      if (TCharacter* earlier = system.Character(n))
         Board.Object[CellIndex(earlier->Col, earlier->Row)] = 0;
-      GameSystem->CreateObject(n, col, row);
-      ObjectCount = std::max(ObjectCount, n);
+      system.CreateObject(n, col, row);
+      Game->ObjectCount = std::max(Game->ObjectCount, n);
     }
   }
 }
@@ -195,7 +188,7 @@ void TMap::CreateStageObjects(const TLayerBytes& stored) {
 // there, on the free cell nearest to the centre (row-major among equals), so
 // that no block is lost from the board.
 void TMap::PlaceMissingFigure() {
-  if (GameSystem->Player()) return;
+  if (Game->System.Player()) return;
   int bestCol = 8, bestRow = 8, bestDistance = 1 << 30;
   for (int row = 0; row < BoardSize; ++row) {
     for (int col = 0; col < BoardSize; ++col) {
@@ -208,7 +201,7 @@ void TMap::PlaceMissingFigure() {
       }
     }
   }
-  PutOnMap(*GameSystem->CreateObject(GameSystem->PlayerNumber, bestCol, bestRow));
+  PutOnMap(*Game->System.CreateObject(Game->System.PlayerNumber, bestCol, bestRow));
 }
 
 void TMap::ClearStages() {
@@ -234,8 +227,9 @@ void TMap::TurnBoard() {
     }
   }
   Board.Object.fill(0);
-  for (int n = 1; n <= ObjectCount && n <= MaxObjects; ++n) {
-    TCharacter* object = GameSystem->Character(n);
+  if (!Game) return;
+  for (int n = 1; n <= Game->ObjectCount && n <= MaxObjects; ++n) {
+    TCharacter* object = Game->System.Character(n);
     if (!object) continue;
     if (auto* person = dynamic_cast<TPerson*>(object)) {
       TPoint delta = person->FacingDelta();
@@ -249,8 +243,8 @@ void TMap::TurnBoard() {
     object->MoveRow = moveCol;
     PutOnMap(*object);
   }
-  for (int n = 1; n <= ObjectCount && n <= MaxObjects; ++n) {
-    TCharacter* object = GameSystem->Character(n);
+  for (int n = 1; n <= Game->ObjectCount && n <= MaxObjects; ++n) {
+    TCharacter* object = Game->System.Character(n);
     if (object && object->Moving)
       SetCell(ObjectLayer, object->Col + object->MoveCol, object->Row + object->MoveRow,
               static_cast<std::uint8_t>(object->Number + ReservedBase));

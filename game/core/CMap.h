@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class TGame;
 class TMirage;
 
 constexpr int BoardSize = 17;
@@ -19,6 +20,40 @@ enum TFloorKind : std::uint8_t {
   fkGrass = 0, fkPlanks = 1, fkCobbles = 2, fkGround = 3, fkWater = 4,
   fkFilledWater = 5, fkMarked = 6, fkPile = 7, fkToilet = 8
 };
+constexpr int FloorKindCount = 9;
+
+// What happens to a pushed block when it arrives on a floor kind.
+enum TBlockArrival : std::uint8_t {
+  baSlidesOn,  // it goes on to the next cell when it can
+  baSinks,     // it sinks and the floor becomes `Fills`
+  baTaken,     // it leaves the board; its number stays on the cell
+  baRests,     // it stops there and the stage is cleared
+};
+
+// The rules of one floor kind; heights and objects are judged apart from these.
+struct TFloorRules {
+  bool FigureMayEnter;   // the figure may step onto it
+  bool FigureTurnsOnly;  // a step toward it only turns the figure (never a step aside)
+  bool FigureClears;     // the figure stepping onto it clears the stage (and a walk ends there)
+  TBlockArrival Block;   // what a block arriving on it does
+  TFloorKind Fills;      // the floor a sunken block leaves
+};
+
+constexpr TFloorRules FloorRulesTable[FloorKindCount] = {
+    /* fkGrass       */ {true, false, false, baSlidesOn, fkGrass},
+    /* fkPlanks      */ {true, false, false, baSlidesOn, fkPlanks},
+    /* fkCobbles     */ {true, false, false, baSlidesOn, fkCobbles},
+    /* fkGround      */ {true, false, false, baSlidesOn, fkGround},
+    /* fkWater       */ {false, true, false, baSinks, fkFilledWater},
+    /* fkFilledWater */ {true, false, false, baSlidesOn, fkFilledWater},
+    /* fkMarked      */ {false, true, false, baSlidesOn, fkMarked},
+    /* fkPile        */ {false, false, false, baRests, fkPile},
+    /* fkToilet      */ {true, false, true, baTaken, fkToilet},
+};
+// A byte above the known kinds (a foreign file) is played as ground.
+constexpr const TFloorRules& FloorRules(int kind) {
+  return kind >= 0 && kind < FloorKindCount ? FloorRulesTable[kind] : FloorRulesTable[fkGround];
+}
 
 // Object numbers above this mark a cell reserved by a running move.
 constexpr int ReservedBase = 100;
@@ -66,7 +101,8 @@ class TMap {
   // Chooses the level's stage set and puts `stage` on the board; a built-in
   // level whose stage file cannot be opened gets a random board.
   void StartLevel(std::uint32_t level, std::uint32_t stage);
-  // Puts stage NextStage of the set into play, then advances NextStage.
+  // Puts stage NextStage of the set into play, then advances NextStage. A map without a
+  // game takes the board's bytes only.
   void LoadStage();
   // Empties every stage of the set.
   void ClearStages();
@@ -102,6 +138,8 @@ class TMap {
   std::uint8_t Cleared = 0;
   std::uint8_t SetFinished = 0;
   std::string MakerName;
+  // The game whose board this is; null for a map that only holds a stage set.
+  TGame* Game = nullptr;
 
  private:
   TLayerBytes& LayerBytes(int layer);
@@ -110,11 +148,8 @@ class TMap {
   void PlaceMissingFigure();
 };
 
-// Marks the object's cell with its number.
+// Marks the object's cell on its game's board with its number.
 void PutOnMap(const TMirage& object);
-
-// The stage map of the running program.
-extern TMap* GameMap;
 
 // The directory of the program file, ending with '/'; the built-in stage files
 // and the solution file are found there. Tests may point it elsewhere.

@@ -2,16 +2,12 @@
 #include "game/core/Driver.h"
 
 #include "game/core/CMap.h"
+#include "game/core/Game.h"
 #include "game/core/GameHost.h"
 #include "game/core/Keys.h"
+#include "game/core/MenuTable.h"
 #include "game/core/Texts.h"
-#include "game/objects/Board.h"
-#include "game/objects/HangulMenu.h"
-#include "game/objects/Hud.h"
-#include "game/objects/Input.h"
-#include "game/objects/System.h"
-
-TGameHost* GameHost = nullptr;
+#include "game/core/View.h"
 
 namespace {
 const char* TuneFor(int level) {
@@ -20,129 +16,119 @@ const char* TuneFor(int level) {
   return "HerTecno";
 }
 
-void CloseGame() {
-  GameSystem->GameState = gsPlay;
-  GameHost->CloseGameWindow();
+void CloseGame(TGame& game) {
+  game.System.GameState = gsPlay;
+  game.Host->CloseGameWindow();
 }
 
-void RunPlayCommand(int command) {
+void RunMenuCommand(TGame& game, TMenuCommand command) {
+  TMap& map = game.Map;
   switch (command) {
-    case 1: GameMap->NextStage -= 1; GameMap->LoadStage(); break;
-    case 2: GameMap->LoadStage(); break;
-    case 3: GameMap->TurnBoard(); break;
-    case 4: GameSystem->ShowSolution(); break;
-    case 5: CloseGame(); break;
-    default: break;
+    case mcRestartStage: map.NextStage -= 1; map.LoadStage(); break;
+    case mcNextStage: map.LoadStage(); break;
+    case mcPreviousStage: map.NextStage -= 2; map.LoadStage(); break;
+    case mcTurnBoard: map.TurnBoard(); break;
+    case mcShowSolution: game.System.ShowSolution(); break;
+    case mcStoreStage: map.StoreStage(map.NextStage - 1); break;
+    case mcEndGame: CloseGame(game); break;
   }
 }
 
-void RunEditCommand(int command) {
-  switch (command) {
-    case 1: GameMap->NextStage -= 1; GameMap->LoadStage(); break;
-    case 2: GameMap->NextStage -= 2; GameMap->LoadStage(); break;
-    case 3: GameMap->LoadStage(); break;
-    case 4: GameMap->StoreStage(GameMap->NextStage - 1); break;
-    case 5: CloseGame(); break;
-    default: break;
-  }
-}
-
-void PresentZoom(int t) {
-  TRect rect = ZoomRect(t, ScreenWidth, ScreenHeight);
-  GameHost->PresentFrame(&rect);
+void PresentZoom(TGame& game, int t) {
+  TRect rect = ZoomRect(t, game.ScreenWidth, game.ScreenHeight);
+  game.Host->PresentFrame(&rect);
 }
 
 }  // namespace
 
-void TickObjects() {
-  const int count = ObjectCount;
-  bool playback = GameSystem->ReplayOn != 0;
-  if (playback) GameSystem->PlaybackStep();
+void TickObjects(TGame& game) {
+  TSystem& system = game.System;
+  const int count = game.ObjectCount;
+  bool playback = system.ReplayOn != 0;
+  if (playback) system.PlaybackStep();
   for (int n = playback ? 2 : 1; n <= count; ++n) {
-    TCharacter* object = GameSystem->Character(n);
+    TCharacter* object = system.Character(n);
     if (!object) continue;
     object->Tick();
-    if (object->Removed) GameSystem->DestroyObject(n);
+    if (object->Removed) system.DestroyObject(n);
   }
-  if (playback && (!GameSystem->ReplayOn || GameMap->Cleared)) GameSystem->Following = 0;
+  if (playback && (!system.ReplayOn || game.Map.Cleared)) system.Following = 0;
 }
 
 namespace {
 
-void PlayFrame() {
-  DrawFrame(true, true);
-  TickObjects();
-  if (!GameMap->Cleared) return;
-  DrawFrame(true, true);
-  GameMap->LoadStage();
-  GameMap->Cleared = 0;
-  GameSystem->GameState = gsClearingZoom;
-  GameSystem->WipeStart = 0;
+void PlayFrame(TGame& game) {
+  DrawFrame(game, true, true);
+  TickObjects(game);
+  if (!game.Map.Cleared) return;
+  DrawFrame(game, true, true);
+  game.Map.LoadStage();
+  game.Map.Cleared = 0;
+  game.System.GameState = gsClearingZoom;
+  game.System.WipeStart = 0;
 }
 
-void MenuFrame() {
-  DrawFrame(false, false);
-  THangulMenu* menu = GameSystem->Menu.get();
-  int result = menu ? menu->HandleInput() : 0;
+void MenuFrame(TGame& game) {
+  DrawFrame(game, false, false);
+  int result = MenuInput(game);
   if (result < 0) {
-    menu->Draw();
-    UpdatePointer(false);
-    FinishFrame();
+    DrawMenu(game);
+    UpdatePointer(game, false);
+    FinishFrame(game);
     return;
   }
-  GameSystem->Menu.reset();
-  GameSystem->GameState = gsPlay;
-  if (GameOptions.EditMode)
-    RunEditCommand(result);
-  else
-    RunPlayCommand(result);
+  game.System.CloseMenu();
+  game.System.GameState = gsPlay;
+  const TMenuTable& table = MenuTable(game.Options.EditMode != 0);
+  if (result >= 1 && result <= MenuEntryCount)
+    RunMenuCommand(game, table[static_cast<std::size_t>(result) - 1].Command);
 }
 
-void OpeningZoomFrame() {
-  int t = ZoomMilliseconds - static_cast<int>(GameHost->Now() - GameSystem->WipeStart);
+void OpeningZoomFrame(TGame& game) {
+  int t = ZoomMilliseconds - static_cast<int>(game.Host->Now() - game.System.WipeStart);
   if (t > 0) {
-    PresentZoom(t);
-  } else if (GameMap->SetFinished) {
-    GameSystem->GameState = gsEnding;
-    GameSystem->WipeStart = 0;
+    PresentZoom(game, t);
+  } else if (game.Map.SetFinished) {
+    game.System.GameState = gsEnding;
+    game.System.WipeStart = 0;
   } else {
-    GameSystem->GameState = gsPlay;
+    game.System.GameState = gsPlay;
   }
 }
 
-void ShowClosingMessage() {
-  GameHost->FillBackSurface(0);
+void ShowClosingMessage(TGame& game) {
+  game.Host->FillBackSurface(0);
   std::string text = Wansung("와... 난 천재다...");
-  int x = (ScreenWidth - 8 * static_cast<int>(text.size())) / 2;
-  int y = (ScreenHeight - 16) / 2;
-  GameHost->PrintText(x, y, text, true, 0x00FFFFFF);
+  int x = (game.ScreenWidth - 8 * static_cast<int>(text.size())) / 2;
+  int y = (game.ScreenHeight - 16) / 2;
+  game.Host->PrintText(x, y, text, true, 0x00FFFFFF);
 }
 
-void ClearingZoomFrame() {
-  std::uint32_t now = GameHost->Now();
-  if (GameSystem->WipeStart == 0) {
-    GameSystem->WipeStart = now;
+void ClearingZoomFrame(TGame& game) {
+  std::uint32_t now = game.Host->Now();
+  if (game.System.WipeStart == 0) {
+    game.System.WipeStart = now;
     return;
   }
-  int t = static_cast<int>(now - GameSystem->WipeStart);
-  PresentZoom(t);
+  int t = static_cast<int>(now - game.System.WipeStart);
+  PresentZoom(game, t);
   if (t <= ZoomMilliseconds) return;
-  if (GameMap->SetFinished)
-    ShowClosingMessage();
+  if (game.Map.SetFinished)
+    ShowClosingMessage(game);
   else
-    DrawFrame(true, true);
-  GameSystem->GameState = gsOpeningZoom;
-  GameSystem->WipeStart = GameHost->Now();
+    DrawFrame(game, true, true);
+  game.System.GameState = gsOpeningZoom;
+  game.System.WipeStart = game.Host->Now();
 }
 
-void EndingFrame() {
-  std::uint32_t now = GameHost->Now();
-  if (GameSystem->WipeStart == 0) {
-    GameSystem->WipeStart = now;
+void EndingFrame(TGame& game) {
+  std::uint32_t now = game.Host->Now();
+  if (game.System.WipeStart == 0) {
+    game.System.WipeStart = now;
     return;
   }
-  GameHost->PresentFrame(nullptr);
-  if (now - GameSystem->WipeStart > static_cast<std::uint32_t>(EndingMilliseconds)) CloseGame();
+  game.Host->PresentFrame(nullptr);
+  if (now - game.System.WipeStart > static_cast<std::uint32_t>(EndingMilliseconds)) CloseGame(game);
 }
 }  // namespace
 
@@ -152,43 +138,44 @@ TRect ZoomRect(int t, int width, int height) {
   return TRect{dx, dy, dx + (width - 2 * dx), dy + (height - 2 * dy)};
 }
 
-void DrawFrame(bool pointer, bool finish) {
-  GameSystem->FrameNo += 1;
-  RenderBoard();
-  if (pointer) UpdatePointer(true);
-  if (finish) FinishFrame();
+void DrawFrame(TGame& game, bool pointer, bool finish) {
+  game.System.FrameNo += 1;
+  RenderBoard(game);
+  if (pointer) UpdatePointer(game, true);
+  if (finish) FinishFrame(game);
 }
 
 // A game always begins in play: a menu or transition left over from a game
 // closed in its middle (F12, an error) is dropped, and so is a click walk.
-void GameStartUp() {
-  GameSystem->GameState = gsPlay;
-  GameSystem->Menu.reset();
-  GameSystem->Following = 0;
-  GameSystem->WipeStart = 0;
+void GameStartUp(TGame& game) {
+  TSystem& system = game.System;
+  system.GameState = gsPlay;
+  system.CloseMenu();
+  system.Following = 0;
+  system.WipeStart = 0;
 
-  if (GameOptions.SoundOn) GameHost->PlayMusic(std::string(TuneFor(SelectedLevel)) + ".Mid");
-  if (GameOptions.EditMode) {
-    GameMap->StartLevel(0, static_cast<std::uint32_t>(SelectedStage));
+  if (game.Options.SoundOn) game.Host->PlayMusic(std::string(TuneFor(game.SelectedLevel)) + ".Mid");
+  if (game.Options.EditMode) {
+    game.Map.StartLevel(0, static_cast<std::uint32_t>(game.SelectedStage));
   } else {
-    if (SelectedLevel >= 1 && SelectedLevel <= 5) GameMap->ClearStages();
-    GameMap->StartLevel(static_cast<std::uint32_t>(SelectedLevel), static_cast<std::uint32_t>(SelectedStage));
+    if (game.SelectedLevel >= 1 && game.SelectedLevel <= 5) game.Map.ClearStages();
+    game.Map.StartLevel(static_cast<std::uint32_t>(game.SelectedLevel), static_cast<std::uint32_t>(game.SelectedStage));
   }
-  BuildSpriteTables();
-  for (int key = 1; key <= vk::Last; ++key) GameHost->AsyncKeyState(key);
+  BuildSpriteTables(game);
+  for (int key = 1; key <= vk::Last; ++key) game.Host->AsyncKeyState(key);
 }
 
-void GameFrame() {
-  switch (GameSystem->GameState) {
-    case gsPlay: PlayFrame(); break;
-    case gsMenu: MenuFrame(); break;
-    case gsOpeningZoom: OpeningZoomFrame(); break;
-    case gsClearingZoom: ClearingZoomFrame(); break;
-    case gsEnding: EndingFrame(); break;
+void GameFrame(TGame& game) {
+  switch (game.System.GameState) {
+    case gsPlay: PlayFrame(game); break;
+    case gsMenu: MenuFrame(game); break;
+    case gsOpeningZoom: OpeningZoomFrame(game); break;
+    case gsClearingZoom: ClearingZoomFrame(game); break;
+    case gsEnding: EndingFrame(game); break;
   }
 }
 
-void GameShutDown() {
-  GameSystem->DestroyAllObjects();
-  if (GameOptions.SoundOn) GameHost->CloseMusic();
+void GameShutDown(TGame& game) {
+  game.System.DestroyAllObjects();
+  if (game.Options.SoundOn) game.Host->CloseMusic();
 }

@@ -3,18 +3,20 @@
 
 #include "game/core/Geometry.h"
 
+class TGame;
+
 // Starts a game: music, the stage set and first stage, the sprite tables, and
 // drops key presses made before the game began.
-void GameStartUp();
+void GameStartUp(TGame& game);
 // One frame of the state machine (play, menu, the two zooms, the ending).
-void GameFrame();
+void GameFrame(TGame& game);
 // Ends a game: frees the objects and closes the music.
-void GameShutDown();
+void GameShutDown(TGame& game);
 // The object updates of one play frame: the playback (or the figure's keys)
 // first, then every object in number order; removed objects are destroyed.
-void TickObjects();
+void TickObjects(TGame& game);
 // Draws the board (FrameNo + 1), then optionally the pointer and the frame's end.
-void DrawFrame(bool pointer, bool finish);
+void DrawFrame(TGame& game, bool pointer, bool finish);
 // The centred source rectangle of a zoom transition t milliseconds from full size.
 TRect ZoomRect(int t, int width, int height);
 

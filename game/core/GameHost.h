@@ -58,6 +58,3 @@ class TGameHost {
   std::int32_t FrameCount = -50;
   std::uint32_t ActivationTick = 0;
 };
-
-// The host of the running game; set by whoever runs it.
-extern TGameHost* GameHost;

@@ -40,35 +40,26 @@ THeadlessSession::THeadlessSession(THostFactory makeHost) : MakeHost(std::move(m
 
 void THeadlessSession::Reset() {
   Stop();
-  if (SystemObject) SystemObject->DestroyAllObjects();
-  SystemObject = std::make_unique<TSystem>();
-  MapObject = std::make_unique<TMap>();
   HostObject = MakeHost ? MakeHost() : std::make_unique<THeadlessHost>();
+  GameObject = std::make_unique<TGame>();
   Started = false;
   Stopped = false;
-  ResetGlobals();
-  GameOptions.SoundOn = 0;
-  GameOptions.FrameSync = 0;
-  GameOptions.HighResolution = 0;
-  GameSystem = SystemObject.get();
-  GameMap = MapObject.get();
-  GameHost = HostObject.get();
+  GameObject->Options.SoundOn = 0;
+  GameObject->Options.FrameSync = 0;
+  GameObject->Options.HighResolution = 0;
+  GameObject->Host = HostObject.get();
 }
 
 THeadlessSession::~THeadlessSession() {
   Stop();
-  SystemObject->DestroyAllObjects();
-  // Another session made since may own the globals now.
-  if (GameSystem == SystemObject.get()) GameSystem = nullptr;
-  if (GameMap == MapObject.get()) GameMap = nullptr;
-  if (GameHost == HostObject.get()) GameHost = nullptr;
+  GameObject.reset();
 }
 
 void THeadlessSession::Start() {
-  ScreenWidth = GameOptions.HighResolution ? 800 : 640;
-  ScreenHeight = GameOptions.HighResolution ? 600 : 480;
-  HostObject->BeforeGameStart();
-  GameStartUp();
+  GameObject->ScreenWidth = GameObject->Options.HighResolution ? 800 : 640;
+  GameObject->ScreenHeight = GameObject->Options.HighResolution ? 600 : 480;
+  HostObject->BeforeGameStart(*GameObject);
+  GameStartUp(*GameObject);
   Started = true;
   Stopped = false;
 }
@@ -76,7 +67,7 @@ void THeadlessSession::Start() {
 int THeadlessSession::RunFrames(int n) {
   int run = 0;
   while (run < n && Running()) {
-    GameFrame();
+    GameFrame(*GameObject);
     ++run;
     HostObject->Clock += MsPerFrame;
     if (HostObject->CloseRequested) Stop();
@@ -86,13 +77,13 @@ int THeadlessSession::RunFrames(int n) {
 
 void THeadlessSession::Stop() {
   if (!Started || Stopped) return;
-  GameShutDown();
+  GameShutDown(*GameObject);
   HostObject->AfterGameStop();
   Stopped = true;
 }
 
 bool THeadlessSession::AnyMoving() {
   for (int n = 1; n <= MaxObjects; ++n)
-    if (TCharacter* object = SystemObject->Character(n); object && object->Moving) return true;
+    if (TCharacter* object = GameObject->System.Character(n); object && object->Moving) return true;
   return false;
 }

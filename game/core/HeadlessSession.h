@@ -12,7 +12,7 @@
 
 #include "game/core/CMap.h"
 #include "game/core/GameHost.h"
-#include "game/objects/System.h"
+#include "game/core/Game.h"
 
 class THeadlessHost : public TGameHost {
  public:
@@ -38,8 +38,8 @@ class THeadlessHost : public TGameHost {
   void MovePointer(TPoint p) { Pointer = p; }
 
   // --- The game's start and end, around GameStartUp and GameShutDown; a host
-  // that draws for real sets its display up and tears it down here.
-  virtual void BeforeGameStart() {}
+  // that draws for real sets its display up (at the game's screen size) and tears it down here.
+  virtual void BeforeGameStart(const TGame& /*game*/) {}
   virtual void AfterGameStop() {}
 
   // --- TGameHost.
@@ -80,26 +80,26 @@ class THeadlessHost : public TGameHost {
 
 class THeadlessSession {
  public:
-  // Installs a fresh game-wide state, stage map and host as the globals, and
-  // puts every option global back to its start value, but with sound, frame
-  // synchronisation and high resolution off (moves last WalkFrame = 3 ticks on
-  // a 640 x 480 view).
+  // Owns a fresh game and its host: every option at its start value, but with sound,
+  // frame synchronisation and high resolution off (moves last WalkFrame = 3 ticks on a
+  // 640 x 480 view). Sessions are independent: several can play side by side.
   // makeHost makes the host of every game (a THeadlessHost when not given).
   using THostFactory = std::function<std::unique_ptr<THeadlessHost>()>;
   explicit THeadlessSession(THostFactory makeHost = nullptr);
-  // Shuts a running game down and uninstalls the globals.
+  // Shuts a running game down.
   ~THeadlessSession();
   // Shuts a running game down and starts over as if freshly made.
   void Reset();
   THeadlessSession(const THeadlessSession&) = delete;
   THeadlessSession& operator=(const THeadlessSession&) = delete;
 
-  TMap& Map() { return *MapObject; }
-  TSystem& System() { return *SystemObject; }
+  TGame& Game() { return *GameObject; }
+  TMap& Map() { return GameObject->Map; }
+  TSystem& System() { return GameObject->System; }
   THeadlessHost& Host() { return *HostObject; }
 
-  // Starts a game (GameStartUp) with the current option globals; the screen
-  // size follows GameOptions.HighResolution as in the game window.
+  // Starts a game (GameStartUp) with the game's options; the screen size follows
+  // Options.HighResolution as in the game window.
   void Start();
   // Runs up to n frames, advancing the clock by MsPerFrame after each; stops
   // early and shuts the game down when the game window was closed. Returns the
@@ -110,15 +110,14 @@ class THeadlessSession {
   bool Running() const { return Started && !Stopped; }
 
   // Reads of the board and the objects.
-  TPerson* Figure() { return SystemObject->Player(); }
-  TCharacter* Object(int n) { return SystemObject->Character(n); }
+  TPerson* Figure() { return GameObject->System.Player(); }
+  TCharacter* Object(int n) { return GameObject->System.Character(n); }
   bool AnyMoving();
 
   std::uint32_t MsPerFrame = 16;
 
  private:
-  std::unique_ptr<TSystem> SystemObject;
-  std::unique_ptr<TMap> MapObject;
+  std::unique_ptr<TGame> GameObject;
   std::unique_ptr<THeadlessHost> HostObject;
   THostFactory MakeHost;
   bool Started = false;

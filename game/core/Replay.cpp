@@ -18,7 +18,7 @@ TReplayResult ReplayStage(THeadlessSession& session, int stage, const std::strin
 
   TReplayResult result;
   while (result.Frames < maxFrames) {
-    TickObjects();
+    TickObjects(session.Game());
     ++result.Frames;
     if (map.Cleared) {
       result.Cleared = true;

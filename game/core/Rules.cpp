@@ -1,13 +1,14 @@
 // The move and push rules: walking, stepping aside, sliding, sinking, toilets, piles.
 #include "game/core/CMap.h"
-#include "game/objects/System.h"
+#include "game/core/Direction.h"
+#include "game/core/Game.h"
 
 namespace {
 // Starts a move of `object` toward (dc, dr): reserves the destination.
 void BeginMove(TCharacter& object, std::int32_t dc, std::int32_t dr) {
   object.MoveCol = dc;
   object.MoveRow = dr;
-  GameMap->SetCell(ObjectLayer, object.Col + dc, object.Row + dr,
+  object.Game->Map.SetCell(ObjectLayer, object.Col + dc, object.Row + dr,
                    static_cast<std::uint8_t>(object.Number + ReservedBase));
   object.StepCount = 0;
   object.Moving = 1;
@@ -19,44 +20,45 @@ void TCharacter::TryMove(std::int32_t dc, std::int32_t dr) {
   MoveCol = 0;
   MoveRow = 0;
   if (!OnBoard(Col + dc, Row + dr)) return;
-  if (GameMap->BlockCanEnter(Col, Row, Col + dc, Row + dr)) BeginMove(*this, dc, dr);
+  if (Game->Map.BlockCanEnter(Col, Row, Col + dc, Row + dr)) BeginMove(*this, dc, dr);
 }
 
 void TCharacter::Step() {
   if (!Moving) return;
   StepCount += IsPlayer ? 1 : 2;
-  if (StepCount < WalkFrame) return;
+  if (StepCount < Game->WalkFrame) return;
 
-  GameMap->SetCell(ObjectLayer, Col, Row, 0);
+  TMap& map = Game->Map;
+  map.SetCell(ObjectLayer, Col, Row, 0);
   Col += MoveCol;
   Row += MoveRow;
-  GameMap->SetCell(ObjectLayer, Col, Row, static_cast<std::uint8_t>(Number));
+  map.SetCell(ObjectLayer, Col, Row, static_cast<std::uint8_t>(Number));
   Moving = 0;
   StepCount = 0;
 
-  auto kind = GameMap->GetCell(FloorLayer, Col, Row);
+  const TFloorRules& floor = FloorRules(map.GetCell(FloorLayer, Col, Row));
   if (IsPlayer) {
     MoveCol = 0;
     MoveRow = 0;
-    if (kind == fkToilet) GameMap->Cleared = 1;
+    if (floor.FigureClears) map.Cleared = 1;
     return;
   }
-  switch (kind) {
-    case fkWater:  // the block sinks and fills the water
-      GameMap->SetCell(ObjectLayer, Col, Row, 0);
-      GameMap->SetCell(FloorLayer, Col, Row, fkFilledWater);
+  switch (floor.Block) {
+    case baSinks:  // the block sinks and fills the water
+      map.SetCell(ObjectLayer, Col, Row, 0);
+      map.SetCell(FloorLayer, Col, Row, floor.Fills);
       Removed = 1;
       MoveCol = MoveRow = 0;
       break;
-    case fkToilet:  // the block is taken; its number stays on the cell
+    case baTaken:  // the block is taken; its number stays on the cell
       Removed = 1;
       MoveCol = MoveRow = 0;
       break;
-    case fkPile:
+    case baRests:
       MoveCol = MoveRow = 0;
-      GameMap->Cleared = 1;
+      map.Cleared = 1;
       break;
-    default:  // slide on when the next cell can be entered
+    case baSlidesOn:  // slide on when the next cell can be entered
       TryMove(MoveCol, MoveRow);
       break;
   }
@@ -69,22 +71,23 @@ void TPerson::TryMove(std::int32_t dc, std::int32_t dr) {
   MoveCol = 0;
   MoveRow = 0;
 
-  auto kind = GameMap->GetCell(FloorLayer, toCol, toRow);
-  if (GameMap->GetCell(ObjectLayer, toCol, toRow) != 0 || kind == fkWater || kind == fkMarked) {
+  const TMap& map = Game->Map;
+  if (map.GetCell(ObjectLayer, toCol, toRow) != 0 ||
+      FloorRules(map.GetCell(FloorLayer, toCol, toRow)).FigureTurnsOnly) {
     FaceToward(dc, dr);
     return;
   }
 
   bool found = false;
   std::int32_t m = 0, n = 0;
-  if (GameMap->FigureCanEnter(Col, Row, toCol, toRow)) {
+  if (map.FigureCanEnter(Col, Row, toCol, toRow)) {
     m = dc, n = dr, found = true;
   } else {
     // Step aside along a raised cell or a pile when the way opens diagonally.
     const TPoint sides[2] = {{-dr, dc}, {dr, -dc}};
     for (const TPoint& side : sides) {
-      if (GameMap->FigureCanEnter(Col, Row, Col + side.X, Row + side.Y) &&
-          GameMap->FigureCanEnter(Col, Row, Col + side.X + dc, Row + side.Y + dr)) {
+      if (map.FigureCanEnter(Col, Row, Col + side.X, Row + side.Y) &&
+          map.FigureCanEnter(Col, Row, Col + side.X + dc, Row + side.Y + dr)) {
         m = side.X, n = side.Y, found = true;
         break;
       }
@@ -106,24 +109,17 @@ void TPerson::Step() {
 }
 
 void TPerson::FaceToward(std::int32_t dc, std::int32_t dr) {
-  if (dr < 0) Facing = 2;
-  if (dr > 0) Facing = 1;
-  if (dc < 0) Facing = 0;
-  if (dc > 0) Facing = 3;
+  if (dr < 0) Facing = FacingOf(dirRowDown);
+  if (dr > 0) Facing = FacingOf(dirRowUp);
+  if (dc < 0) Facing = FacingOf(dirColumnDown);
+  if (dc > 0) Facing = FacingOf(dirColumnUp);
 }
 
-TPoint TPerson::FacingDelta() const {
-  switch (Facing) {
-    case 0: return {-1, 0};
-    case 1: return {0, 1};
-    case 2: return {0, -1};
-    default: return {1, 0};
-  }
-}
+TPoint TPerson::FacingDelta() const { return DeltaOf(DirectionOfFacing(Facing)); }
 
 void TPerson::Animate() {
   AnimTicks += 1;
-  if (AnimTicks < FaceCount) return;
+  if (AnimTicks < Game->FaceCount) return;
   AnimFrame += AnimDir;
   if (AnimDir > 0 && AnimFrame >= 3) AnimFrame = 0;
   if (AnimDir <= 0 && AnimFrame < 0) AnimFrame = 2;

@@ -14,10 +14,11 @@
 #include <fstream>
 
 #include "game/core/CMap.h"
+#include "game/core/Direction.h"
 #include "game/core/Errors.h"
 #include "game/core/GameHost.h"
 #include "game/core/Keys.h"
-#include "game/objects/System.h"
+#include "game/core/Game.h"
 #include "platform/Files.h"
 
 namespace {
@@ -31,15 +32,6 @@ bool IsSectionHeader(const std::string& line) {
   for (std::size_t i = 1; i + 1 < line.size(); ++i)
     if (!IsDigit(line[i])) return false;
   return true;
-}
-
-TPoint MoveDelta(char c) {
-  switch (c) {
-    case '8': return {1, 0};
-    case '2': return {-1, 0};
-    case '4': return {0, -1};
-    default: return {0, 1};  // '6'
-  }
 }
 }  // namespace
 
@@ -112,7 +104,8 @@ void AppendMoveLog(const std::string& fileName, int stage, const std::string& mo
 }
 
 void TSystem::PlaybackStep() {
-  if (KeyPressed(GameHost->KeyState(vk::Escape)) || KeyPressed(GameHost->KeyState(vk::RButton))) {
+  TGameHost& host = *Game->Host;
+  if (KeyPressed(host.KeyState(vk::Escape)) || KeyPressed(host.KeyState(vk::RButton))) {
     ReplayOn = 0;
     return;
   }
@@ -126,41 +119,46 @@ void TSystem::PlaybackStep() {
     return;
   }
   CommandPos += 1;
-  char c = CommandPos <= static_cast<std::int32_t>(Commands.size()) ? Commands[CommandPos - 1] : '$';
-  switch (c) {
-    case '$':
-      ReplayOn = 0;
-      break;
-    case '8': case '2': case '4': case '6':
-      if (figure) {
-        TPoint delta = MoveDelta(c);
-        figure->TryMove(delta.X, delta.Y);
-      }
-      break;
-    case '#':
-      if (TCharacter* object = ObjectInFront()) {
-        TPoint delta = figure->FacingDelta();
-        object->TryMove(delta.X, delta.Y);
-      }
-      CommandWait = WalkFrame + 1;
-      break;
-    default:
-      break;
+  RunCommand(CommandPos <= static_cast<std::int32_t>(Commands.size()) ? Commands[CommandPos - 1] : '$', csPlayback);
+}
+
+void TSystem::RunCommand(char command, TCommandSource source) {
+  const bool live = source == csKeys;
+  TPerson* figure = Player();
+  if (command == '$') {
+    ReplayOn = 0;
+  } else if (std::optional<TDirection> direction = DirectionOfDigit(command)) {
+    if (figure) {
+      TPoint delta = DeltaOf(*direction);
+      figure->TryMove(delta.X, delta.Y);
+    }
+    if (live) MoveLog += command;
+  } else if (command == '#') {
+    if (TCharacter* object = ObjectInFront()) {
+      if (live && Game->Options.SoundOn) Game->Host->PlaySound("Push.Wav");
+      TPoint delta = figure->FacingDelta();
+      object->TryMove(delta.X, delta.Y);
+    }
+    if (live)
+      MoveLog += command;
+    else
+      CommandWait = Game->WalkFrame + 1;
   }
 }
 
 void TSystem::ShowSolution() {
-  if (SelectedLevel < 1 || SelectedLevel > 5) return;
+  if (Game->SelectedLevel < 1 || Game->SelectedLevel > 5) return;
   std::string fileName = ProgramDirectory() + "AutoSol.Txt";
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) return;
   // The file is read before the stage is touched, so a broken one leaves the game as it was.
   TSolutionFile solutions = ReadSolutionFile(fileName);
-  GameMap->NextStage -= 1;
-  GameMap->LoadStage();
+  TMap& map = Game->Map;
+  map.NextStage -= 1;
+  map.LoadStage();
   ReplayOn = 1;
   CommandPos = 0;
   CommandWait = 0;
-  Commands = solutions.Line(GameMap->Level, GameMap->NextStage - 1);
+  Commands = solutions.Line(map.Level, map.NextStage - 1);
   Commands += '$';
 }

@@ -60,7 +60,7 @@ struct TWorkBoard {
   bool FigureMayEnter(int from, int to) const {
     auto k = Floor[static_cast<std::size_t>(to)];
     return Height[static_cast<std::size_t>(to)] <= Height[static_cast<std::size_t>(from)] &&
-           !Block[static_cast<std::size_t>(to)] && k != fkWater && k != fkMarked && k != fkPile;
+           !Block[static_cast<std::size_t>(to)] && FloorRules(k).FigureMayEnter;
   }
 
   // Follows the block in front of the figure on `figure` pushed toward d cell by
@@ -81,11 +81,11 @@ struct TWorkBoard {
       }
       cell = next;
       enter(cell);
-      switch (Floor[static_cast<std::size_t>(cell)]) {
-        case fkWater: end = seSinks; return cell;
-        case fkToilet: end = seTaken; return cell;
-        case fkPile: end = seOnPile; return cell;
-        default: break;
+      switch (FloorRules(Floor[static_cast<std::size_t>(cell)]).Block) {
+        case baSinks: end = seSinks; return cell;
+        case baTaken: end = seTaken; return cell;
+        case baRests: end = seOnPile; return cell;
+        case baSlidesOn: break;
       }
     }
   }
@@ -109,7 +109,7 @@ struct TWorkBoard {
     Block[static_cast<std::size_t>(slide.Lane.front())] = 0;
     auto last = static_cast<std::size_t>(slide.Lane.back());
     if (slide.End == seSinks)
-      Floor[last] = fkFilledWater;
+      Floor[last] = FloorRules(Floor[last]).Fills;
     else if (slide.End == seRests || slide.End == seOnPile)
       Block[last] = 1;
   }
@@ -129,7 +129,7 @@ struct TWalk {
     Count = 1;
     for (int i = 0; i < Count; ++i) {
       int cell = Order[static_cast<std::size_t>(i)];
-      if (i > 0 && board.Floor[static_cast<std::size_t>(cell)] == fkToilet) continue;
+      if (i > 0 && FloorRules(board.Floor[static_cast<std::size_t>(cell)]).FigureClears) continue;
       for (int d = 0; d < 4; ++d) {
         int next = Neighbour(cell, d);
         if (next == NoCell || Distance[static_cast<std::size_t>(next)] >= 0 || !board.FigureMayEnter(cell, next)) continue;
@@ -201,7 +201,7 @@ class TSearch {
           continue;
         reach[static_cast<std::size_t>(next)] = true;
         auto kind = Start.Floor[static_cast<std::size_t>(next)];
-        if (kind != fkToilet && kind != fkPile) stack.push_back(next);
+        if (FloorRules(kind).Block != baTaken && FloorRules(kind).Block != baRests) stack.push_back(next);
       }
     }
     for (int cell : Start.Blocks) reach[static_cast<std::size_t>(cell)] = true;
@@ -209,11 +209,11 @@ class TSearch {
       if (!reach[static_cast<std::size_t>(cell)]) continue;
       auto kind = Start.Floor[static_cast<std::size_t>(cell)];
       bool startBlock = std::find(Start.Blocks.begin(), Start.Blocks.end(), cell) != Start.Blocks.end();
-      if (startBlock || (kind != fkToilet && kind != fkPile)) {
+      if (startBlock || (FloorRules(kind).Block != baTaken && FloorRules(kind).Block != baRests)) {
         SlotOf[static_cast<std::size_t>(cell)] = SlotCount++;
         SlotCell.push_back(cell);
       }
-      if (kind == fkWater) {
+      if (FloorRules(kind).Block == baSinks) {
         WaterOf[static_cast<std::size_t>(cell)] = WaterCount++;
         WaterCell.push_back(cell);
       }
@@ -252,8 +252,10 @@ class TSearch {
         int bit = std::countr_zero(bits);
         if (w < BlockWords)
           Work.Block[static_cast<std::size_t>(SlotCell[static_cast<std::size_t>(w * 64 + bit)])] = 1;
-        else
-          Work.Floor[static_cast<std::size_t>(WaterCell[static_cast<std::size_t>((w - BlockWords) * 64 + bit)])] = fkFilledWater;
+        else {
+          auto water = static_cast<std::size_t>(WaterCell[static_cast<std::size_t>((w - BlockWords) * 64 + bit)]);
+          Work.Floor[water] = FloorRules(Start.Floor[water]).Fills;
+        }
       }
   }
 
@@ -326,7 +328,7 @@ class TSearch {
     for (int i = 0; i < Walk.Count; ++i) {
       int cell = Walk.Order[static_cast<std::size_t>(i)];
       std::uint64_t walked = cost + static_cast<std::uint64_t>(Walk.Distance[static_cast<std::size_t>(cell)]);
-      if (board.Floor[static_cast<std::size_t>(cell)] == fkToilet) {
+      if (FloorRules(board.Floor[static_cast<std::size_t>(cell)]).FigureClears) {
         Goal(walked, index, {}, cell, open);
         continue;
       }
@@ -389,7 +391,7 @@ class TSearch {
 
 // The figure's facing as a direction of the command table: it starts facing
 // column - 1 ("2").
-constexpr int StartFacing = 1;
+constexpr int StartFacing = DirectionOfFacing(0);
 
 // What the playback will do, in order, for the timing checks.
 struct TAction {
@@ -415,7 +417,7 @@ std::vector<int> PlanWalk(const TWorkBoard& board, int from, int facing, int to,
     open.pop();
     if (c != cost[static_cast<std::size_t>(n)]) continue;
     int cell = n / 4;
-    if (cell == to || (cell != from && board.Floor[static_cast<std::size_t>(cell)] == fkToilet)) continue;
+    if (cell == to || (cell != from && FloorRules(board.Floor[static_cast<std::size_t>(cell)]).FigureClears)) continue;
     for (int d = 0; d < 4; ++d) {
       int next = Neighbour(cell, d);
       if (next == NoCell || !board.FigureMayEnter(cell, next)) continue;
@@ -635,14 +637,15 @@ std::string PlanCommands(const TSolverBoard& board, const TSolveResult& plan) {
 
 std::vector<int> FailingWalkFrames(THeadlessSession& session, int stage, const std::string& commands, int from, int to) {
   std::vector<int> failing;
-  const std::int32_t saved = WalkFrame;
+  std::int32_t& pace = session.Game().WalkFrame;
+  const std::int32_t saved = pace;
   for (int walkFrame = from; walkFrame <= to; ++walkFrame) {
-    WalkFrame = walkFrame;
+    pace = walkFrame;
     // Every command takes at most WalkFrame + 2 frames; the last slide may cross the board.
     int maxFrames = (static_cast<int>(commands.size()) + 2 * BoardSize) * (walkFrame + 2);
     if (!ReplayStage(session, stage, commands, maxFrames).Cleared) failing.push_back(walkFrame);
   }
-  WalkFrame = saved;
+  pace = saved;
   return failing;
 }
 

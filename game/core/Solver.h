@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/core/CMap.h"
+#include "game/core/Direction.h"
 
 class THeadlessSession;
 
@@ -24,10 +25,14 @@ struct TSolverBoard {
 // puts it, and numbers the loader drops are gone).
 TSolverBoard BoardOfStage(THeadlessSession& session, int stage);
 
-// The command digits and their (column, row) deltas: "8" (+1, 0), "2" (-1, 0),
-// "4" (0, -1), "6" (0, +1). Directions below are indexes into this table.
-constexpr char DirectionDigit[4] = {'8', '2', '4', '6'};
-constexpr int DirectionDelta[4][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
+// The command digits and their (column, row) deltas, indexed by TDirection: "8" (+1, 0),
+// "2" (-1, 0), "4" (0, -1), "6" (0, +1). Directions below are indexes into this table.
+constexpr char DirectionDigit[DirectionCount] = {DigitOf(dirColumnUp), DigitOf(dirColumnDown), DigitOf(dirRowDown),
+                                                 DigitOf(dirRowUp)};
+constexpr int DirectionDelta[DirectionCount][2] = {{DeltaOf(dirColumnUp).X, DeltaOf(dirColumnUp).Y},
+                                                   {DeltaOf(dirColumnDown).X, DeltaOf(dirColumnDown).Y},
+                                                   {DeltaOf(dirRowDown).X, DeltaOf(dirRowDown).Y},
+                                                   {DeltaOf(dirRowUp).X, DeltaOf(dirRowUp).Y}};
 
 // How a pushed block's slide ends.
 enum TSlideEnd : std::uint8_t { seRests, seSinks, seTaken, seOnPile };

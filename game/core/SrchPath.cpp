@@ -6,26 +6,19 @@
 #include <algorithm>
 
 #include "game/core/CMap.h"
+#include "game/core/Direction.h"
 
 namespace {
 constexpr std::uint8_t OriginMark = 5;
-// Neighbour offsets in visiting order, and the way code back to the cell visited from.
-struct TNeighbour {
-  int Dx, Dy;
-  std::uint8_t WayBack;
-};
-constexpr TNeighbour Neighbours[] = {{0, -1, 4}, {-1, 0, 3}, {1, 0, 2}, {0, 1, 1}};
+// Neighbours in visiting order: row - 1, column - 1, column + 1, row + 1.
+constexpr TDirection VisitOrder[] = {dirRowDown, dirColumnDown, dirColumnUp, dirRowUp};
 
 TPoint Follow(TPoint p, std::uint8_t way) {
-  switch (way) {
-    case 1: return {p.X, p.Y - 1};
-    case 2: return {p.X - 1, p.Y};
-    case 3: return {p.X + 1, p.Y};
-    default: return {p.X, p.Y + 1};
-  }
+  TPoint delta = DeltaOf(DirectionOfWay(way));
+  return {p.X + delta.X, p.Y + delta.Y};
 }
 
-char Digit(std::uint8_t way) { return "4286"[way - 1]; }
+char Digit(std::uint8_t way) { return DigitOf(DirectionOfWay(way)); }
 }  // namespace
 
 TSearchPath::TSearchPath(std::uint16_t width, std::uint16_t height, const std::uint8_t* cells)
@@ -62,12 +55,13 @@ std::optional<std::vector<std::uint8_t>> TSearchPath::SearchPath(TPoint start, T
       Queue.clear();
       return way;
     }
-    for (const TNeighbour& n : Neighbours) {
-      if (!Passable(x + n.Dx, y + n.Dy)) continue;
-      if (StepAllowed && !StepAllowed({x + n.Dx, y + n.Dy}, {x, y})) continue;
-      Marks[x + n.Dx][y + n.Dy] = n.WayBack;
-      Queue.push_back(x + n.Dx);
-      Queue.push_back(y + n.Dy);
+    for (TDirection d : VisitOrder) {
+      const TPoint n = DeltaOf(d);
+      if (!Passable(x + n.X, y + n.Y)) continue;
+      if (StepAllowed && !StepAllowed({x + n.X, y + n.Y}, {x, y})) continue;
+      Marks[x + n.X][y + n.Y] = WayOf(Opposite(d));  // the way back to the cell visited from
+      Queue.push_back(x + n.X);
+      Queue.push_back(y + n.Y);
     }
   }
   return std::nullopt;

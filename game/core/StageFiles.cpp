@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "game/core/CMap.h"
+#include "game/core/System.h"
 #include "game/core/Errors.h"
 #include "game/core/FileSave.h"
 #include "game/core/Texts.h"
-#include "game/objects/System.h"
 #include "platform/Files.h"
 
 namespace {

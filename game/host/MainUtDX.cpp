@@ -20,7 +20,7 @@
 #include "game/core/Driver.h"
 #include "game/core/Errors.h"
 #include "game/core/Keys.h"
-#include "game/launcher/Media.h"
+#include "game/host/Media.h"
 #include "game/objects/System.h"
 
 namespace {
@@ -73,11 +73,14 @@ QScreen* HomeScreen(const QWidget* parent) {
 }
 }  // namespace
 
-TBasic::TBasic(QWidget* parent) : QDialog(parent) {
-  ScreenWidth = GameOptions.HighResolution ? 800 : 640;
-  ScreenHeight = GameOptions.HighResolution ? 600 : 480;
+TBasic::TBasic(QWidget* parent, const TGame& game) : QDialog(parent), Game(game) {
+  Game.Host = this;
+  Game.ScreenWidth = Game.Options.HighResolution ? 800 : 640;
+  Game.ScreenHeight = Game.Options.HighResolution ? 600 : 480;
+  ScreenWidth = Game.ScreenWidth;
+  ScreenHeight = Game.ScreenHeight;
   AppActive = true;
-  FullScreen = GameOptions.FullScreen != 0;
+  FullScreen = Game.Options.FullScreen != 0;
   Clock.start();
   Hook.setSingleShot(true);
   Hook.setTimerType(Qt::PreciseTimer);
@@ -155,17 +158,16 @@ void TBasic::CentreOnScreen() {
 
 void TBasic::StartGame() {
   InhibitScreenSaver(true);
-  GameHost = this;
   DirectDrawHost->StartText();
   Started = true;
-  GameStartUp();
+  GameStartUp(Game);
 }
 
 void TBasic::StopGame() {
   if (!Started) return;
   Started = false;
   if (DirectDrawHost) DirectDrawHost->StopText();
-  GameShutDown();
+  GameShutDown(Game);
   Confinement.reset();
   InhibitScreenSaver(false);
 }
@@ -183,7 +185,7 @@ void TBasic::SetFrameHook(bool on) {
 
 double TBasic::TargetFrameRate() const {
   QScreen* shown = screen();
-  return FrameRateFor(GameOptions.FrameSync != 0, shown ? shown->refreshRate() : 0);
+  return FrameRateFor(Game.Options.FrameSync != 0, shown ? shown->refreshRate() : 0);
 }
 
 // One frame per period of the display: the timer wakes the loop when the next
@@ -205,7 +207,7 @@ void TBasic::FrameIfActive() {
   if (!(AppActive || !FullScreen) || !Started) return;
   try {
     KeepPointerConfined();
-    GameFrame();
+    GameFrame(Game);
   } catch (const std::exception& error) {
     AppException(error.what());
     return;
@@ -275,7 +277,6 @@ void TBasic::TearDown() {
   DirectDrawHost.reset();
   platform::DestroyWindow(Handle);
   Handle = nullptr;
-  if (GameHost == this) GameHost = nullptr;
   unsetCursor();
 }
 
@@ -505,7 +506,11 @@ void TBasic::InhibitScreenSaver(bool on) {
   }
 }
 
-void RunGameWindow(QWidget* parent) {
-  TBasic window(parent);
+void RunGameWindow(QWidget* parent, TGame& game) {
+  TBasic window(parent, game);
   window.exec();
+  window.StopGame();
+  // What the game left (the stage set, the pace) is the launcher's again.
+  game = window.Game;
+  game.Host = nullptr;
 }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/core/Game.h"
 #include "game/core/GameHost.h"
 #include "game/host/DirectDrawHost.h"
 #include "game/host/Presentation.h"
@@ -20,8 +21,9 @@
 
 class TBasic : public QDialog, public TGameHost {
  public:
-  // FormCreate: the screen size from the options, the window's frame and caption.
-  explicit TBasic(QWidget* parent = nullptr);
+  // FormCreate: the game to play (a copy of `game`, shown here), the screen size from its
+  // options, the window's frame and caption.
+  explicit TBasic(QWidget* parent = nullptr, const TGame& game = TGame());
   // DDFormDestroy.
   ~TBasic() override;
 
@@ -40,6 +42,9 @@ class TBasic : public QDialog, public TGameHost {
   void SetCursorPoint(TPoint point) override;
   void ConfinePointer(const TRect& area) override;
   std::uint32_t Now() override;
+
+  // The game this window plays.
+  TGame Game;
 
   // --- The host's own operations.
   void DDFormShow(bool exclusive);
@@ -120,4 +125,4 @@ class TBasic : public QDialog, public TGameHost {
 };
 
 // Runs one game in a new game window, modally, from the launcher.
-void RunGameWindow(QWidget* parent);
+void RunGameWindow(QWidget* parent, TGame& game);

@@ -15,8 +15,10 @@ TMemoryHost::~TMemoryHost() { AfterGameStop(); }
 
 // As the game window does on its first show: the display set up in the chosen
 // mode, then the text library with the plotter of the pixel kind.
-void TMemoryHost::BeforeGameStart() {
+void TMemoryHost::BeforeGameStart(const TGame& game) {
   AfterGameStop();
+  ScreenWidth = game.ScreenWidth;
+  ScreenHeight = game.ScreenHeight;
   if (FullScreen) {
     Device = std::make_unique<platform::Display>(DesktopWidth, DesktopHeight, platform::PixelLayout::Rgb32);
     Device->SetDepthLayout(Layout);

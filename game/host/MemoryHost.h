@@ -16,7 +16,7 @@ class TMemoryHost : public THeadlessHost {
   TMemoryHost(bool fullScreen, platform::PixelLayout layout);
   ~TMemoryHost() override;
 
-  void BeforeGameStart() override;
+  void BeforeGameStart(const TGame& game) override;
   void AfterGameStop() override;
   void DrawSprite(int x, int y, bool exact, const TRect& source, int surface) override;
   void PrintText(int x, int y, const std::string& text, bool outline, std::uint32_t colour) override;

@@ -84,7 +84,7 @@ void TImageSub::LoadPcx(const std::string& name, std::uint16_t xOffset, std::uin
   ReadPalette(file.File, fileName);
 
   std::uint8_t header[HeaderSize] = {};
-  if (std::fseek(file.File, 0, SEEK_SET) != 0) throw TPcxReadError(fileName + ": cannot seek to the header");
+  if (std::fseek(file.File, 0, SEEK_SET) != 0) throw TPcxReadError(fileName, "cannot seek to the header");
   std::size_t got = std::fread(header, 1, HeaderSize, file.File);
   if (got < 4 || header[0] != 10 || header[3] != 8) {
     if (Report.Beep) Report.Beep();
@@ -93,20 +93,20 @@ void TImageSub::LoadPcx(const std::string& name, std::uint16_t xOffset, std::uin
   auto word = [&](int at) { return static_cast<std::uint16_t>(header[at] | (header[at + 1] << 8)); };
   auto width = static_cast<std::uint16_t>(word(8) - word(4) + 1);
   auto height = static_cast<std::uint16_t>(word(10) - word(6) + 1);
-  Decode(file.File, width, height, xOffset, yOffset);
+  Decode(file.File, fileName, width, height, xOffset, yOffset);
   if (drawNow) DrawPixelByPixel();
 }
 
 void TImageSub::ReadPalette(std::FILE* file, const std::string& name) {
   std::uint8_t block[PaletteBlock];
-  if (std::fseek(file, 0, SEEK_END) != 0) throw TPcxReadError(name + ": cannot seek to the end");
+  if (std::fseek(file, 0, SEEK_END) != 0) throw TPcxReadError(name, "cannot seek to the end");
   long size = std::ftell(file);
   if (size < PaletteBlock)
-    throw TPcxReadError(name + ": read beyond end of file (" + std::to_string(size) +
-                        " bytes, shorter than the 769-byte palette block)");
+    throw TPcxReadError(name, "read beyond end of file (" + std::to_string(size) +
+                                  " bytes, shorter than the 769-byte palette block)");
   if (std::fseek(file, size - PaletteBlock, SEEK_SET) != 0 ||
       std::fread(block, 1, PaletteBlock, file) != PaletteBlock)
-    throw TPcxReadError(name + ": cannot read the palette block at offset " + std::to_string(size - PaletteBlock));
+    throw TPcxReadError(name, "cannot read the palette block", size - PaletteBlock);
   if (block[0] != PaletteMarker) return;  // no palette: the previous one stays
   for (int i = 0; i < 256; ++i) {
     const std::uint8_t* rgb = block + 1 + 3 * i;
@@ -115,10 +115,10 @@ void TImageSub::ReadPalette(std::FILE* file, const std::string& name) {
   }
 }
 
-void TImageSub::Decode(std::FILE* file, std::uint16_t width, std::uint16_t height, std::uint16_t xOffset,
+void TImageSub::Decode(std::FILE* file, const std::string& name, std::uint16_t width, std::uint16_t height, std::uint16_t xOffset,
                        std::uint16_t yOffset) {
   if (width == 0 || height == 0) return;
-  if (std::fseek(file, HeaderSize, SEEK_SET) != 0) throw TPcxReadError("cannot seek to the pixel data");
+  if (std::fseek(file, HeaderSize, SEEK_SET) != 0) throw TPcxReadError(name, "cannot seek to the pixel data", HeaderSize);
   auto put = [&](int column, int row, std::uint8_t value) {
     int x = column + xOffset, y = row + yOffset;
     if (column < width && x < FrameWidth && y < FrameHeight)

@@ -8,16 +8,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/core/Errors.h"
+
 class QImage;
 
 constexpr int FrameWidth = 640;
 constexpr int FrameHeight = 480;
 
 // A PCX file that is open but cannot be read far enough: shorter than its palette block, or a
-// seek or read that failed. The text names the file and what failed.
-class TPcxReadError : public std::runtime_error {
+// seek or read that failed. It names the file, what failed and, where known, the byte offset.
+class TPcxReadError : public TLoadError {
  public:
-  using std::runtime_error::runtime_error;
+  using TLoadError::TLoadError;
 };
 
 // How a TImageSub reports a file it cannot use. The defaults sound the desktop's beep and show
@@ -59,7 +61,7 @@ class TImageSub {
 
  private:
   void ReadPalette(std::FILE* file, const std::string& name);
-  void Decode(std::FILE* file, std::uint16_t width, std::uint16_t height, std::uint16_t xOffset,
-              std::uint16_t yOffset);
+  void Decode(std::FILE* file, const std::string& name, std::uint16_t width, std::uint16_t height,
+              std::uint16_t xOffset, std::uint16_t yOffset);
   void DrawPixelByPixel();
 };

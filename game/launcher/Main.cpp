@@ -1,4 +1,4 @@
-// Program entry: the game-wide state, the launcher as the main window, the event loop.
+// Program entry: the launcher as the main window (it holds the game), the event loop.
 #include <cstdio>
 
 #include <QApplication>
@@ -7,8 +7,8 @@
 
 #include "game/core/CMap.h"
 #include "game/host/MainUtDX.h"
-#include "game/launcher/DataFiles.h"
-#include "game/launcher/Media.h"
+#include "game/host/DataFiles.h"
+#include "game/host/Media.h"
 #include "game/launcher/Menu.h"
 #include "game/objects/System.h"
 
@@ -38,8 +38,6 @@ int main(int argc, char** argv) {
   const std::string data = ChooseDataDirectory(ProgramDirectory(), TOBRELLE_INSTALLED_DATA);
   SetProgramDirectory(data);
   SetDataFolder(data);
-  TSystem system;
-  GameSystem = &system;
   int result = 0;
   {
     TMenuForm launcher;
@@ -48,6 +46,5 @@ int main(int argc, char** argv) {
     result = QApplication::exec();
   }
   ShutDownAudio();
-  GameSystem = nullptr;
   return result;
 }

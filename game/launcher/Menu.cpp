@@ -222,7 +222,7 @@ TMenuDialogs DefaultMenuDialogs() {
   return d;
 }
 
-void GameWindowNotReady(QWidget* parent) { QMessageBox::information(parent, Caption, NotReadyText); }
+void GameWindowNotReady(QWidget* parent, TGame&) { QMessageBox::information(parent, Caption, NotReadyText); }
 
 TMenuForm::TMenuForm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(Caption);
@@ -247,7 +247,6 @@ TMenuForm::~TMenuForm() {
   // The grid is destroyed with the window's children, after this object has stopped being a
   // TMenuForm; clearing its items then emits itemChanged, which must not reach the handler.
   if (StageMakerGrid) StageMakerGrid->disconnect(this);
-  if (GameMap == MapObject.get()) GameMap = nullptr;
 }
 
 // Every command of the window, with its texts, shortcut, hint and handler.
@@ -436,8 +435,7 @@ void TMenuForm::FormShow() {
   ExclusiveCheckClick();
   SetGridCell(1, 0, MakerHeading);
   for (int row = 1; row <= StageCount; ++row) SetGridCell(0, row, QString::number(row));
-  MapObject = std::make_unique<TMap>();
-  GameMap = MapObject.get();
+  MapObject = &Game.Map;
   MarkSaved();
   FirstShow = false;
 }
@@ -446,12 +444,12 @@ void TMenuForm::DisplayHint(const QString& hint) { StatusPanel->setText(QStringL
 
 void TMenuForm::LevelSelectorChange() {
   int index = LevelSelector->currentIndex();
-  SelectedLevel = index >= 0 && index <= 4 ? index + 1 : 0;
+  Game.SelectedLevel = index >= 0 && index <= 4 ? index + 1 : 0;
 }
 
 void TMenuForm::StageSelectorChange() {
   int index = StageSelector->currentIndex();
-  if (index >= 0 && index < StageCount) SelectedStage = index + 1;
+  if (index >= 0 && index < StageCount) Game.SelectedStage = index + 1;
 }
 
 void TMenuForm::ExclusiveCheckClick() { PlaneGroup->setEnabled(ExclusiveCheck->isChecked()); }
@@ -460,19 +458,19 @@ void TMenuForm::ToolBarEditClick() {
   bool down = ToolBarEdit->isChecked();
   NormalPanel->setVisible(!down);
   EditPanel->setVisible(down);
-  GameOptions.EditMode = down ? 1 : 0;
+  Game.Options.EditMode = down ? 1 : 0;
 }
 
 void TMenuForm::SystemMenuStartClick() {
-  GameOptions.FullScreen = ExclusiveCheck->isChecked();
-  GameOptions.HighResolution = ResolutionCheck->isChecked();
-  GameOptions.FrameSync = FrameCheck->isChecked();
-  GameOptions.SoundOn = MidiCheck->isChecked();
+  Game.Options.FullScreen = ExclusiveCheck->isChecked();
+  Game.Options.HighResolution = ResolutionCheck->isChecked();
+  Game.Options.FrameSync = FrameCheck->isChecked();
+  Game.Options.SoundOn = MidiCheck->isChecked();
   LevelSelectorChange();
   StageSelectorChange();
   // Copied even while the group is disabled; the game window then uses the desktop's depth.
   BytesPerPixel = static_cast<std::uint16_t>(PlaneButtons->checkedId() + 1);
-  if (SelectedLevel == 0) {
+  if (Game.SelectedLevel == 0) {
     EditMenuLoadClick();
     if (LoadDialogTag == 0) return;
   }
@@ -483,9 +481,9 @@ void TMenuForm::SystemMenuStartClick() {
   // A game in play puts a built-in level's set in place of the user's; the user's set comes back
   // when the game window closes. Only the editor changes the set on purpose.
   std::optional<std::array<TStageRecord, StageCount + 1>> userSet;
-  if (MapObject && !GameOptions.EditMode) userSet = MapObject->Stages;
+  if (MapObject && !Game.Options.EditMode) userSet = MapObject->Stages;
   try {
-    if (RunGameWindow) RunGameWindow(this);
+    if (RunGameWindow) RunGameWindow(this, Game);
   } catch (const std::exception& error) {
     Dialogs.Warning(this, QString::fromUtf8(error.what()));
   }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "game/core/CMap.h"
+#include "game/core/Game.h"
 
 class QAction;
 class QButtonGroup;
@@ -64,7 +65,7 @@ struct TMenuDialogs {
 TMenuDialogs DefaultMenuDialogs();
 
 // Stands in for the game window until there is one: says so in a message box.
-void GameWindowNotReady(QWidget* parent);
+void GameWindowNotReady(QWidget* parent, TGame& game);
 
 class TMenuForm : public QMainWindow {
  public:
@@ -76,7 +77,8 @@ class TMenuForm : public QMainWindow {
   // Runs one game in the game window, modally: returns when that window has closed, for
   // whatever reason. parent is the (hidden) launcher. Errors it throws are shown in a box.
   // The default says that the game window is not ready yet; the program sets the real one.
-  std::function<void(QWidget* parent)> RunGameWindow = GameWindowNotReady;
+  // `game` is the launcher's game: the options and the stage chosen, and the stage set.
+  std::function<void(QWidget* parent, TGame& game)> RunGameWindow = GameWindowNotReady;
   TMenuDialogs Dialogs = DefaultMenuDialogs();
 
   // --- Handlers, named after their control and event.
@@ -84,7 +86,7 @@ class TMenuForm : public QMainWindow {
   void FormShow();
   // Shows a blank and the long hint of the control under the mouse in the status bar.
   void DisplayHint(const QString& hint);
-  // Start: copies the controls into the option globals, loads the user-defined set when that
+  // Start: copies the controls into the game's options, loads the user-defined set when that
   // level is chosen (a cancelled dialog starts nothing), hides the launcher, runs the game
   // window and shows the launcher again.
   void SystemMenuStartClick();
@@ -97,11 +99,11 @@ class TMenuForm : public QMainWindow {
   void ToolBarHelpClick() { HelpMenuHelpClick(); }
   // Opens the title window modally.
   void HelpMenuAboutClick();
-  // Shows the panel of the edit button's state and sets GameOptions.EditMode from it.
+  // Shows the panel of the edit button's state and sets Game.Options.EditMode from it.
   void ToolBarEditClick();
-  // SelectedLevel := index + 1 for the built-in levels, 0 for the user-defined set or none.
+  // Game.SelectedLevel := index + 1 for the built-in levels, 0 for the user-defined set or none.
   void LevelSelectorChange();
-  // SelectedStage := index + 1; no selection leaves it.
+  // Game.SelectedStage := index + 1; no selection leaves it.
   void StageSelectorChange();
   // The colour depth applies to full screen only: the group is enabled with the check box.
   void ExclusiveCheckClick();
@@ -138,7 +140,9 @@ class TMenuForm : public QMainWindow {
   QString GridCell(int column, int row) const;
   void SetGridCell(int column, int row, const QString& text);
   // The stage map of the whole game; null until the first show.
-  TMap* Map() const { return MapObject.get(); }
+  TMap* Map() const { return MapObject; }
+  // The game the launcher starts: its options, level and stage follow the controls.
+  TGame Game;
 
   // --- Components.
   QAction* SystemMenuStart;
@@ -194,7 +198,7 @@ class TMenuForm : public QMainWindow {
   bool SaveSet();
   void MarkSaved();
 
-  std::unique_ptr<TMap> MapObject;
+  TMap* MapObject = nullptr;  // Game.Map once shown
   // The set as last loaded, saved or reset: what the user would lose is the difference.
   std::array<TStageRecord, StageCount + 1> SavedStages{};
   QString LastRefusal;

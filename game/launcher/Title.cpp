@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "game/launcher/DataFiles.h"
+#include "game/host/DataFiles.h"
 #include "game/launcher/Faces.h"
 #include "textlib/Jamotype.h"
 #include "textlib/WS2JH.h"

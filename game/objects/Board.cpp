@@ -7,7 +7,7 @@
 #include "game/core/CMap.h"
 #include "game/core/GameHost.h"
 #include "game/objects/Sprites.h"
-#include "game/objects/System.h"
+#include "game/core/Game.h"
 
 namespace {
 constexpr int ViewHalfWidth = 7;  // cells per strip: 2 * 7 + 1
@@ -17,79 +17,80 @@ struct TView {
   TPoint Centre;
 };
 
-TView ViewAround(const TCharacter* figure) {
+TView ViewAround(const TGame& game, const TCharacter* figure) {
   TPoint cell = figure ? TPoint{figure->Col, figure->Row} : TPoint{8, 8};
-  if (GameOptions.HighResolution) return {24, {cell.X + 11, cell.Y + 6}};
+  if (game.Options.HighResolution) return {24, {cell.X + 11, cell.Y + 6}};
   return {20, {cell.X + 10, cell.Y + 5}};
 }
 
 // The floor of one cell in one pass; water lies a level below the ground.
-void DrawFloor(int pass, int tileCode, int height, int x, int y) {
-  if (tileCode >= static_cast<int>(GameSystem->Tiles.size())) return;  // no such floor kind
+void DrawFloor(TGame& game, int pass, int tileCode, int height, int x, int y) {
+  auto& tiles = game.System.Tiles;
+  if (tileCode >= static_cast<int>(tiles.size())) return;  // no such floor kind
   if (pass != 0 && pass != height) return;
-  auto& tiles = GameSystem->Tiles;
   if (tileCode / 4 == fkWater) {
-    if (tiles[tileCode]) tiles[tileCode]->Draw({x, y + 13});
+    if (tiles[tileCode]) tiles[tileCode]->Draw(game, {x, y + 13});
   } else if (pass == 0) {
-    if (tiles[tileCode & ~3]) tiles[tileCode & ~3]->Draw({x, y});
+    if (tiles[tileCode & ~3]) tiles[tileCode & ~3]->Draw(game, {x, y});
   } else if (tiles[tileCode]) {
-    tiles[tileCode]->Draw({x, y - 13 * pass});
+    tiles[tileCode]->Draw(game, {x, y - 13 * pass});
   }
 }
 
 // The editor's aid: the height of a cell above level 1, which the floor drawing
 // does not show, on the centre of the face it did draw (a level lower for
 // water and filled water, whose faces lie at the water's level).
-void DrawHeightOnFace(int tileCode, int height, int x, int y) {
+void DrawHeightOnFace(TGame& game, int tileCode, int height, int x, int y) {
   if (height < 2) return;
   int kind = tileCode / 4;
   bool low = kind == fkWater || kind == fkFilledWater;
-  DrawNumber(height, {x + 1, y - 27 + (low ? 13 : 0)});
+  DrawNumber(*game.Host, height, {x + 1, y - 27 + (low ? 13 : 0)});
 }
 
 // Whether the neighbour toward column + 1 is raised or occupied: a moving
 // object is then drawn again in its other cell's turn, on top.
-bool NeighbourCovers(int col, int row) {
-  return GameMap->GetCell(HeightLayer, col + 1, row) > 0 || GameMap->GetCell(ObjectLayer, col + 1, row) != 0;
+bool NeighbourCovers(const TMap& map, int col, int row) {
+  return map.GetCell(HeightLayer, col + 1, row) > 0 || map.GetCell(ObjectLayer, col + 1, row) != 0;
 }
 
 // Piles, toilets and objects standing on a ground-level cell.
-void DrawStanding(int col, int row, int x, int y) {
-  int kind = GameMap->GetCell(FloorLayer, col, row);
-  int height = GameMap->GetCell(HeightLayer, col, row);
-  int n = GameMap->GetCell(ObjectLayer, col, row);
-  if (kind == fkPile) GameHost->DrawSprite(x, y - 18, false, sheet::Pile(GameSystem->FrameNo % 5), sheet::Surface);
-  if (kind == fkToilet) GameHost->DrawSprite(x, y - 22, false, sheet::Toilet, sheet::Surface);
-  if (n >= 1 && n <= ObjectCount) {
-    TCharacter* object = GameSystem->Character(n);
+void DrawStanding(TGame& game, int col, int row, int x, int y) {
+  const TMap& map = game.Map;
+  int kind = map.GetCell(FloorLayer, col, row);
+  int height = map.GetCell(HeightLayer, col, row);
+  int n = map.GetCell(ObjectLayer, col, row);
+  if (kind == fkPile) game.Host->DrawSprite(x, y - 18, false, sheet::Pile(game.System.FrameNo % 5), sheet::Surface);
+  if (kind == fkToilet) game.Host->DrawSprite(x, y - 22, false, sheet::Toilet, sheet::Surface);
+  if (n >= 1 && n <= game.ObjectCount) {
+    TCharacter* object = game.System.Character(n);
     if (!object) return;
     TPoint offset = WalkOffset(*object);
-    if (!(object->MoveRow < 0 && !NeighbourCovers(col, row)))
-      object->Draw({x + offset.X, y - 13 * height - 20 + offset.Y});
-  } else if (n > ReservedBase && n <= ObjectCount + ReservedBase) {
-    TCharacter* object = GameSystem->Character(n - ReservedBase);
+    if (!(object->MoveRow < 0 && !NeighbourCovers(map, col, row)))
+      object->Draw(game, {x + offset.X, y - 13 * height - 20 + offset.Y});
+  } else if (n > ReservedBase && n <= game.ObjectCount + ReservedBase) {
+    TCharacter* object = game.System.Character(n - ReservedBase);
     if (!object) return;
     TPoint offset = WalkOffset(*object);
-    int originHeight = GameMap->GetCell(HeightLayer, col - object->MoveCol, row - object->MoveRow);
-    if (object->MoveRow < 0 || NeighbourCovers(col, row))
-      object->Draw({x - 30 * (object->MoveCol + object->MoveRow) + offset.X,
+    int originHeight = map.GetCell(HeightLayer, col - object->MoveCol, row - object->MoveRow);
+    if (object->MoveRow < 0 || NeighbourCovers(map, col, row))
+      object->Draw(game, {x - 30 * (object->MoveCol + object->MoveRow) + offset.X,
                     y - 13 * originHeight - 20 - 14 * (object->MoveRow - object->MoveCol) + offset.Y});
   }
 }
 }  // namespace
 
-void DrawNumber(int value, TPoint centre) {
+void DrawNumber(TGameHost& host, int value, TPoint centre) {
   std::string digits = std::to_string(value < 0 ? 0 : value);
   int step = sheet::DigitWidth - 1;  // neighbouring plaques share their rim
   int left = centre.X - (step * static_cast<int>(digits.size()) + 1) / 2;
   for (char digit : digits) {
-    GameHost->DrawSprite(left, centre.Y - sheet::DigitHeight / 2, true, sheet::HeightDigit(digit - '0'), sheet::Surface);
+    host.DrawSprite(left, centre.Y - sheet::DigitHeight / 2, true, sheet::HeightDigit(digit - '0'), sheet::Surface);
     left += step;
   }
 }
 
 TPoint WalkOffset(const TCharacter& object) {
-  int walkFrame = WalkFrame > 0 ? WalkFrame : 1;
+  int walkFrame = object.Game->WalkFrame > 0 ? object.Game->WalkFrame : 1;
   return {object.StepCount * (object.MoveCol + object.MoveRow) * 30 / walkFrame,
           object.StepCount * (object.MoveRow - object.MoveCol) * 14 / walkFrame};
 }
@@ -109,29 +110,30 @@ void VisitView(const TView& view, TPoint scroll, TVisit visit) {
   }
 }
 
-void RenderBoard() {
-  TPerson* figure = GameSystem->Player();
+void RenderBoard(TGame& game) {
+  TPerson* figure = game.System.Player();
   TPoint scroll = figure ? WalkOffset(*figure) : TPoint{};
-  TView view = ViewAround(figure);
-  GameSystem->ViewOrigin = {view.Centre.X, view.Centre.Y - view.HalfHeight};
+  TView view = ViewAround(game, figure);
+  game.System.ViewOrigin = {view.Centre.X, view.Centre.Y - view.HalfHeight};
+  const TMap& map = game.Map;
 
   for (int pass = 0; pass <= 1; ++pass) {
-    VisitView(view, scroll, [pass](int col, int row, int x, int y) {
-      int height = GameMap->GetCell(HeightLayer, col, row);
-      DrawFloor(pass, GameMap->GetCell(TileLayer, col, row), height, x, y);
-      if (pass == height + 1) DrawStanding(col, row, x, y);
+    VisitView(view, scroll, [&game, &map, pass](int col, int row, int x, int y) {
+      int height = map.GetCell(HeightLayer, col, row);
+      DrawFloor(game, pass, map.GetCell(TileLayer, col, row), height, x, y);
+      if (pass == height + 1) DrawStanding(game, col, row, x, y);
     });
   }
   // The editor's height numbers lie over the whole board, so none is hidden.
-  if (GameOptions.EditMode) {
-    VisitView(view, scroll, [](int col, int row, int x, int y) {
-      DrawHeightOnFace(GameMap->GetCell(TileLayer, col, row), GameMap->GetCell(HeightLayer, col, row), x, y);
+  if (game.Options.EditMode) {
+    VisitView(view, scroll, [&game, &map](int col, int row, int x, int y) {
+      DrawHeightOnFace(game, map.GetCell(TileLayer, col, row), map.GetCell(HeightLayer, col, row), x, y);
     });
   }
 }
 
-TPoint CellAtPoint(int x, int y) {
-  const TPoint origin = GameSystem->ViewOrigin;
+TPoint CellAtPoint(const TGame& game, int x, int y) {
+  const TPoint origin = game.System.ViewOrigin;
   int u = x - 1, v = y + 27;
   int i = u / 60, j = v / 28, pu = u % 60, qv = v % 28;
   int col = i - j + origin.X;
@@ -144,7 +146,7 @@ TPoint CellAtPoint(int x, int y) {
   return {col - 6, row + 1};
 }
 
-TPoint CellBoxOrigin(int col, int row) {
-  const TPoint origin = GameSystem->ViewOrigin;
+TPoint CellBoxOrigin(const TGame& game, int col, int row) {
+  const TPoint origin = game.System.ViewOrigin;
   return {30 * (col + row - origin.X - origin.Y + 5) + 1, 14 * (row - col - origin.Y + origin.X - 7) - 27};
 }

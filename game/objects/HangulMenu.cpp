@@ -3,8 +3,10 @@
 
 #include "game/core/GameHost.h"
 #include "game/core/Keys.h"
+#include "game/core/MenuTable.h"
 #include "game/core/Texts.h"
-#include "game/objects/System.h"
+#include "game/core/View.h"
+#include "game/core/Game.h"
 
 void THangulMenu::Clear() {
   MenuLeft = 100;
@@ -30,17 +32,17 @@ std::string THangulMenu::GetItem(int n) const {
   return n >= 1 && n <= ItemCount ? ItemText[n] : std::string();
 }
 
-void THangulMenu::Draw() const {
+void THangulMenu::Draw(TGameHost& host) const {
   for (int i = 1; i <= ItemCount; ++i) {
     std::uint32_t colour = i == Selected ? 0x0096FFC8u /* RGB(200,255,150) */
                                          : 0x00FF9B96u /* RGB(150,155,255) */;
-    GameHost->PrintText(MenuLeft, MenuTop + 20 * (i - 1), ItemText[i], true, colour);
+    host.PrintText(MenuLeft, MenuTop + 20 * (i - 1), ItemText[i], true, colour);
   }
 }
 
-int THangulMenu::HandleInput() {
+int THangulMenu::HandleInput(TGameHost& host) {
   enum { None, Cancel, Choose, Up, Down } key = None;
-  auto pressed = [](int k) { return KeyPressed(GameHost->KeyState(k)); };
+  auto pressed = [&host](int k) { return KeyPressed(host.KeyState(k)); };
   if (pressed(vk::Escape) || pressed(vk::RButton)) key = Cancel;
   if (pressed(vk::Return) || pressed(vk::LButton)) key = Choose;
   if (pressed(vk::Up)) key = Up;
@@ -52,7 +54,7 @@ int THangulMenu::HandleInput() {
   if (key == Up && Selected > 1) --Selected;
   if (key == Down && Selected < ItemCount) ++Selected;
 
-  TPoint p = GameHost->GetCursorPoint();
+  TPoint p = host.GetCursorPoint();
   for (int i = 1; i <= ItemCount; ++i) {
     int top = MenuTop + RowPitch * (i - 1);
     if (MenuLeft <= p.X && p.X <= MenuLeft + ItemWidth[i] && top <= p.Y && p.Y < top + ItemHeight[i])
@@ -61,14 +63,16 @@ int THangulMenu::HandleInput() {
   return result;
 }
 
-void AddPlayItems(THangulMenu& menu) {
-  for (const char* text : {"이번 판 처음부터 다시", "다음 판으로 워~~프 !", "시점을 한번 바꿔보자",
-                           "흐흘.. 해답이나 볼까나", "지겹다.. 이젠 그만하자"})
-    menu.AddItem(0, Wansung(text));
+void AddMenuItems(THangulMenu& menu, const TMenuTable& table) {
+  for (const TMenuEntry& entry : table) menu.AddItem(0, Wansung(entry.Text));
 }
 
-void AddEditItems(THangulMenu& menu) {
-  for (const char* text : {"이번 판 처음 위치대로", "이전 판으로 워~~프 !", "다음 판으로 워~~프 !",
-                           "< 이번 판 저장 하자 >", "흘흘.. 편집을 끝내자."})
-    menu.AddItem(0, Wansung(text));
+void AddPlayItems(THangulMenu& menu) { AddMenuItems(menu, PlayMenu); }
+
+void AddEditItems(THangulMenu& menu) { AddMenuItems(menu, EditMenu); }
+
+int MenuInput(TGame& game) { return game.System.Menu ? game.System.Menu->HandleInput(*game.Host) : 0; }
+
+void DrawMenu(TGame& game) {
+  if (game.System.Menu) game.System.Menu->Draw(*game.Host);
 }

@@ -4,9 +4,7 @@
 
 #include <string>
 
-// Measures the frame rate after each activation (and, with frame
-// synchronisation, sets WalkFrame and FaceCount from it), draws the caption bar
-// and the maker line, then presents the whole back surface.
-void FinishFrame();
+#include "game/core/View.h"  // FinishFrame
+
 // The caption of a stage: "IQ 120 수준 ( 7 판)" or "사용자 정의 (12 판)", in Wansung.
 std::string StageCaption(unsigned level, int stage);

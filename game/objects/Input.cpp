@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "game/core/CMap.h"
+#include "game/core/Direction.h"
 #include "game/core/Editing.h"
 #include "game/core/Errors.h"
 #include "game/core/GameHost.h"
@@ -13,27 +14,24 @@
 #include "game/objects/HangulMenu.h"
 #include "game/objects/Input.h"
 #include "game/objects/Sprites.h"
-#include "game/objects/System.h"
+#include "game/core/Game.h"
 
 namespace {
-bool Held(int key) { return KeyHeld(GameHost->KeyState(key)); }
-bool Pressed(int key) { return KeyPressed(GameHost->KeyState(key)); }
+bool Held(TGame& game, int key) { return KeyHeld(game.Host->KeyState(key)); }
+bool Pressed(TGame& game, int key) { return KeyPressed(game.Host->KeyState(key)); }
 
+// The arrow keys in the order they are read, and the command each gives while held.
 struct TArrow {
   int Key;
-  std::int32_t Dc, Dr;
-  char Digit;
+  TDirection Direction;
 };
 constexpr TArrow Arrows[] = {
-    {vk::Up, +1, 0, '8'}, {vk::Down, -1, 0, '2'}, {vk::Left, 0, -1, '4'}, {vk::Right, 0, +1, '6'}};
+    {vk::Up, dirColumnUp}, {vk::Down, dirColumnDown}, {vk::Left, dirRowDown}, {vk::Right, dirRowUp}};
 
-void OpenMenu() {
-  GameSystem->GameState = gsMenu;
-  GameSystem->Menu = std::make_unique<THangulMenu>();
-  if (GameOptions.EditMode)
-    AddEditItems(*GameSystem->Menu);
-  else
-    AddPlayItems(*GameSystem->Menu);
+void OpenMenu(TGame& game) {
+  game.System.GameState = gsMenu;
+  game.System.Menu = std::make_unique<THangulMenu>(game.ScreenWidth, game.ScreenHeight);
+  AddMenuItems(*game.System.Menu, MenuTable(game.Options.EditMode != 0));
 }
 }  // namespace
 
@@ -42,21 +40,16 @@ bool TPerson::Tick() {
     Step();
     return true;
   }
-  for (const TArrow& arrow : Arrows) {
-    if (!Held(arrow.Key)) continue;
-    TryMove(arrow.Dc, arrow.Dr);
-    GameSystem->MoveLog += arrow.Digit;
-  }
-  if (Pressed(vk::Space)) {
-    if (TCharacter* object = GameSystem->ObjectInFront()) {
-      if (GameOptions.SoundOn) GameHost->PlaySound("Push.Wav");
-      TPoint delta = FacingDelta();
-      object->TryMove(delta.X, delta.Y);
-    }
-    GameSystem->MoveLog += '#';
-  }
-  if (Pressed(vk::Escape) || Pressed(vk::RButton)) OpenMenu();
-  if (Pressed(vk::F11)) AppendMoveLog("AutoGrap.Txt", GameMap->NextStage - 1, GameSystem->MoveLog);
+  // The keys of this frame as command characters, in the order they are read: every held
+  // arrow, then a press of the space bar.
+  TGame& game = *Game;
+  std::string commands;
+  for (const TArrow& arrow : Arrows)
+    if (Held(game, arrow.Key)) commands += DigitOf(arrow.Direction);
+  if (Pressed(game, vk::Space)) commands += '#';
+  for (char command : commands) game.System.RunCommand(command, csKeys);
+  if (Pressed(game, vk::Escape) || Pressed(game, vk::RButton)) OpenMenu(game);
+  if (Pressed(game, vk::F11)) AppendMoveLog("AutoGrap.Txt", game.Map.NextStage - 1, game.System.MoveLog);
   return true;
 }
 
@@ -64,25 +57,24 @@ namespace {
 TPoint operator-(TPoint a, TPoint b) { return {a.X - b.X, a.Y - b.Y}; }
 TPoint operator+(TPoint a, TPoint b) { return {a.X + b.X, a.Y + b.Y}; }
 
-void DrawExact(TPoint at, const TRect& picture) {
-  GameHost->DrawSprite(at.X, at.Y, true, picture, sheet::Surface);
+void DrawExact(TGame& game, TPoint at, const TRect& picture) {
+  game.Host->DrawSprite(at.X, at.Y, true, picture, sheet::Surface);
 }
 
 // An object other than the figure (or its reserved destination) on the cell.
-bool HoldsOtherObject(int n) {
-  int player = GameSystem->PlayerNumber;
+bool HoldsOtherObject(const TGame& game, int n) {
+  int player = game.System.PlayerNumber;
   return n != 0 && n != player && n != player + ReservedBase;
 }
 
 // A click on the board in play: a push of a neighbouring object, or a walk.
-void ClickInPlay(TPerson& figure, TPoint cell, TPoint point, TPoint box) {
-  int n = GameMap->GetCell(ObjectLayer, cell.X, cell.Y);
-  int kind = GameMap->GetCell(FloorLayer, cell.X, cell.Y);
-  bool walkable = OnBoard(cell.X, cell.Y) && kind != fkWater && kind != fkMarked && kind != fkPile;
-  if (!(n != 0 || walkable) || GameSystem->GameState != gsPlay ||
-      GameMap->GetCell(HeightLayer, cell.X, cell.Y) != 0)
+void ClickInPlay(TGame& game, TPerson& figure, TPoint cell, TPoint point, TPoint box) {
+  const TMap& map = game.Map;
+  int n = map.GetCell(ObjectLayer, cell.X, cell.Y);
+  bool walkable = OnBoard(cell.X, cell.Y) && FloorRules(map.GetCell(FloorLayer, cell.X, cell.Y)).FigureMayEnter;
+  if (!(n != 0 || walkable) || game.System.GameState != gsPlay || map.GetCell(HeightLayer, cell.X, cell.Y) != 0)
     return;
-  TSystem& system = *GameSystem;
+  TSystem& system = game.System;
   system.ReplayOn = 1;
   system.CommandPos = 0;
   system.CommandWait = 0;
@@ -90,9 +82,9 @@ void ClickInPlay(TPerson& figure, TPoint cell, TPoint point, TPoint box) {
   if (n != 0 && std::abs(delta.X) + std::abs(delta.Y) == 1) {
     figure.FaceToward(delta.X, delta.Y);
     system.Commands = "#$";
-    if (GameOptions.SoundOn) GameHost->PlaySound("Push.Wav");
+    if (game.Options.SoundOn) game.Host->PlaySound("Push.Wav");
   } else {
-    system.Commands = GameMap->FindWalkPath(figure.Col, figure.Row, cell.X, cell.Y);
+    system.Commands = map.FindWalkPath(figure.Col, figure.Row, cell.X, cell.Y);
     system.Commands += '$';
   }
   system.Following = 1;
@@ -100,58 +92,58 @@ void ClickInPlay(TPerson& figure, TPoint cell, TPoint point, TPoint box) {
   system.FollowOffset = point - box;
 }
 
-void PointerInPlay(TPerson& figure, TPoint cell, TPoint point, TPoint box, TPoint scroll) {
+void PointerInPlay(TGame& game, TPerson& figure, TPoint cell, TPoint point, TPoint box, TPoint scroll) {
   int hover = -1;
-  if (GameMap->FigureCanEnter(figure.Col, figure.Row, cell.X, cell.Y)) hover = 0;
-  if (HoldsOtherObject(GameMap->GetCell(ObjectLayer, cell.X, cell.Y))) hover = 1;
-  if (Pressed(vk::LButton)) ClickInPlay(figure, cell, point, box);
-  if (hover == 0) DrawExact(box - scroll, sheet::FlatBox);
-  if (hover == 1) DrawExact(box - scroll - TPoint{0, 13}, sheet::WireBox);
+  if (game.Map.FigureCanEnter(figure.Col, figure.Row, cell.X, cell.Y)) hover = 0;
+  if (HoldsOtherObject(game, game.Map.GetCell(ObjectLayer, cell.X, cell.Y))) hover = 1;
+  if (Pressed(game, vk::LButton)) ClickInPlay(game, figure, cell, point, box);
+  if (hover == 0) DrawExact(game, box - scroll, sheet::FlatBox);
+  if (hover == 1) DrawExact(game, box - scroll - TPoint{0, 13}, sheet::WireBox);
 }
 
-void PointerInEditor(TPoint cell, TPoint box, TPoint scroll) {
-  int hover = GameMap->GetCell(HeightLayer, cell.X, cell.Y);
-  if (HoldsOtherObject(GameMap->GetCell(ObjectLayer, cell.X, cell.Y))) hover = 1;
-  if (Pressed(vk::Add)) RaiseCell(cell.X, cell.Y);
-  if (Pressed(vk::Subtract)) LowerCell(cell.X, cell.Y);
-  if (Pressed(vk::LButton)) PaintCell(cell.X, cell.Y);
-  if (Pressed(vk::Digit0)) ToggleObject(cell.X, cell.Y);
+void PointerInEditor(TGame& game, TPoint cell, TPoint box, TPoint scroll) {
+  int hover = game.Map.GetCell(HeightLayer, cell.X, cell.Y);
+  if (HoldsOtherObject(game, game.Map.GetCell(ObjectLayer, cell.X, cell.Y))) hover = 1;
+  if (Pressed(game, vk::Add)) RaiseCell(game, cell.X, cell.Y);
+  if (Pressed(game, vk::Subtract)) LowerCell(game, cell.X, cell.Y);
+  if (Pressed(game, vk::LButton)) PaintCell(game, cell.X, cell.Y);
+  if (Pressed(game, vk::Digit0)) ToggleObject(game, cell.X, cell.Y);
   for (int digit = 1; digit <= 9; ++digit) {
-    if (!Held(vk::Digit0 + digit)) continue;
-    GameSystem->Brush = digit - 1;
-    PaintCell(cell.X, cell.Y);
+    if (!Held(game, vk::Digit0 + digit)) continue;
+    game.System.Brush = digit - 1;
+    PaintCell(game, cell.X, cell.Y);
   }
-  DrawExact(box - scroll, sheet::FlatBox);
-  if (hover > 0) DrawExact(box - scroll - TPoint{0, 13 * hover}, sheet::FlatBox);
+  DrawExact(game, box - scroll, sheet::FlatBox);
+  if (hover > 0) DrawExact(game, box - scroll - TPoint{0, 13 * hover}, sheet::FlatBox);
   // The level under the pointer, in the upper box.
   if (OnBoard(cell.X, cell.Y))
-    DrawNumber(GameMap->GetCell(HeightLayer, cell.X, cell.Y), box - scroll + TPoint{30, 14 - 13 * hover});
+    DrawNumber(*game.Host, game.Map.GetCell(HeightLayer, cell.X, cell.Y), box - scroll + TPoint{30, 14 - 13 * hover});
 }
 }  // namespace
 
-void UpdatePointer(bool interactive) {
-  TSystem& system = *GameSystem;
+void UpdatePointer(TGame& game, bool interactive) {
+  TSystem& system = game.System;
   system.CursorFrame = system.CursorFrame == 0 ? 1 : 0;
   TPerson* figure = system.Player();
   TPoint point, scroll;
   if (system.Following && figure) {
-    point = CellBoxOrigin(system.FollowCell.X, system.FollowCell.Y) + system.FollowOffset;
+    point = CellBoxOrigin(game, system.FollowCell.X, system.FollowCell.Y) + system.FollowOffset;
     scroll = WalkOffset(*figure);
-    GameHost->SetCursorPoint(point - scroll);
+    game.Host->SetCursorPoint(point - scroll);
   } else {
-    point = GameHost->GetCursorPoint();
+    point = game.Host->GetCursorPoint();
   }
   TPoint at = point - scroll;
   if (interactive && figure) {
-    TPoint cell = CellAtPoint(point.X, point.Y);
-    TPoint box = CellBoxOrigin(cell.X, cell.Y);
-    if (GameOptions.EditMode)
-      PointerInEditor(cell, box, scroll);
+    TPoint cell = CellAtPoint(game, point.X, point.Y);
+    TPoint box = CellBoxOrigin(game, cell.X, cell.Y);
+    if (game.Options.EditMode)
+      PointerInEditor(game, cell, box, scroll);
     else
-      PointerInPlay(*figure, cell, point, box, scroll);
+      PointerInPlay(game, *figure, cell, point, box, scroll);
     // In play the picture's place is taken as unsigned 16-bit numbers: a pointer
     // left of or above the surface shows no picture there.
     at = {static_cast<std::uint16_t>(at.X), static_cast<std::uint16_t>(at.Y)};
   }
-  DrawExact(at, sheet::Pointer(system.CursorFrame));
+  DrawExact(game, at, sheet::Pointer(system.CursorFrame));
 }

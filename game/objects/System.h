@@ -1,168 +1,17 @@
-// The game-wide state object, the board-object classes and the option globals.
+// The display mode the hosts set the screen up in, and the sprite tables of the board objects.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <memory>
-#include <string>
 
-#include "game/core/Geometry.h"
+#include "game/core/Game.h"
+#include "game/core/View.h"
 
-class THangulMenu;
-
-// One picture of a sprite surface.
-class TTile {
- public:
-  TTile(std::int32_t surface, const TRect& source);
-  virtual ~TTile() = default;
-  TTile(const TTile&) = delete;
-  TTile& operator=(const TTile&) = delete;
-
-  // Draws the picture with its foot point at p.
-  virtual void Draw(TPoint p);
-
-  std::int16_t Width = 0;
-  std::int16_t Height = 0;
-  std::int32_t Surface = 0;
-  TRect Source;
-};
-
-// A board object with a number and a cell; it has no picture of its own.
-class TMirage : public TTile {
- public:
-  explicit TMirage(std::int32_t number);
-  // Per-frame update; the result is always true.
-  virtual bool Tick();
-
-  std::int32_t Number = 0;
-  std::int32_t Col = 0;
-  std::int32_t Row = 0;
-};
-
-// A movable object: a block, or (as TPerson) the player figure.
-class TCharacter : public TMirage {
- public:
-  explicit TCharacter(std::int32_t number);
-  void Draw(TPoint p) override;
-  // If moving, advances the move.
-  bool Tick() override;
-  // Starts a one-cell slide toward (dc, dr) when the cell can be entered.
-  virtual void TryMove(std::int32_t dc, std::int32_t dr);
-  // Advances a running move by one tick; finishes it and reacts to the floor.
-  virtual void Step();
-
-  std::uint8_t Removed = 0;
-  std::uint8_t IsPlayer = 0;
-  std::uint8_t Moving = 0;
-  std::int32_t StepCount = 0;
-  std::int32_t MoveCol = 0;
-  std::int32_t MoveRow = 0;
-  std::int32_t AnimTicks = 0;
-};
-
-// The player figure.
-class TPerson : public TCharacter {
- public:
-  explicit TPerson(std::int32_t number);
-  void Draw(TPoint p) override;
-  // If moving, advances the move; otherwise reads the keyboard commands.
-  bool Tick() override;
-  // Steps, steps aside or only turns.
-  void TryMove(std::int32_t dc, std::int32_t dr) override;
-  // Animates, then advances the move.
-  void Step() override;
-
-  // Entry of FigureFrames that shows the figure now.
-  std::int32_t FrameIndex() const { return Facing * 3 + AnimFrame; }
-  // Turns toward a delta; later tests override earlier ones: dr<0, dr>0, dc<0, dc>0.
-  void FaceToward(std::int32_t dc, std::int32_t dr);
-  // The (column, row) delta of the facing.
-  TPoint FacingDelta() const;
-  // Advances the walk animation by one tick.
-  void Animate();
-
-  std::uint8_t Facing = 0;
-  std::int32_t AnimFrame = 0;
-  std::int32_t AnimDir = 1;
-};
-
-enum TGameState : std::uint8_t { gsPlay, gsMenu, gsOpeningZoom, gsClearingZoom, gsEnding };
-
-constexpr int MaxObjects = 50;
-
-// The one game-wide state object; lives for the whole run of the program.
-class TSystem {
- public:
-  TSystem();
-  ~TSystem();
-  TSystem(const TSystem&) = delete;
-  TSystem& operator=(const TSystem&) = delete;
-
-  // The player figure, or null when there is none.
-  TPerson* Player() const;
-  // The live movable object numbered n (1..50), or null.
-  TCharacter* Character(std::int32_t n) const;
-  // Creates object n (a figure for PlayerNumber, else a block) on (col, row),
-  // replacing any object of that number. Does not touch the board.
-  TCharacter* CreateObject(std::int32_t n, std::int32_t col, std::int32_t row);
-  // Destroys object n, if live, and empties its entry.
-  void DestroyObject(std::int32_t n);
-  // Destroys every object.
-  void DestroyAllObjects();
-
-  // One frame of command-string playback.
-  void PlaybackStep();
-  // Restarts the stage and plays its stored solution.
-  void ShowSolution();
-  // The resting object on the cell the figure faces, or null (also for a cell
-  // reserved by a running move).
-  TCharacter* ObjectInFront() const;
-
-  std::int32_t PlayerNumber = 1;
-  TGameState GameState = gsPlay;
-  std::uint8_t ReplayOn = 0;
-  std::int32_t CommandPos = 0;
-  std::int32_t CommandWait = 0;
-  std::string Commands;
-  std::string MoveLog;
-  std::int32_t FrameNo = 0;
-  double FrameRate = 0;
-  std::int32_t CursorFrame = 0;
-  std::int32_t Brush = 0;
-  TPoint ViewOrigin;
-  std::uint8_t Following = 0;
-  TPoint FollowCell;
-  TPoint FollowOffset;
-  std::uint32_t WipeStart = 0;
-  std::array<std::unique_ptr<TTile>, 36> Tiles;
-  std::array<TRect, 12> FigureFrames{};
-  std::array<std::unique_ptr<TMirage>, MaxObjects + 1> Objects;
-  std::unique_ptr<THangulMenu> Menu;
-};
-
-struct TGameOptions {
-  std::uint8_t FullScreen = 1;
-  std::uint8_t HighResolution = 1;
-  std::uint8_t FrameSync = 1;
-  std::uint8_t SoundOn = 1;
-  std::uint8_t EditMode = 0;
-};
-
-extern std::int32_t WalkFrame;     // ticks a move of the figure lasts
-extern std::int32_t FaceCount;     // ticks per walk-animation picture
-extern std::int32_t ObjectCount;   // highest object number in use
-extern TGameOptions GameOptions;
+// The display mode of the window a host shows its game in: set by the host (from the game's
+// options) before it makes its surfaces, read by its drawing. The game itself reads its own
+// TGame::ScreenWidth and ScreenHeight.
 extern std::uint16_t BytesPerPixel;
-extern std::int32_t SelectedLevel;
-extern std::int32_t SelectedStage;
 extern std::uint16_t ScreenWidth;
 extern std::uint16_t ScreenHeight;
 
-// The game-wide state object of the running program.
-extern TSystem* GameSystem;
-
-// Puts every global above back to its value at program start (not GameSystem).
+// Puts the display mode above back to its value at program start.
 void ResetGlobals();
-
-// Builds the floor tiles and figure pictures from the sprite sheet's layout.
-void BuildSpriteTables();

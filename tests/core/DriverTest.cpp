@@ -84,8 +84,8 @@ TEST_F(DriverTest, TheFrameThatClearsAStageDrawsTwiceBeforeAndAfterTheObjectsMov
   // The block is drawn 7 pixels below an object's foot point, which is 20 above
   // the cell's foot point, which is (29, 41) from the cell's box corner.
   ASSERT_EQ(blocks.size(), 2u);
-  TPoint onPile = {CellBoxOrigin(3, 0).X + 29, CellBoxOrigin(3, 0).Y + 41 - 20 + 7};
-  TPoint before = {CellBoxOrigin(2, 0).X + 29 + 20, CellBoxOrigin(2, 0).Y + 41 - 20 + 7 - 9};
+  TPoint onPile = {CellBoxOrigin(Game(), 3, 0).X + 29, CellBoxOrigin(Game(), 3, 0).Y + 41 - 20 + 7};
+  TPoint before = {CellBoxOrigin(Game(), 2, 0).X + 29 + 20, CellBoxOrigin(Game(), 2, 0).Y + 41 - 20 + 7 - 9};
   EXPECT_EQ(blocks[0], before) << "two of three ticks on the way from (2, 0)";
   EXPECT_EQ(blocks[1], onPile);
   EXPECT_EQ(session.System().GameState, gsClearingZoom);
@@ -160,7 +160,7 @@ TEST_F(DriverTest, WarpPastStageFifteenInPlayKeepsItThenClearingEndsTheGame) {
 }
 
 TEST_F(DriverTest, TheClosingMessageIsCentredAtHighResolution) {
-  GameOptions.HighResolution = 1;
+  Game().Options.HighResolution = 1;
   SetStage({"@T"}, 15);
   Play(15);
   Map().NextStage = 16;
@@ -206,7 +206,7 @@ TEST_F(DriverTest, MenuCommandsRestartAndWarp) {
     SCOPED_TRACE(c.name);
     session.Reset();
     NumberedStages();
-    GameOptions.EditMode = c.edit;
+    Game().Options.EditMode = c.edit;
     Play(c.stage);
     Tap(vk::Up);  // change the board, so that a reload shows
     Frames(5);
@@ -231,7 +231,7 @@ TEST_F(DriverTest, MenuTurnsTheBoardAndQuits) {
 }
 
 TEST_F(DriverTest, EditMenuStoresTheBoardAndQuits) {
-  GameOptions.EditMode = 1;
+  Game().Options.EditMode = 1;
   SetStage({"@"}, 4);
   Play(4);
   Tap(vk::Up);
@@ -306,9 +306,9 @@ TEST_F(DriverTest, TheTuneFollowsTheLevelAndStopsAtShutDown) {
     SCOPED_TRACE(level);
     session.Reset();
     SetProgramDirectory(::testing::TempDir() + "no-such-dir");
-    GameOptions.SoundOn = 1;
+    Game().Options.SoundOn = 1;
     SetStage({"@"});
-    SelectedLevel = level;
+    Game().SelectedLevel = level;
     session.Start();
     ASSERT_EQ(Host().Music.size(), 1u);
     EXPECT_EQ(Host().Music[0], tune);
@@ -327,14 +327,14 @@ TEST_F(DriverTest, TheTuneFollowsTheLevelAndStopsAtShutDown) {
 TEST_F(DriverTest, BuiltInLevelsClearTheSetButEditModeKeepsIt) {
   SetProgramDirectory(::testing::TempDir() + "no-such-dir");
   SetStage({"@o"}, 2);
-  SelectedLevel = 2;
+  Game().SelectedLevel = 2;
   session.Start();
   EXPECT_EQ(Map().Stages[2].Object[CellIndex(1, 0)], 0) << "a built-in level clears the set";
   session.Reset();
   SetStage({"@o"}, 2);
-  GameOptions.EditMode = 1;
-  SelectedLevel = 2;
-  SelectedStage = 2;
+  Game().Options.EditMode = 1;
+  Game().SelectedLevel = 2;
+  Game().SelectedStage = 2;
   session.Start();
   SetProgramDirectory("");
   EXPECT_EQ(Map().Level, 0u);

@@ -7,32 +7,32 @@ namespace {
 
 class EditingTest : public GameTest {
  protected:
-  void SetUp() override { GameOptions.EditMode = 1; }
+  void SetUp() override { Game().Options.EditMode = 1; }
 };
 
 TEST_F(EditingTest, RaiseAndLowerStayWithinZeroToNine) {
   SetStage({"@"});
   Play();
-  for (int i = 0; i < 12; ++i) RaiseCell(3, 3);
+  for (int i = 0; i < 12; ++i) RaiseCell(Game(), 3, 3);
   EXPECT_EQ(Map().GetCell(HeightLayer, 3, 3), 9);
-  for (int i = 0; i < 12; ++i) LowerCell(3, 3);
+  for (int i = 0; i < 12; ++i) LowerCell(Game(), 3, 3);
   EXPECT_EQ(Map().GetCell(HeightLayer, 3, 3), 0);
   TBoard before = Map().Board;
-  RaiseCell(-1, 3);
-  LowerCell(17, 3);
-  PaintCell(3, 17);
-  ToggleObject(-1, -1);
+  RaiseCell(Game(), -1, 3);
+  LowerCell(Game(), 17, 3);
+  PaintCell(Game(), 3, 17);
+  ToggleObject(Game(), -1, -1);
   EXPECT_EQ(std::memcmp(&before, &Map().Board, sizeof before), 0);
-  EXPECT_EQ(ObjectCount, 1);
+  EXPECT_EQ(Game().ObjectCount, 1);
 }
 
 TEST_F(EditingTest, RaisingMakesWallsAndTheFigureStepsDownFromItsRaisedCell) {
   SetStage({"@.."});
   Play();
-  RaiseCell(1, 0);
+  RaiseCell(Game(), 1, 0);
   EXPECT_FALSE(Map().FigureCanEnter(0, 0, 1, 0));
-  RaiseCell(0, 0);
-  RaiseCell(0, 0);
+  RaiseCell(Game(), 0, 0);
+  RaiseCell(Game(), 0, 0);
   EXPECT_TRUE(Map().FigureCanEnter(0, 0, 1, 0));
 }
 
@@ -40,7 +40,7 @@ TEST_F(EditingTest, PaintingWaterUnderABlockLeavesItStanding) {
   SetStage({"@.o"});
   Play();
   session.System().Brush = fkWater;
-  PaintCell(2, 0);
+  PaintCell(Game(), 2, 0);
   EXPECT_EQ(Map().GetCell(FloorLayer, 2, 0), fkWater);
   ASSERT_NE(Block(2), nullptr);
   Frames(3);
@@ -50,8 +50,8 @@ TEST_F(EditingTest, PaintingWaterUnderABlockLeavesItStanding) {
 TEST_F(EditingTest, RemovingALowerNumberGivesItTheHighestsCell) {
   SetStage({"@o.o.o"});  // blocks 2, 3, 4 on (1,0), (3,0), (5,0)
   Play();
-  ToggleObject(1, 0);
-  EXPECT_EQ(ObjectCount, 3);
+  ToggleObject(Game(), 1, 0);
+  EXPECT_EQ(Game().ObjectCount, 3);
   EXPECT_EQ(Map().GetCell(ObjectLayer, 1, 0), 0);
   EXPECT_EQ(At(2), (TPoint{5, 0}));
   EXPECT_EQ(Block(4), nullptr);
@@ -61,39 +61,39 @@ TEST_F(EditingTest, RemovingALowerNumberGivesItTheHighestsCell) {
 TEST_F(EditingTest, RemovingTheHighestEmptiesItsCellAlsoAfterStoringAndLoading) {
   SetStage({"@o.o.o"});
   Play();
-  ToggleObject(5, 0);
-  EXPECT_EQ(ObjectCount, 3);
+  ToggleObject(Game(), 5, 0);
+  EXPECT_EQ(Game().ObjectCount, 3);
   Map().StoreStage(1);
   Map().NextStage = 1;
   Map().LoadStage();
   EXPECT_EQ(Map().GetCell(ObjectLayer, 5, 0), 0);
-  EXPECT_EQ(ObjectCount, 3);
+  EXPECT_EQ(Game().ObjectCount, 3);
 }
 
 TEST_F(EditingTest, RemovingTheFigureMovesItToTheHighestBlocksCell) {
   SetStage({"@o.o"});
   Play();
-  ToggleObject(0, 0);
+  ToggleObject(Game(), 0, 0);
   EXPECT_EQ(At(1), (TPoint{3, 0}));
   EXPECT_EQ(Block(3), nullptr);
-  EXPECT_EQ(ObjectCount, 2);
+  EXPECT_EQ(Game().ObjectCount, 2);
 }
 
 TEST_F(EditingTest, TheFigureAloneIsNeverRemoved) {
   SetStage({"@"});
   Play();
-  ToggleObject(0, 0);
+  ToggleObject(Game(), 0, 0);
   ASSERT_NE(session.Figure(), nullptr);
   EXPECT_EQ(Map().GetCell(ObjectLayer, 0, 0), 1);
-  EXPECT_EQ(ObjectCount, 1);
+  EXPECT_EQ(Game().ObjectCount, 1);
   Frames(2);
 }
 
 TEST_F(EditingTest, AddingStopsAtFiftyNumbers) {
   SetStage({"@"});
   Play();
-  for (int i = 0; i < 60; ++i) ToggleObject(i % 17, 1 + i / 17);
-  EXPECT_EQ(ObjectCount, 50);
+  for (int i = 0; i < 60; ++i) ToggleObject(Game(), i % 17, 1 + i / 17);
+  EXPECT_EQ(Game().ObjectCount, 50);
   EXPECT_EQ(Map().GetCell(ObjectLayer, 48 % 17, 1 + 48 / 17), 50);
   EXPECT_EQ(Map().GetCell(ObjectLayer, 49 % 17, 1 + 49 / 17), 0);
 }
@@ -105,9 +105,9 @@ TEST_F(EditingTest, AReservedCellIsLeftAlone) {
   Host().Press(vk::Space);
   Frames(1);
   ASSERT_EQ(Map().GetCell(ObjectLayer, 2, 0), 102);
-  ToggleObject(2, 0);
+  ToggleObject(Game(), 2, 0);
   EXPECT_EQ(Map().GetCell(ObjectLayer, 2, 0), 102);
-  EXPECT_EQ(ObjectCount, 2);
+  EXPECT_EQ(Game().ObjectCount, 2);
   Frames(20);
   EXPECT_EQ(At(2), (TPoint{5, 0}));
 }
@@ -129,13 +129,13 @@ TEST_F(EditingTest, RemovingASlidingBlockOrTheOneTakingItsNumberEndsTheMove) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     session.Reset();
-    GameOptions.EditMode = 1;
+    Game().Options.EditMode = 1;
     SetStage({"@o..o......"});  // blocks 2 on (1, 0) and 3 on (4, 0)
     Play();
     Block(c.Pushed)->TryMove(1, 0);
     ASSERT_EQ(Map().GetCell(ObjectLayer, c.Freed.X, c.Freed.Y), c.Pushed + ReservedBase);
-    ToggleObject(c.Cell.X, c.Cell.Y);
-    ASSERT_EQ(ObjectCount, 2);
+    ToggleObject(Game(), c.Cell.X, c.Cell.Y);
+    ASSERT_EQ(Game().ObjectCount, 2);
     int kept = Map().Board.Object[CellIndex(4, 0)];
     ASSERT_TRUE(kept == 1 || kept == 2);
     EXPECT_EQ(Map().GetCell(ObjectLayer, c.Freed.X, c.Freed.Y), 0);
@@ -162,13 +162,13 @@ TEST_F(EditingTest, RemovingAfterTheHighestBlockLeftTheBoardUsesALiveOne) {
   Host().Press(vk::Space);
   Frames(10);
   ASSERT_EQ(Block(4), nullptr);
-  ToggleObject(1, 0);  // remove block 2
-  EXPECT_EQ(ObjectCount, 2);
+  ToggleObject(Game(), 1, 0);  // remove block 2
+  EXPECT_EQ(Game().ObjectCount, 2);
   EXPECT_EQ(At(2), (TPoint{3, 0}));
   EXPECT_EQ(Block(3), nullptr);
   // New blocks take fresh numbers and no old number on the toilet names them.
-  ToggleObject(10, 10);
-  ToggleObject(11, 10);
+  ToggleObject(Game(), 10, 10);
+  ToggleObject(Game(), 11, 10);
   EXPECT_EQ(At(4), (TPoint{11, 10}));
   EXPECT_EQ(Map().GetCell(ObjectLayer, 8, 0), 0);
 }

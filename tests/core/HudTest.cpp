@@ -14,7 +14,7 @@ class HudTest : public GameTest {
     Host().FrameCount = n;
     Host().ActivationTick = 5000;
     Host().Clock = 5000 + elapsed;
-    FinishFrame();
+    FinishFrame(Game());
   }
 };
 
@@ -28,18 +28,18 @@ TEST_F(HudTest, TheWarmUpSetsThePaceFromTheMeasuredRate) {
   const Case cases[] = {
       {-44, 100, 60, 12, 4},   // 6 frames in 100 ms
       {-37, 1000, 13, 3, 1},   // 13 frames in a second: 2.6 and 0.87
-      {-46, 1000, 4, 1, 0},    // 0.8 rounds to 1, and nothing keeps FaceCount up
+      {-46, 1000, 4, 1, 0},    // 0.8 rounds to 1, and nothing keeps Game().FaceCount up
       {-49, 1, 1000, 200, 67},
   };
   SetStage({"@"});
   Play();
-  GameOptions.FrameSync = 1;
+  Game().Options.FrameSync = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rate);
     FinishAt(c.n, c.elapsed);
     EXPECT_DOUBLE_EQ(session.System().FrameRate, c.rate);
-    EXPECT_EQ(WalkFrame, c.walkFrame);
-    EXPECT_EQ(FaceCount, c.faceCount);
+    EXPECT_EQ(Game().WalkFrame, c.walkFrame);
+    EXPECT_EQ(Game().FaceCount, c.faceCount);
     EXPECT_EQ(Host().FrameCount, c.n + 1);
   }
 }
@@ -49,25 +49,25 @@ TEST_F(HudTest, WithoutFrameSyncOrOutsideTheWarmUpThePaceStays) {
   Play();
   FinishAt(-44, 100);
   EXPECT_DOUBLE_EQ(session.System().FrameRate, 60);
-  EXPECT_EQ(WalkFrame, 3);
-  EXPECT_EQ(FaceCount, 1);
-  GameOptions.FrameSync = 1;
+  EXPECT_EQ(Game().WalkFrame, 3);
+  EXPECT_EQ(Game().FaceCount, 1);
+  Game().Options.FrameSync = 1;
   session.System().FrameRate = 0;
   FinishAt(-44, 0);  // no time has passed
   FinishAt(0, 100);
   FinishAt(7, 100);
   EXPECT_DOUBLE_EQ(session.System().FrameRate, 0);
-  EXPECT_EQ(WalkFrame, 3);
+  EXPECT_EQ(Game().WalkFrame, 3);
 }
 
 TEST_F(HudTest, TheFirstFrameAfterAnActivationConfinesThePointerInFullScreenOnly) {
   SetStage({"@"});
   Play();
-  GameOptions.FullScreen = 0;
+  Game().Options.FullScreen = 0;
   FinishAt(-50, 40);
   EXPECT_EQ(Host().ActivationTick, 5040u);
   EXPECT_FALSE(Host().Confinement.has_value());
-  GameOptions.FullScreen = 1;
+  Game().Options.FullScreen = 1;
   FinishAt(-50, 40);
   ASSERT_TRUE(Host().Confinement.has_value());
   EXPECT_EQ(*Host().Confinement, (TRect{0, 0, 621, 456}));
@@ -85,7 +85,7 @@ TEST_F(HudTest, CaptionBarCaptionAndMakerLineStandWhereTheyShould) {
   for (bool high : {false, true}) {
     SCOPED_TRACE(high);
     session.Reset();
-    GameOptions.HighResolution = high;
+    Game().Options.HighResolution = high;
     Map().Stages[12] = StageFromText({"@"}, "abc");
     Play(12);
     Host().RecordSprites = true;

@@ -35,7 +35,7 @@ TEST_F(InputTest, UpAndDownTogetherMoveUpAndLogBothOnEachStartingTick) {
 }
 
 TEST_F(InputTest, SpacePushesWithTheSoundOnlyWhenARestingObjectIsInFront) {
-  GameOptions.SoundOn = 1;
+  Game().Options.SoundOn = 1;
   SetStage({"@o......#"});
   Play();
   Figure().Facing = 1;  // toward row + 1: nothing there
@@ -53,7 +53,7 @@ TEST_F(InputTest, SpacePushesWithTheSoundOnlyWhenARestingObjectIsInFront) {
 }
 
 TEST_F(InputTest, ACellReservedByAMoveIsNoObjectToPush) {
-  GameOptions.SoundOn = 1;
+  Game().Options.SoundOn = 1;
   SetStage({"@...o"});
   Play();
   Map().SetCell(ObjectLayer, 1, 0, 102);
@@ -81,7 +81,7 @@ TEST_F(InputTest, EscapeOrTheRightButtonOpensThePlayOrEditMenu) {
     for (bool edit : {false, true}) {
       session.Reset();
       SetStage({"@"});
-      GameOptions.EditMode = edit;
+      Game().Options.EditMode = edit;
       Play();
       Host().Press(key);
       Frames(1);

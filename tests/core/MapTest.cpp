@@ -127,7 +127,7 @@ TEST_F(MapTest, LoadingBeyondStageFifteenInPlayFinishesTheSetAndKeepsTheBoard) {
 
 TEST_F(MapTest, LoadingBeyondStageFifteenInEditModeLoadsStageFifteen) {
   SetStage({"@o"}, 15);
-  GameOptions.EditMode = 1;
+  Game().Options.EditMode = 1;
   Play(15);
   Map().SetCell(FloorLayer, 9, 9, fkPile);
   Map().LoadStage();
@@ -142,7 +142,7 @@ TEST_F(MapTest, LoadStageCreatesObjectsFromTheStoredLayerAndCountsThem) {
       "...o.o",
   });
   Play();
-  EXPECT_EQ(ObjectCount, 4);
+  EXPECT_EQ(Game().ObjectCount, 4);
   EXPECT_EQ(At(1), (TPoint{3, 0}));
   EXPECT_EQ(At(2), (TPoint{0, 0}));
   EXPECT_EQ(At(3), (TPoint{3, 1}));
@@ -158,7 +158,7 @@ TEST_F(MapTest, StoredNumbersAboveFiftyAreDroppedFromTheBoard) {
   stage.Object[CellIndex(7, 5)] = 255;
   Map().Stages[1] = stage;
   Play();
-  EXPECT_EQ(ObjectCount, 2);
+  EXPECT_EQ(Game().ObjectCount, 2);
   for (int col : {5, 6, 7}) EXPECT_EQ(Map().Board.Object[CellIndex(col, 5)], 0);
   EXPECT_TRUE(Map().FigureCanEnter(0, 0, 0, 1));
 }
@@ -192,12 +192,12 @@ TEST_F(MapTest, AStageWithoutFigureGetsItOnTheCentreOrTheNearestFreeCell) {
 
 TEST_F(MapTest, AMissingLevelFileGivesARandomBoardWithTheFigureAlone) {
   SetProgramDirectory(::testing::TempDir() + "no-such-dir");
-  SelectedLevel = 3;
-  SelectedStage = 4;
+  Game().SelectedLevel = 3;
+  Game().SelectedStage = 4;
   session.Start();
   SetProgramDirectory("");
   EXPECT_EQ(Map().Level, 3u);
-  EXPECT_EQ(ObjectCount, 1);
+  EXPECT_EQ(Game().ObjectCount, 1);
   EXPECT_EQ(At(1), (TPoint{8, 8}));
   EXPECT_EQ(Map().NextStage, 4);  // not advanced: no stage was loaded
   int raised = 0;

@@ -11,7 +11,7 @@ class MenuTest : public ::testing::Test {
   // Presses the keys, then asks the menu for its answer.
   int Input(std::initializer_list<int> keys) {
     for (int key : keys) session.Host().Press(key);
-    return menu.HandleInput();
+    return menu.HandleInput(session.Host());
   }
   THeadlessSession session;
   THangulMenu menu;
@@ -21,13 +21,11 @@ TEST_F(MenuTest, LayoutFollowsTheLastItemAndTheScreen) {
   EXPECT_EQ(menu.MenuLeft, 232);
   EXPECT_EQ(menu.MenuTop, 190);
   EXPECT_EQ(menu.ItemWidth[5], 176);
-  ScreenWidth = 800;
-  ScreenHeight = 600;
-  THangulMenu high;
+  THangulMenu high(800, 600);
   AddPlayItems(high);
   EXPECT_EQ(high.MenuLeft, 312);
   EXPECT_EQ(high.MenuTop, 250);
-  THangulMenu edit;
+  THangulMenu edit(800, 600);
   AddEditItems(edit);
   EXPECT_EQ(edit.MenuLeft, 316);
   EXPECT_EQ(edit.ItemWidth[5], 168);
@@ -65,7 +63,7 @@ TEST_F(MenuTest, KeysChooseCancelAndMoveWithTheirPriorities) {
     SCOPED_TRACE(c.name);
     menu.Selected = 2;
     for (int key : c.keys) session.Host().Press(key);
-    EXPECT_EQ(menu.HandleInput(), c.result);
+    EXPECT_EQ(menu.HandleInput(session.Host()), c.result);
     EXPECT_EQ(menu.Selected, c.selected);
   }
   menu.Selected = 1;
@@ -98,7 +96,7 @@ TEST_F(MenuTest, HoverSelectsAfterTheResultIsFixed) {
 
 TEST_F(MenuTest, DrawPrintsEveryItemWithTheSelectedOneHighlighted) {
   menu.Selected = 2;
-  menu.Draw();
+  menu.Draw(session.Host());
   const auto& printed = session.Host().Printed;
   ASSERT_EQ(printed.size(), 5u);
   for (int i = 0; i < 5; ++i) {

@@ -11,7 +11,7 @@ class PointerTest : public GameTest {
  protected:
   // Puts the pointer in the middle of a cell's top face (for the current view).
   void PointAt(int col, int row) {
-    TPoint box = CellBoxOrigin(col, row);
+    TPoint box = CellBoxOrigin(Game(), col, row);
     Host().MovePointer({box.X + 30, box.Y + 14});
   }
   void ClickAt(int col, int row) {
@@ -59,7 +59,7 @@ TEST_F(PointerTest, AClickWalksThereAlongTheShortestWay) {
 }
 
 TEST_F(PointerTest, AClickOnANeighbouringBlockPushesItWithTheSound) {
-  GameOptions.SoundOn = 1;
+  Game().Options.SoundOn = 1;
   SetStage(Field);
   Play();
   Frames(1);
@@ -118,7 +118,7 @@ TEST_F(PointerTest, TheHoverBoxShowsWhatAClickWouldDo) {
     SCOPED_TRACE(c.cell.X * 100 + c.cell.Y);
     PointAt(c.cell.X, c.cell.Y);
     DrawOnce();
-    TPoint box = CellBoxOrigin(c.cell.X, c.cell.Y);
+    TPoint box = CellBoxOrigin(Game(), c.cell.X, c.cell.Y);
     std::vector<TPoint> flat, wire;
     if (c.flat) flat.push_back(box);
     if (c.wire) wire.push_back({box.X, box.Y - 13});
@@ -143,7 +143,7 @@ TEST_F(PointerTest, ThePointerPictureAlternatesAndHidesLeftOfTheSurfaceInPlay) {
 }
 
 TEST_F(PointerTest, EditorKeysChangeTheHoveredCell) {
-  GameOptions.EditMode = 1;
+  Game().Options.EditMode = 1;
   SetStage(Field);
   Play();
   Frames(1);
@@ -179,22 +179,22 @@ TEST_F(PointerTest, EditorKeysChangeTheHoveredCell) {
 }
 
 TEST_F(PointerTest, TheEditorStacksAFlatBoxPerLevel) {
-  GameOptions.EditMode = 1;
+  Game().Options.EditMode = 1;
   SetStage(Field);
   Play();
   Frames(1);
   PointAt(6, 2);  // height 1
   DrawOnce();
-  TPoint box = CellBoxOrigin(6, 2);
+  TPoint box = CellBoxOrigin(Game(), 6, 2);
   EXPECT_EQ(Drawn(sheet::FlatBox), (std::vector<TPoint>{box, {box.X, box.Y - 13}}));
   PointAt(3, 0);  // a block
   DrawOnce();
-  box = CellBoxOrigin(3, 0);
+  box = CellBoxOrigin(Game(), 3, 0);
   EXPECT_EQ(Drawn(sheet::FlatBox), (std::vector<TPoint>{box, {box.X, box.Y - 13}}));
 }
 
 TEST_F(PointerTest, TheEditorsHoverBoxShowsTheLevelUnderThePointer) {
-  GameOptions.EditMode = 1;
+  Game().Options.EditMode = 1;
   SetStage({
       "@..o....",
       ".7......",
@@ -211,7 +211,7 @@ TEST_F(PointerTest, TheEditorsHoverBoxShowsTheLevelUnderThePointer) {
     SCOPED_TRACE(c.cell.X * 100 + c.cell.Y);
     PointAt(c.cell.X, c.cell.Y);
     DrawOnce();
-    TPoint box = CellBoxOrigin(c.cell.X, c.cell.Y);
+    TPoint box = CellBoxOrigin(Game(), c.cell.X, c.cell.Y);
     std::vector<TPoint> digits;
     for (const auto& sprite : Host().Sprites)
       if (sprite.Source == sheet::HeightDigit(c.level)) digits.push_back({sprite.X, sprite.Y});
@@ -224,7 +224,7 @@ TEST_F(PointerTest, TheEditorsHoverBoxShowsTheLevelUnderThePointer) {
   PointAt(-1, 1);  // off the board: no number
   DrawOnce();
   for (const auto& sprite : Host().Sprites) EXPECT_FALSE(sprite.Source == sheet::HeightDigit(0));
-  GameOptions.EditMode = 0;
+  Game().Options.EditMode = 0;
 }
 
 TEST_F(PointerTest, WhileFollowingThePointerStaysOnTheClickedSpot) {
@@ -235,9 +235,9 @@ TEST_F(PointerTest, WhileFollowingThePointerStaysOnTheClickedSpot) {
   int followed = 0;
   for (int i = 0; i < 8 && session.System().Following; ++i, ++followed) {
     Frames(1);
-    RenderBoard();
-    UpdatePointer(false);
-    TPoint box = CellBoxOrigin(2, 3);
+    RenderBoard(Game());
+    UpdatePointer(Game(), false);
+    TPoint box = CellBoxOrigin(Game(), 2, 3);
     TPoint scroll = WalkOffset(Figure());
     EXPECT_EQ(Host().Pointer, (TPoint{box.X + 30 - scroll.X, box.Y + 14 - scroll.Y}));
   }

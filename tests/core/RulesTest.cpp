@@ -121,7 +121,7 @@ TEST_F(RulesTest, MoveAndSlideLastExactlyTheirTicks) {
     session.Reset();
     SetStage({"@...", "o", "."});
     Play();
-    WalkFrame = c.walkFrame;
+    Game().WalkFrame = c.walkFrame;
 
     Tap(vk::Up);
     for (int f = 1; f < c.figureFrames; ++f) {
@@ -264,25 +264,26 @@ TEST(FacingTest, FaceTowardLaterTestsWinAndFacingDeltaRoundTrips) {
 
 TEST(FacingTest, FaceCountZeroOrOneChangesThePictureEveryTick) {
   for (int faceCount : {0, 1}) {
-    ResetGlobals();
-    FaceCount = faceCount;
+    TGame game;
+    game.FaceCount = faceCount;
     TPerson person(1);
+    person.Game = &game;
     person.Moving = 0;
     for (int tick = 1; tick <= 4; ++tick) {
       person.Animate();
       EXPECT_EQ(person.AnimFrame, tick % 3);
     }
   }
-  ResetGlobals();
-  FaceCount = 2;
+  TGame game;
+  game.FaceCount = 2;
   TPerson slow(1);
+  slow.Game = &game;
   std::vector<int> frames;
   for (int tick = 0; tick < 6; ++tick) {
     slow.Animate();
     frames.push_back(slow.AnimFrame);
   }
   EXPECT_EQ(frames, (std::vector<int>{0, 1, 1, 2, 2, 0}));
-  ResetGlobals();
 }
 
 }  // namespace

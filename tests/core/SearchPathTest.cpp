@@ -202,7 +202,7 @@ class WalkPathProperty : public GameTest {
 };
 
 TEST_F(WalkPathProperty, EveryProposedWalkReachesItsTargetOrFacesOneNoWalkCanEnter) {
-  WalkFrame = 1;
+  Game().WalkFrame = 1;
   std::mt19937 random(20261215);
   Play();
   int reached = 0, faced = 0, kept = 0;

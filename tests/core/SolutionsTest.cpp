@@ -125,7 +125,7 @@ TEST_F(PlaybackTest, APushWithNothingInFrontWaitsWalkFramePlusOne) {
   Play();
   Replay("#8$");
   Frames(1);  // the push
-  for (int i = 0; i < WalkFrame + 1; ++i) {
+  for (int i = 0; i < Game().WalkFrame + 1; ++i) {
     Frames(1);
     EXPECT_FALSE(Figure().Moving) << "waiting, frame " << i;
   }
@@ -134,7 +134,7 @@ TEST_F(PlaybackTest, APushWithNothingInFrontWaitsWalkFramePlusOne) {
 }
 
 TEST_F(PlaybackTest, APlayedPushMovesTheBlockWithoutSound) {
-  GameOptions.SoundOn = 1;
+  Game().Options.SoundOn = 1;
   SetStage({"@o...#"});
   Play();
   Figure().Facing = 3;
@@ -188,12 +188,12 @@ class ShowSolutionTest : public PlaybackTest {
 TEST_F(ShowSolutionTest, RestartsTheStageAndPlaysItsLine) {
   std::ofstream(dir / "AutoSol.Txt", std::ios::binary) << "[0]\r\n!82\r\n";
   std::filesystem::remove(dir / "Stage1.Map");
-  SelectedLevel = 1;
+  Game().SelectedLevel = 1;
   SetStage({"@...."});
-  SelectedStage = 1;
-  GameOptions.EditMode = 1;  // the user set under level 1's options
+  Game().SelectedStage = 1;
+  Game().Options.EditMode = 1;  // the user set under level 1's options
   session.Start();
-  SelectedLevel = 1;
+  Game().SelectedLevel = 1;
   Tap(vk::Up);
   Frames(5);
   ASSERT_EQ(At(1), (TPoint{1, 0}));
@@ -208,24 +208,24 @@ TEST_F(ShowSolutionTest, DoesNothingForTheUserSetOrWithoutTheFile) {
   std::filesystem::remove(dir / "AutoSol.Txt");
   SetStage({"@...."});
   Play();
-  SelectedLevel = 1;
+  Game().SelectedLevel = 1;
   Tap(vk::Up);
   Frames(5);
   session.System().ShowSolution();
   EXPECT_EQ(At(1), (TPoint{1, 0}));
   EXPECT_FALSE(session.System().ReplayOn);
   std::ofstream(dir / "AutoSol.Txt", std::ios::binary) << "[0]\r\n88\r\n";
-  SelectedLevel = 0;
+  Game().SelectedLevel = 0;
   session.System().ShowSolution();
   EXPECT_EQ(At(1), (TPoint{1, 0}));
 }
 
 TEST_F(ShowSolutionTest, AMissingLineEndsThePlaybackAtOnce) {
   std::ofstream(dir / "AutoSol.Txt", std::ios::binary) << "[1]\r\n88\r\n";
-  GameOptions.EditMode = 1;
+  Game().Options.EditMode = 1;
   SetStage({"@...."}, 2);
   Play(2);
-  SelectedLevel = 1;
+  Game().SelectedLevel = 1;
   session.System().ShowSolution();
   EXPECT_EQ(session.System().Commands, "$");
   Frames(1);

@@ -222,8 +222,8 @@ TEST_F(StageFilesTest, ABuiltInLevelReadsItsFileBesideTheProgram) {
   for (int k = 1; k <= StageCount; ++k) SetOld(set, k, "!", k, 0, 8);
   WriteBytes("Stage4.Map", set);
   SetProgramDirectory(dir.string());
-  SelectedLevel = 4;
-  SelectedStage = 6;
+  Game().SelectedLevel = 4;
+  Game().SelectedStage = 6;
   session.Start();
   SetProgramDirectory("");
   EXPECT_EQ(Map().Level, 4u);

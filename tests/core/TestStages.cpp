@@ -16,37 +16,7 @@ std::filesystem::path FreshTestDir() {
 }
 
 TStageRecord StageFromText(const std::vector<std::string_view>& rows, const std::string& maker) {
-  TStageRecord stage;
-  std::memset(&stage, 0, sizeof stage);
-  SetMakerString(stage, maker);
-  stage.Floor.fill(fkGround);
-  int nextBlock = 2;
-  int row = 0;
-  for (std::string_view line : rows) {
-    for (int col = 0; col < static_cast<int>(line.size()) && col < BoardSize; ++col) {
-      int i = CellIndex(col, row);
-      char c = line[static_cast<std::size_t>(col)];
-      switch (c) {
-        case ',': stage.Floor[i] = fkGrass; break;
-        case '-': stage.Floor[i] = fkPlanks; break;
-        case '=': stage.Floor[i] = fkCobbles; break;
-        case '~': stage.Floor[i] = fkWater; break;
-        case '_': stage.Floor[i] = fkFilledWater; break;
-        case 'x': stage.Floor[i] = fkMarked; break;
-        case 'P': stage.Floor[i] = fkPile; break;
-        case 'T': stage.Floor[i] = fkToilet; break;
-        case '#': stage.Floor[i] = fkCobbles; stage.Height[i] = 1; break;
-        case '@': stage.Object[i] = 1; break;
-        case 'o': stage.Object[i] = static_cast<std::uint8_t>(nextBlock++); break;
-        case 'O': stage.Floor[i] = fkMarked; stage.Object[i] = static_cast<std::uint8_t>(nextBlock++); break;
-        default:
-          if (c >= '1' && c <= '9') stage.Height[i] = static_cast<std::uint8_t>(c - '0');
-          break;
-      }
-    }
-    ++row;
-  }
-  return stage;
+  return StageRecordOf(ReadStageDrawing(rows), maker);
 }
 
 void GameTest::SetStage(const std::vector<std::string_view>& rows, int n) {
@@ -54,8 +24,8 @@ void GameTest::SetStage(const std::vector<std::string_view>& rows, int n) {
 }
 
 void GameTest::Play(int stage) {
-  SelectedLevel = 0;
-  SelectedStage = stage;
+  Game().SelectedLevel = 0;
+  Game().SelectedStage = stage;
   session.Start();
 }
 

@@ -1,11 +1,8 @@
 // Stages written as text for tests, and a fixture running a headless game.
 //
-// One string per board row (row 0 first), one character per column:
-//   .  ground          ,  grass           -  planks          =  cobbles
-//   ~  water           _  filled water    x  marked floor    P  pile
-//   T  toilet          #  cobble wall (height 1)    1-9 ground at that height
-//   @  the figure on ground     o  a block on ground     O  a block on marked floor
-// Blocks are numbered 2, 3, ... in row-major order. Cells not given are ground.
+// The drawings are read by ReadStageDrawing (game/core/StageDrawing.h, which lists the
+// characters) from the top-left corner: cells not given are ground. Blocks are numbered 2, 3,
+// ... in row-major order.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +16,7 @@
 
 #include "game/core/HeadlessSession.h"
 #include "game/core/Keys.h"
+#include "game/core/StageDrawing.h"
 
 // An empty folder of this test's own (tests of one file run in parallel under CTest).
 std::filesystem::path FreshTestDir();
@@ -30,7 +28,7 @@ class GameTest : public ::testing::Test {
  protected:
   // Puts the stage into slot n of the set; stage 1 is the one Play starts.
   void SetStage(const std::vector<std::string_view>& rows, int n = 1);
-  // Starts the user-defined set at `stage` (edit mode as set in GameOptions).
+  // Starts the user-defined set at `stage` (edit mode as set in the game's options).
   void Play(int stage = 1);
   void Frames(int n) { session.RunFrames(n); }
   // Holds a key for one frame, then lets it go.
@@ -39,6 +37,7 @@ class GameTest : public ::testing::Test {
   TPerson& Figure() { return *session.Figure(); }
   TCharacter* Block(int n) { return session.Object(n); }
   TMap& Map() { return session.Map(); }
+  TGame& Game() { return session.Game(); }
   THeadlessHost& Host() { return session.Host(); }
   TPoint At(int n);
 

@@ -23,7 +23,7 @@ class ViewTest : public GameTest {
   }
   // A cell's foot point for the current view, for things at rest.
   TPoint Foot(int col, int row) {
-    TPoint box = CellBoxOrigin(col, row);
+    TPoint box = CellBoxOrigin(Game(), col, row);
     return {box.X + 29, box.Y + 41};
   }
 };
@@ -32,7 +32,7 @@ TEST_F(ViewTest, TheFigureStandsAtAFixedPointForBothScreenSizes) {
   for (bool high : {false, true}) {
     SCOPED_TRACE(high);
     session.Reset();
-    GameOptions.HighResolution = high;
+    Game().Options.HighResolution = high;
     SetStage({});
     Play();
     DrawOnce();
@@ -40,7 +40,7 @@ TEST_F(ViewTest, TheFigureStandsAtAFixedPointForBothScreenSizes) {
     auto figure = Drawn(sheet::Figure(0, 0));
     ASSERT_EQ(figure.size(), 1u);
     EXPECT_EQ(figure[0], (high ? TPoint{390, 302} : TPoint{330, 246}));
-    EXPECT_EQ(CellBoxOrigin(8, 8), (high ? TPoint{361, 281} : TPoint{301, 225}));
+    EXPECT_EQ(CellBoxOrigin(Game(), 8, 8), (high ? TPoint{361, 281} : TPoint{301, 225}));
     EXPECT_EQ(Foot(8, 8), (high ? TPoint{390, 322} : TPoint{330, 266}));
   }
 }
@@ -55,12 +55,12 @@ TEST_F(ViewTest, PointsNameTheCellWhoseDiamondHoldsThem) {
   };
   for (auto [point, cell] : cases) {
     SCOPED_TRACE(::testing::Message() << point.X << "," << point.Y);
-    EXPECT_EQ(CellAtPoint(point.X, point.Y), cell);
+    EXPECT_EQ(CellAtPoint(Game(), point.X, point.Y), cell);
   }
   for (int row = -2; row < 19; ++row)
     for (int col = -2; col < 19; ++col) {
-      TPoint box = CellBoxOrigin(col, row);
-      EXPECT_EQ(CellAtPoint(box.X + 30, box.Y + 14), (TPoint{col, row}));
+      TPoint box = CellBoxOrigin(Game(), col, row);
+      EXPECT_EQ(CellAtPoint(Game(), box.X + 30, box.Y + 14), (TPoint{col, row}));
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(ViewTest, TheViewScrollsWithTheWalkingFigure) {
   EXPECT_EQ(figure[0], (TPoint{330, 246})) << "the figure keeps its place on screen";
   EXPECT_EQ(WalkOffset(Figure()), (TPoint{20, -9}));
   auto tiles = Drawn(sheet::FloorTile(fkGround, 0));
-  TPoint box = CellBoxOrigin(8, 8);
+  TPoint box = CellBoxOrigin(Game(), 8, 8);
   EXPECT_NE(std::find(tiles.begin(), tiles.end(), TPoint{box.X + 29 - 10, box.Y + 41 + 4}), tiles.end())
       << "the board is drawn one tick further: the view origin stays, the floor scrolls by (-10, +4)";
 }
@@ -172,7 +172,7 @@ TEST_F(ViewTest, TheEditorNumbersCellsAboveLevelOneAndPlayDrawsAsBefore) {
   };
   std::vector<THeadlessHost::TSprite> frames[2];
   for (int edit : {0, 1}) {
-    GameOptions.EditMode = static_cast<std::uint8_t>(edit);
+    Game().Options.EditMode = static_cast<std::uint8_t>(edit);
     SetStage(rows);
     Map().Stages[1].Height[CellIndex(0, 3)] = 4;  // water raised to 4: its face lies a level lower
     Play();
@@ -180,7 +180,7 @@ TEST_F(ViewTest, TheEditorNumbersCellsAboveLevelOneAndPlayDrawsAsBefore) {
     DrawOnce();
     frames[edit] = board(edit);
   }
-  GameOptions.EditMode = 0;
+  Game().Options.EditMode = 0;
   std::vector<THeadlessHost::TSprite> numbers, others;
   for (const auto& sprite : frames[1]) (isDigit(sprite.Source) ? numbers : others).push_back(sprite);
   for (const auto& sprite : frames[0]) EXPECT_FALSE(isDigit(sprite.Source)) << "play shows no numbers";
@@ -201,7 +201,7 @@ TEST_F(ViewTest, TheEditorNumbersCellsAboveLevelOneAndPlayDrawsAsBefore) {
   ASSERT_EQ(numbers.size(), cases.size()) << "one number per cell above level 1, none for levels 0 and 1";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.height);
-    TPoint box = CellBoxOrigin(c.cell.X, c.cell.Y);
+    TPoint box = CellBoxOrigin(Game(), c.cell.X, c.cell.Y);
     bool found = false;
     for (const auto& sprite : numbers)
       found = found || (sprite.Source == sheet::HeightDigit(c.height) && sprite.Exact &&

@@ -10,6 +10,7 @@
 #include "game/host/MemoryHost.h"
 #include "game/objects/Board.h"
 #include "game/objects/Sprites.h"
+#include "game/objects/System.h"
 
 namespace {
 
@@ -34,9 +35,9 @@ class DisplayHostTest : public ::testing::Test {
   TMemoryHost& Start(bool fullScreen, PixelLayout layout, bool high = false) {
     session.reset();
     session = std::make_unique<THeadlessSession>([=] { return std::make_unique<TMemoryHost>(fullScreen, layout); });
-    GameOptions.HighResolution = high;
-    GameOptions.FullScreen = fullScreen;
-    SelectedLevel = 0;
+    session->Game().Options.HighResolution = high;
+    session->Game().Options.FullScreen = fullScreen;
+    session->Game().SelectedLevel = 0;
     session->Map().Stages[1] = TestStage();
     session->Start();
     return Host();
@@ -223,9 +224,9 @@ TEST_F(DisplayHostTest, FilledWaterAndTheBlockDifferClearlyAtEveryDepth) {
     for (int filled : {0, 1}) {
       session.reset();
       session = std::make_unique<THeadlessSession>([=] { return std::make_unique<TMemoryHost>(true, layout); });
-      GameOptions.HighResolution = false;
-      GameOptions.FullScreen = 1;
-      SelectedLevel = 0;
+      session->Game().Options.HighResolution = false;
+      session->Game().Options.FullScreen = 1;
+      session->Game().SelectedLevel = 0;
       session->Map().Stages[1] = stage(filled);
       session->Start();
       session->RunFrames(1);
@@ -244,7 +245,7 @@ TEST_F(DisplayHostTest, FilledWaterAndTheBlockDifferClearlyAtEveryDepth) {
 
     // The filled water against the water: nothing of it shows above the water's face, a level below
     // the ground's (the box corner is the ground face's top left).
-    TPoint box = CellBoxOrigin(sunk.X, sunk.Y);
+    TPoint box = CellBoxOrigin(session->Game(), sunk.X, sunk.Y);
     TMean stone;
     int aboveWater = 0;
     for (int y = box.Y - 30; y < box.Y + 42; ++y)
@@ -257,7 +258,7 @@ TEST_F(DisplayHostTest, FilledWaterAndTheBlockDifferClearlyAtEveryDepth) {
     ASSERT_GT(stone.Count, 150) << "and it can be seen";
 
     // The block: its top face begins a level above the ground face, two levels above the stone's.
-    box = CellBoxOrigin(block.X, block.Y);
+    box = CellBoxOrigin(session->Game(), block.X, block.Y);
     int top = -1;
     for (int y = box.Y - 30; y < box.Y + 42 && top < 0; ++y)
       if (differs(box.X + 29, y)) top = y;

@@ -42,11 +42,12 @@ std::uint64_t Shown(TMemoryHost& host) {
 std::vector<std::uint64_t> WalkFrames(PixelLayout layout, const Walk& walk, bool reference, int frames) {
   THeadlessSession session([layout] { return std::make_unique<TMemoryHost>(true, layout); });
   SetProgramDirectory(DATA_DIR "/");
-  GameOptions.HighResolution = walk.High;
-  GameOptions.FullScreen = 1;
-  SelectedLevel = walk.Level;
-  SelectedStage = walk.Stage;
+  session.Game().Options.HighResolution = walk.High;
+  session.Game().Options.FullScreen = 1;
+  session.Game().SelectedLevel = walk.Level;
+  session.Game().SelectedStage = walk.Stage;
   session.Start();
+  const int ScreenWidth = session.Game().ScreenWidth, ScreenHeight = session.Game().ScreenHeight;
   auto& host = static_cast<TMemoryHost&>(session.Host());
   host.Screen().SetReferenceCopies(reference);
   std::mt19937 random(walk.Seed);

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "Fixtures.h"
-#include "game/launcher/DataFiles.h"
+#include "game/host/DataFiles.h"
 
 namespace fs = std::filesystem;
 

@@ -12,8 +12,8 @@
 
 #include "Assets.h"
 #include "Fixtures.h"
-#include "game/launcher/DataFiles.h"
-#include "game/launcher/Media.h"
+#include "game/host/DataFiles.h"
+#include "game/host/Media.h"
 
 namespace {
 

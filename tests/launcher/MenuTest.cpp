@@ -90,7 +90,6 @@ class Launcher : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGlobals();
-    GameSystem = &System;
     MakeForm();
   }
   // A fresh, shown launcher whose dialogs answer from the fixture's fields.
@@ -112,17 +111,15 @@ class Launcher : public ::testing::Test {
     Form->Dialogs.Information = [this](QWidget*, const QString& text) { Infos << text; };
     Form->Dialogs.Warning = [this](QWidget*, const QString& text) { Warnings << text; };
     Form->Dialogs.ShowTitle = [this](QWidget*) { ++Titles; };
-    Form->RunGameWindow = [this](QWidget* parent) {
+    Form->RunGameWindow = [this](QWidget* parent, TGame& game) {
       ++Games;
       LauncherShownDuringGame = parent->isVisible();
-      OptionsAtGame = GameOptions;
+      OptionsAtGame = game.Options;
     };
     Form->show();
   }
   void TearDown() override {
     Form.reset();
-    GameSystem->DestroyAllObjects();
-    GameSystem = nullptr;
     ResetGlobals();
   }
   // Makes the makers cell of a stage current, which opens its editor; returns the editor.
@@ -136,7 +133,6 @@ class Launcher : public ::testing::Test {
   void Settle() { QTest::qWait(20); }
   QString Maker(int stage) { return QString::fromStdString(ws2jh::WansungToUtf8(MakerString(Form->Map()->Stages[stage]))); }
 
-  TSystem System;
   std::unique_ptr<TMenuForm> Form;
   QString OpenAnswer, SaveAnswer;
   QStringList OpenProposals, SaveProposals, Infos, Warnings, Questions;
@@ -173,7 +169,7 @@ TEST_F(Launcher, FirstShowSetsTheControlsUp) {
   EXPECT_EQ(Form->GridCell(0, 1), "1");
   EXPECT_EQ(Form->GridCell(0, 15), "15");
   ASSERT_NE(Form->Map(), nullptr);
-  EXPECT_EQ(GameMap, Form->Map());
+  EXPECT_EQ(&Form->Game.Map, Form->Map());
   EXPECT_FALSE(Form->FirstShow);
   // A later show changes nothing.
   Form->LevelSelector->setCurrentIndex(3);
@@ -250,14 +246,14 @@ TEST_F(Launcher, StartCopiesTheControlsIntoTheOptionGlobals) {
     int before = Games;
     Form->SystemMenuStartClick();
     EXPECT_EQ(Games, before + 1);
-    EXPECT_EQ(GameOptions.FullScreen, c.Exclusive);
-    EXPECT_EQ(GameOptions.HighResolution, c.Resolution);
-    EXPECT_EQ(GameOptions.FrameSync, c.Frame);
-    EXPECT_EQ(GameOptions.SoundOn, c.Midi);
+    EXPECT_EQ(Form->Game.Options.FullScreen, c.Exclusive);
+    EXPECT_EQ(Form->Game.Options.HighResolution, c.Resolution);
+    EXPECT_EQ(Form->Game.Options.FrameSync, c.Frame);
+    EXPECT_EQ(Form->Game.Options.SoundOn, c.Midi);
     EXPECT_EQ(OptionsAtGame.SoundOn, c.Midi) << "copied before the game window runs";
     EXPECT_EQ(BytesPerPixel, c.Plane + 1);
-    EXPECT_EQ(SelectedLevel, c.ExpectedLevel);
-    EXPECT_EQ(SelectedStage, c.Stage + 1);
+    EXPECT_EQ(Form->Game.SelectedLevel, c.ExpectedLevel);
+    EXPECT_EQ(Form->Game.SelectedStage, c.Stage + 1);
     EXPECT_FALSE(LauncherShownDuringGame) << "the launcher hides while the game runs";
     EXPECT_TRUE(Form->isVisible()) << "and comes back afterwards";
     EXPECT_EQ(Form->PlaneGroup->isEnabled(), c.Exclusive);
@@ -270,14 +266,14 @@ TEST_F(Launcher, SelectorsMapTheirIndexToLevelAndStage) {
   for (auto [index, level] : levels) {
     Form->LevelSelector->setCurrentIndex(index);
     Form->LevelSelectorChange();
-    EXPECT_EQ(SelectedLevel, level) << index;
+    EXPECT_EQ(Form->Game.SelectedLevel, level) << index;
   }
   Form->StageSelector->setCurrentIndex(6);
   Form->StageSelectorChange();
-  EXPECT_EQ(SelectedStage, 7);
+  EXPECT_EQ(Form->Game.SelectedStage, 7);
   Form->StageSelector->setCurrentIndex(-1);
   Form->StageSelectorChange();
-  EXPECT_EQ(SelectedStage, 7) << "no selection leaves the stage as it was";
+  EXPECT_EQ(Form->Game.SelectedStage, 7) << "no selection leaves the stage as it was";
 }
 
 TEST_F(Launcher, UserDefinedLevelAsksForAFileEveryTimeAndCancelStartsNothing) {
@@ -298,7 +294,7 @@ TEST_F(Launcher, UserDefinedLevelLoadsTheChosenSetThenStarts) {
   OpenAnswer = QString::fromStdString(dir.File("mine.mdf"));
   Form->SystemMenuStartClick();
   EXPECT_EQ(Games, 1);
-  EXPECT_EQ(SelectedLevel, 0);
+  EXPECT_EQ(Form->Game.SelectedLevel, 0);
   EXPECT_EQ(Form->LoadDialogTag, 1);
   EXPECT_EQ(Form->FileNameEdit->text(), "mine.mdf");
   EXPECT_EQ(Form->GridCell(1, 1), "김철수");
@@ -433,7 +429,6 @@ TEST_F(Launcher, SavedSetLoadsAgainWithItsMakers) {
   EXPECT_EQ(other.GridCell(1, 1), "첫째 판 만든이");
   EXPECT_EQ(other.GridCell(1, 15), "Last");
   EXPECT_EQ(other.Map()->Stages[15].Height[100], 4);
-  GameMap = Form->Map();
 }
 
 TEST_F(Launcher, SaveThatCannotCreateItsFileSaysSoAndKeepsTheName) {
@@ -466,7 +461,7 @@ TEST_F(Launcher, ABuiltInGameLeavesTheUsersSetToShowAndSave) {
   WriteBytes(dir.File("Stage2.Map"), builtIn);
   std::string programDirectory = ProgramDirectory();
   SetProgramDirectory(dir.Path().string());
-  Form->RunGameWindow = [this](QWidget*) {
+  Form->RunGameWindow = [this](QWidget*, TGame&) {
     Form->Map()->ClearStages();
     Form->Map()->StartLevel(2, 1);
     ASSERT_EQ(MakerString(Form->Map()->Stages[1]), "Kestrum") << "the game did play the built-in set";
@@ -488,13 +483,12 @@ TEST_F(Launcher, ABuiltInGameLeavesTheUsersSetToShowAndSave) {
     EXPECT_EQ(MakerString(saved.Stages[n]), MakerString(users[n])) << n;
     EXPECT_EQ(saved.Stages[n].Height, users[n].Height) << n;
   }
-  GameMap = Form->Map();
 }
 
 // What the editor stores in the game counts as an edit; a game in the editor is not undone.
 TEST_F(Launcher, StagesStoredInTheEditorStayAndCountAsUnsaved) {
   Form->ToolBarEdit->trigger();
-  Form->RunGameWindow = [this](QWidget*) { Form->Map()->Stages[4].Floor[10] = fkWater; };
+  Form->RunGameWindow = [this](QWidget*, TGame&) { Form->Map()->Stages[4].Floor[10] = fkWater; };
   Form->SystemMenuStartClick();
   EXPECT_EQ(Form->Map()->Stages[4].Floor[10], fkWater);
   EXPECT_TRUE(Form->HasUnsavedEdits());
@@ -566,7 +560,6 @@ TEST_F(Launcher, UnsavedEditsAskBeforeALoadAResetOrQuittingCouldLoseThem) {
   SaveAnswer = "/nonexistent-folder/x.mdf";
   Form->EditMenuInitClick();
   EXPECT_EQ(Maker(1), "고침");
-  GameMap = Form->Map();
 }
 
 TEST_F(Launcher, SaveProposesTheLoadedNameAsAStageSetAndRefusesAnOldStageName) {
@@ -672,13 +665,13 @@ TEST_F(Launcher, EditButtonSwitchesPanelsAndEditModeAndKeepsTheSelections) {
   EXPECT_TRUE(Form->ToolBarEdit->isChecked());
   EXPECT_TRUE(Form->EditPanel->isVisible());
   EXPECT_FALSE(Form->NormalPanel->isVisible());
-  EXPECT_EQ(GameOptions.EditMode, 1);
+  EXPECT_EQ(Form->Game.Options.EditMode, 1);
   Form->SystemMenuStartClick();
   EXPECT_EQ(OptionsAtGame.EditMode, 1) << "games start as the editor";
   Form->ToolBarEdit->trigger();
   EXPECT_TRUE(Form->NormalPanel->isVisible());
   EXPECT_FALSE(Form->EditPanel->isVisible());
-  EXPECT_EQ(GameOptions.EditMode, 0);
+  EXPECT_EQ(Form->Game.Options.EditMode, 0);
   EXPECT_EQ(Form->LevelSelector->currentIndex(), 2);
   EXPECT_TRUE(Form->ResolutionCheck->isChecked());
 }
@@ -699,7 +692,7 @@ TEST_F(Launcher, HelpAboutAndExit) {
 }
 
 TEST_F(Launcher, GameWindowErrorIsShownAndTheLauncherReturns) {
-  Form->RunGameWindow = [](QWidget*) { throw std::runtime_error("DirectDraw 를 만들 수 없습니다"); };
+  Form->RunGameWindow = [](QWidget*, TGame&) { throw std::runtime_error("DirectDraw 를 만들 수 없습니다"); };
   Form->SystemMenuStartClick();
   EXPECT_EQ(Warnings, QStringList({"DirectDraw 를 만들 수 없습니다"}));
   EXPECT_TRUE(Form->isVisible());

@@ -24,7 +24,7 @@ std::string At(int col, int row) { return Text("(", col, ", ", row, ")"); }
 std::string CheckObject(const TCharacter& object, int n, const TMap& map) {
   auto name = [n] { return Text("object ", n); };
   if (object.Number != n) return Text(name(), " carries the number ", object.Number);
-  if (n > ObjectCount) return Text(name(), " is live above ObjectCount ", ObjectCount);
+  if (n > map.Game->ObjectCount) return Text(name(), " is live above ObjectCount ", map.Game->ObjectCount);
   if (!OnBoard(object.Col, object.Row)) return Text(name(), " stands off the board at ", At(object.Col, object.Row));
   int here = map.Board.Object[CellIndex(object.Col, object.Row)];
   if (here != n) return Text(name(), " at ", At(object.Col, object.Row), " but the cell names ", here);
@@ -65,7 +65,8 @@ std::string CheckCell(const TSystem& system, int col, int row, int value) {
 }  // namespace
 
 std::string CheckBoard(const TSystem& system, const TMap& map) {
-  if (ObjectCount < 1 || ObjectCount > MaxObjects) return Text("ObjectCount is ", ObjectCount);
+  const std::int32_t count = system.Game->ObjectCount;
+  if (count < 1 || count > MaxObjects) return Text("ObjectCount is ", count);
   if (system.PlayerNumber < 1 || system.PlayerNumber > MaxObjects)
     return Text("PlayerNumber is ", system.PlayerNumber);
   const TPerson* figure = system.Player();

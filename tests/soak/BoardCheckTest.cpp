@@ -11,7 +11,7 @@ namespace {
 class BoardCheckTest : public ::testing::Test {
  public:
   void SetUp() override {
-    SelectedLevel = 0;
+    session.Game().SelectedLevel = 0;
     TStageRecord& stage = session.Map().Stages[1];
     stage.Object[CellIndex(8, 8)] = 1;
     stage.Object[CellIndex(3, 3)] = 2;
@@ -49,7 +49,7 @@ TEST_F(BoardCheckTest, EachDisagreementIsFound) {
          t.session.Object(3)->MoveCol = 1;
        },
        "moves to"},
-      {"live above ObjectCount", [](BoardCheckTest&) { ObjectCount = 2; }, "above ObjectCount"},
+      {"live above ObjectCount", [](BoardCheckTest& t) { t.session.Game().ObjectCount = 2; }, "above ObjectCount"},
       {"picture index", [](BoardCheckTest& t) { t.session.Figure()->AnimFrame = 3; }, "picture index"},
   };
   for (const TCase& c : cases) {

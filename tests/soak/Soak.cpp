@@ -177,27 +177,27 @@ void TSoak::StartGame() {
   ++Result.Games;
   TMap& map = Session.Map();
   int kind = Below(Random, 8);
-  GameOptions.EditMode = kind == 0 ? 1 : 0;
-  SelectedLevel = kind <= 2 ? 0 : static_cast<std::int32_t>(Result.Games % 5 + 1);
-  SelectedStage = 1 + static_cast<std::int32_t>((Result.Games / 5) % StageCount);
-  GameOptions.HighResolution = Chance(Random, 0.5) ? 1 : 0;
-  GameOptions.FullScreen = Chance(Random, 0.5) ? 1 : 0;
-  if (SelectedLevel == 0) {
+  Session.Game().Options.EditMode = kind == 0 ? 1 : 0;
+  Session.Game().SelectedLevel = kind <= 2 ? 0 : static_cast<std::int32_t>(Result.Games % 5 + 1);
+  Session.Game().SelectedStage = 1 + static_cast<std::int32_t>((Result.Games / 5) % StageCount);
+  Session.Game().Options.HighResolution = Chance(Random, 0.5) ? 1 : 0;
+  Session.Game().Options.FullScreen = Chance(Random, 0.5) ? 1 : 0;
+  if (Session.Game().SelectedLevel == 0) {
     std::string file = (Scratch.Dir / "User.Mdf").string();
     if (Chance(Random, 0.3)) map.SaveStageFile(file);  // the launcher's save after editing
     map.LoadStageFile(file);
   }
   Session.Host().CloseRequested = false;  // each game has a window of its own
   Session.Start();
-  WalkFrame = 1 + Below(Random, 8);
-  FaceCount = Below(Random, 3);
+  Session.Game().WalkFrame = 1 + Below(Random, 8);
+  Session.Game().FaceCount = Below(Random, 3);
   GameFramesLeft = 500 + Below(Random, 20000);
   Script.clear();
 }
 
 void TSoak::QueueMenuCommand() {
   THeadlessHost& host = Session.Host();
-  bool editor = GameOptions.EditMode != 0;
+  bool editor = Session.Game().Options.EditMode != 0;
   // Quitting is rarer than the rest, so that games last.
   int weights[] = {6, 20, 20, 20, 20, 2};
   int pick = Below(Random, 88), item = 0;
@@ -223,7 +223,7 @@ void TSoak::AimAtObject() {
     if (object && (!target || (object->Moving && !target->Moving) || Chance(Random, 0.1))) target = object;
   }
   if (!target) return;
-  TPoint box = CellBoxOrigin(target->Col, target->Row);
+  TPoint box = CellBoxOrigin(Session.Game(), target->Col, target->Row);
   Session.Host().MovePointer({box.X + 30, box.Y + 14});
 }
 
@@ -233,7 +233,7 @@ void TSoak::EditorKeys() {
   if (Chance(Random, 0.3))
     AimAtObject();
   else
-    host.MovePointer({Below(Random, ScreenWidth), Below(Random, ScreenHeight)});
+    host.MovePointer({Below(Random, Session.Game().ScreenWidth), Below(Random, Session.Game().ScreenHeight)});
   if (Chance(Random, 0.3)) {
     int digit = vk::Digit0 + 1 + Below(Random, 9);
     host.Hold(digit);
@@ -252,16 +252,16 @@ void TSoak::RandomKeys() {
   }
   if (Chance(Random, 0.05)) host.Press(vk::Space);
   if (Chance(Random, 0.02)) {
-    host.MovePointer({Below(Random, ScreenWidth + 80) - 40, Below(Random, ScreenHeight + 80) - 40});
+    host.MovePointer({Below(Random, Session.Game().ScreenWidth + 80) - 40, Below(Random, Session.Game().ScreenHeight + 80) - 40});
     host.Press(vk::LButton);
   }
-  if (Chance(Random, 0.01)) host.MovePointer({Below(Random, ScreenWidth), Below(Random, ScreenHeight)});
+  if (Chance(Random, 0.01)) host.MovePointer({Below(Random, Session.Game().ScreenWidth), Below(Random, Session.Game().ScreenHeight)});
   if (Chance(Random, 0.012)) QueueMenuCommand();
   if (Chance(Random, 0.003)) {
     host.Press(vk::F11);
     Result.Commands["F11"] += 1;
   }
-  if (GameOptions.EditMode && Chance(Random, 0.08)) EditorKeys();
+  if (Session.Game().Options.EditMode && Chance(Random, 0.08)) EditorKeys();
   if (Chance(Random, 0.003)) {
     FocusLostFor = 1 + Below(Random, 30);
     Result.Commands["focus-lost"] += 1;
@@ -288,7 +288,7 @@ void TSoak::Check() {
   if (!fault.empty())
     throw std::runtime_error("frame " + std::to_string(Result.Frames) + " of game " + std::to_string(Result.Games) +
                              " (level " + std::to_string(Session.Map().Level) + ", next stage " +
-                             std::to_string(Session.Map().NextStage) + (GameOptions.EditMode ? ", editing" : "") +
+                             std::to_string(Session.Map().NextStage) + (Session.Game().Options.EditMode ? ", editing" : "") +
                              "): " + fault);
   if (system.GameState == gsPlay) Result.StagesPlayed.insert({Session.Map().Level, Session.Map().NextStage - 1});
 }

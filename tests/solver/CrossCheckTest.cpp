@@ -125,7 +125,7 @@ class TGameSearch {
       if (n == 1) n = 0;
     record.Object[cell] = 1;
     Session.Map().Stages[1] = record;
-    WalkFrame = 1;
+    Session.Game().WalkFrame = 1;
     std::string commands{DirectionDigit[d], '#'};
     cleared = ReplayStage(Session, 1, commands, 1000).Cleared;
     const TBoard& board = Session.Map().Board;

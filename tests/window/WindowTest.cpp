@@ -23,25 +23,22 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGlobals();
-    GameOptions.FullScreen = 0;
-    GameOptions.HighResolution = 0;
-    GameOptions.SoundOn = 0;
-    GameOptions.FrameSync = 0;
-    SelectedLevel = 0;
-    SelectedStage = 1;
-    GameSystem = &system;
-    GameMap = &map;
+    game = TGame();
+    game.Options.FullScreen = 0;
+    game.Options.HighResolution = 0;
+    game.Options.SoundOn = 0;
+    game.Options.FrameSync = 0;
+    game.SelectedLevel = 0;
+    game.SelectedStage = 1;
+    TMap& map = game.Map;
     map.Stages[1].Floor.fill(fkGround);
     map.Stages[1].Object[CellIndex(8, 8)] = 1;
     map.Stages[1].Object[CellIndex(10, 8)] = 2;
   }
-  void TearDown() override {
-    GameSystem = nullptr;
-    GameMap = nullptr;
-  }
+  void TearDown() override {}
   // Waits until the window runs frames.
   bool WaitForFrames(TBasic& window, int frames) {
-    return QTest::qWaitFor([&] { return window.FrameHookOn() && system.FrameNo >= frames; }, 5000);
+    return QTest::qWaitFor([&] { return window.FrameHookOn() && window.Game.System.FrameNo >= frames; }, 5000);
   }
   // Shows the window, makes it the active one and waits for its frames.
   void ShowActive(TBasic& window) {
@@ -73,12 +70,12 @@ class WindowTest : public ::testing::Test {
     }
     window.SetFrameHook(true);
   }
-  TSystem system;
-  TMap map;
+  // The game each test's window plays (a copy of it).
+  TGame game;
 };
 
 TEST_F(WindowTest, AWindowedGameRunsFramesAndShowsThem) {
-  TBasic window;
+  TBasic window(nullptr, game);
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Tobrelle (by Team Vantrel)"));
   window.show();
   ASSERT_TRUE(WaitForFrames(window, 5));
@@ -91,7 +88,8 @@ TEST_F(WindowTest, AWindowedGameRunsFramesAndShowsThem) {
 }
 
 TEST_F(WindowTest, KeysWalkTheFigureAndF12EndsTheGame) {
-  TBasic window;
+  TBasic window(nullptr, game);
+  TSystem& system = window.Game.System;
   window.show();
   window.activateWindow();
   ASSERT_TRUE(WaitForFrames(window, 2));
@@ -105,11 +103,11 @@ TEST_F(WindowTest, KeysWalkTheFigureAndF12EndsTheGame) {
   QTest::keyClick(&window, Qt::Key_F12);
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(system.Player(), nullptr) << "the game was shut down";
-  EXPECT_EQ(GameHost, nullptr);
 }
 
 TEST_F(WindowTest, TheQuitItemClosesTheWindow) {
-  TBasic window;
+  TBasic window(nullptr, game);
+  TSystem& system = window.Game.System;
   window.show();
   window.activateWindow();
   ASSERT_TRUE(WaitForFrames(window, 2));
@@ -127,7 +125,7 @@ TEST_F(WindowTest, TheQuitItemClosesTheWindow) {
 }
 
 TEST_F(WindowTest, AnErrorIsShownAndClosesTheWindow) {
-  GameOptions.SoundOn = 1;  // the tune cannot be found here: an error at start
+  game.Options.SoundOn = 1;  // the tune cannot be found here: an error at start
   QString shownText;
   QTimer closer;
   closer.setInterval(20);
@@ -138,7 +136,7 @@ TEST_F(WindowTest, AnErrorIsShownAndClosesTheWindow) {
     }
   });
   closer.start();
-  TBasic window;
+  TBasic window(nullptr, game);
   window.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !shownText.isEmpty() && !window.isVisible(); }, 5000));
   EXPECT_TRUE(shownText.contains(QStringLiteral("HerTecno.Mid"))) << shownText.toStdString();
@@ -146,7 +144,7 @@ TEST_F(WindowTest, AnErrorIsShownAndClosesTheWindow) {
 }
 
 TEST_F(WindowTest, AWindowStartsCentredAndScalesThePictureWhenResized) {
-  TBasic window;
+  TBasic window(nullptr, game);
   ShowActive(window);
   QRect available = window.screen()->availableGeometry();
   QPoint offCentre = window.frameGeometry().center() - available.center();
@@ -170,7 +168,8 @@ TEST_F(WindowTest, AWindowStartsCentredAndScalesThePictureWhenResized) {
 }
 
 TEST_F(WindowTest, TheCloseBoxEndsTheGame) {
-  TBasic window;
+  TBasic window(nullptr, game);
+  TSystem& system = window.Game.System;
   ShowActive(window);
   EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -178,14 +177,14 @@ TEST_F(WindowTest, TheCloseBoxEndsTheGame) {
   window.windowHandle()->close();  // what the window system does for the close box
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
   EXPECT_EQ(system.Player(), nullptr) << "the game was shut down";
-  EXPECT_EQ(GameHost, nullptr);
 }
 
 // Frames never come faster than the display shows them, and the warm-up sets the
 // walking speed from the rate it measured.
 TEST_F(WindowTest, FramesArePacedToTheDisplay) {
-  GameOptions.FrameSync = 1;
-  TBasic window;
+  game.Options.FrameSync = 1;
+  TBasic window(nullptr, game);
+  TSystem& system = window.Game.System;
   ShowActive(window);
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.FrameCount >= 0; }, 10000));
   // The warm-up counts 49 periods from a first frame that may itself come up to a
@@ -194,28 +193,28 @@ TEST_F(WindowTest, FramesArePacedToTheDisplay) {
   double target = window.TargetFrameRate();
   EXPECT_GT(system.FrameRate, 0);
   EXPECT_LE(system.FrameRate, target * slack);
-  EXPECT_EQ(WalkFrame, std::max(1L, std::lround(system.FrameRate * 0.2)));
-  EXPECT_EQ(FaceCount, std::lround(system.FrameRate / 15));
+  EXPECT_EQ(window.Game.WalkFrame, std::max(1L, std::lround(system.FrameRate * 0.2)));
+  EXPECT_EQ(window.Game.FaceCount, std::lround(system.FrameRate / 15));
   window.close();
 
   // Without synchronisation: 15 frames a second, the timing values as they were.
-  GameOptions.FrameSync = 0;
-  WalkFrame = 3;
-  FaceCount = 1;
-  TBasic unsynced;
+  game.Options.FrameSync = 0;
+  game.WalkFrame = 3;
+  game.FaceCount = 1;
+  TBasic unsynced(nullptr, game);
   ShowActive(unsynced);
   EXPECT_EQ(unsynced.TargetFrameRate(), 15);
   ASSERT_TRUE(QTest::qWaitFor([&] { return unsynced.FrameCount >= 0; }, 10000));
-  EXPECT_LE(system.FrameRate, 15 * slack);
-  EXPECT_EQ(WalkFrame, 3);
-  EXPECT_EQ(FaceCount, 1);
+  EXPECT_LE(unsynced.Game.System.FrameRate, 15 * slack);
+  EXPECT_EQ(unsynced.Game.WalkFrame, 3);
+  EXPECT_EQ(unsynced.Game.FaceCount, 1);
   unsynced.close();
 }
 
 TEST_F(WindowTest, FullScreenCoversTheScreenAndMapsThePointerThroughTheScale) {
-  GameOptions.FullScreen = 1;
+  game.Options.FullScreen = 1;
   BytesPerPixel = 4;
-  TBasic window;
+  TBasic window(nullptr, game);
   ShowActive(window);
   EXPECT_EQ(window.geometry(), window.screen()->geometry());
   TPictureFit fit = window.PictureFit();
@@ -231,14 +230,42 @@ TEST_F(WindowTest, FullScreenCoversTheScreenAndMapsThePointerThroughTheScale) {
 }
 
 TEST_F(WindowTest, FullScreenUsesTheChosenDepth) {
-  GameOptions.FullScreen = 1;
+  game.Options.FullScreen = 1;
   BytesPerPixel = 2;
-  TBasic window;
+  TBasic window(nullptr, game);
   window.show();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitFor([&] { return window.Display() != nullptr; }, 5000));
   EXPECT_EQ(window.Display()->PixelKind, pkRgb565);
   window.close();
+}
+
+// The launcher's way: the window plays a copy of the game and hands back what the game left,
+// with no host and no objects.
+TEST_F(WindowTest, RunGameWindowHandsTheGameBackWhenTheWindowCloses) {
+  game.Options.EditMode = 1;
+  bool played = false;
+  QTimer player;
+  player.setInterval(20);
+  QObject::connect(&player, &QTimer::timeout, [&] {
+    auto* window = dynamic_cast<TBasic*>(QApplication::activeModalWidget());
+    if (!window || window->Game.System.FrameNo < 2 || played) return;
+    played = true;
+    EXPECT_NE(&window->Game, &game);
+    EXPECT_EQ(window->Game.Host, window);
+    window->Game.Map.StoreStage(2);  // as the editor's menu item does
+    window->Game.WalkFrame = 7;
+    window->close();
+  });
+  player.start();
+  RunGameWindow(nullptr, game);
+  player.stop();
+  ASSERT_TRUE(played);
+  EXPECT_EQ(game.Map.Stages[2].Object[CellIndex(10, 8)], 2) << "the stored stage came back";
+  EXPECT_EQ(game.WalkFrame, 7);
+  EXPECT_EQ(game.Host, nullptr);
+  EXPECT_EQ(game.Map.Game, &game);
+  EXPECT_EQ(game.System.Player(), nullptr) << "the game was shut down";
 }
 
 }  // namespace
@@ -265,14 +292,15 @@ TEST_F(XDisplayTest, FullScreenIsPlayedWithThePointerAtEitherSize) {
   for (int high : {0, 1}) {
     SCOPED_TRACE(high ? "800 x 600" : "640 x 480");
     SetUp();
-    GameOptions.FullScreen = 1;
-    GameOptions.HighResolution = high;
+    game.Options.FullScreen = 1;
+    game.Options.HighResolution = high;
     BytesPerPixel = 2;
     QWidget launcher;
     launcher.setWindowTitle(QStringLiteral("launcher"));
     launcher.resize(300, 200);
     launcher.show();
-    TBasic window(&launcher);
+    TBasic window(&launcher, game);
+    TSystem& system = window.Game.System;
     ShowActive(window);
     QScreen* screen = window.screen();
     EXPECT_EQ(window.frameGeometry(), screen->geometry());
@@ -293,9 +321,9 @@ TEST_F(XDisplayTest, FullScreenIsPlayedWithThePointerAtEitherSize) {
 
     // A click on a cell's box walks the figure there.
     const TPoint target{8, 11};
-    TPoint origin = CellBoxOrigin(target.X, target.Y);
+    TPoint origin = CellBoxOrigin(window.Game, target.X, target.Y);
     TPoint box{origin.X + 30, origin.Y + 14};
-    ASSERT_EQ(CellAtPoint(box.X, box.Y), target);
+    ASSERT_EQ(CellAtPoint(window.Game, box.X, box.Y), target);
     Pointer(window.mapToGlobal(QPoint(fit.Left + static_cast<int>((box.X + 0.5) * fit.Scale),
                                       fit.Top + static_cast<int>((box.Y + 0.5) * fit.Scale))),
             true);

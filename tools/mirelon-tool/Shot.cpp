@@ -8,6 +8,7 @@
 #include "game/core/Keys.h"
 #include "game/host/MemoryHost.h"
 #include "game/objects/Board.h"
+#include "game/objects/System.h"
 #include "tools/imagefile/PngWriter.h"
 
 namespace {
@@ -37,17 +38,18 @@ std::unique_ptr<THeadlessSession> ShotSession(const TShotOptions& options) {
 }
 
 bool TakeShot(THeadlessSession& session, const TShotOptions& options) {
-  GameOptions.HighResolution = options.HighResolution;
-  GameOptions.FullScreen = 1;
-  GameOptions.EditMode = options.Edit;
-  SelectedLevel = 0;
-  SelectedStage = options.Stage;
+  TGame& game = session.Game();
+  game.Options.HighResolution = options.HighResolution;
+  game.Options.FullScreen = 1;
+  game.Options.EditMode = options.Edit;
+  game.SelectedLevel = 0;
+  game.SelectedStage = options.Stage;
   try {
     session.Start();
     session.Host().FrameCount = 0;  // no warm-up: the pointer stays off the picture
     if (options.Hover) {
       session.RunFrames(1);  // the view, and so the cell's place, is known after a frame
-      TPoint box = CellBoxOrigin(options.Hover->X, options.Hover->Y);
+      TPoint box = CellBoxOrigin(game, options.Hover->X, options.Hover->Y);
       session.Host().MovePointer({box.X + 30, box.Y + 14});
     }
     if (options.Menu) session.Host().Press(vk::Escape);

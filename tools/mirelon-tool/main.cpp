@@ -49,7 +49,7 @@ bool Load(THeadlessSession& session, const std::string& name) {
 int Replay(const TToolRequest& request) {
   THeadlessSession session;
   if (!Load(session, request.File)) return 1;
-  WalkFrame = request.WalkFrame;
+  session.Game().WalkFrame = request.WalkFrame;
   TReplayResult result = ReplayStage(session, request.Stage, request.Second, request.MaxFrames);
   std::printf("%s\n", DescribeBoard(session, result).c_str());
   return 0;

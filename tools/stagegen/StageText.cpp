@@ -15,26 +15,31 @@
 namespace stagegen {
 
 namespace {
-constexpr std::string_view CodeChars = ".oOx~PT#@,";
+// The cell each old code stands for, in code order.
+constexpr TDrawnCell CodeCells[] = {
+    {fkGround, 0, doNone},  {fkGround, 0, doBlock}, {fkMarked, 0, doBlock}, {fkMarked, 0, doNone},
+    {fkWater, 0, doNone},   {fkPile, 0, doNone},    {fkToilet, 0, doNone},  {fkCobbles, 1, doNone},
+    {fkGround, 0, doFigure}, {fkGrass, 1, doNone},
+};
+constexpr std::size_t CodeCount = sizeof CodeCells / sizeof CodeCells[0];
 
-int CodeOfChar(char c) {
-  auto at = CodeChars.find(c);
-  if (at == std::string_view::npos) throw std::invalid_argument(std::string("unknown stage character '") + c + "'");
-  return static_cast<int>(at);
+// The cell of a code; a code above the last is a grass wall, as the game's loader reads it.
+const TDrawnCell& CellOfCode(std::uint8_t code) { return CodeCells[code < CodeCount ? code : static_cast<std::size_t>(ocGrassWall)]; }
+
+std::uint8_t CodeOfCell(const TDrawnCell& cell, int index) {
+  for (std::size_t code = 0; code < CodeCount; ++code)
+    if (CodeCells[code] == cell) return static_cast<std::uint8_t>(code);
+  throw std::invalid_argument("the cell at row " + std::to_string(index / BoardSize + 1) + ", column " +
+                              std::to_string(index % BoardSize + 1) + " ('" + DrawingCharOf(cell) +
+                              "') has no code in an old stage");
 }
 }  // namespace
 
 TOldStage StageFromRows(const std::vector<std::string_view>& rows) {
-  std::size_t width = 0;
-  for (std::string_view row : rows) width = std::max(width, row.size());
-  if (rows.size() > BoardSize || width > BoardSize) throw std::invalid_argument("stage drawing larger than the board");
+  TDrawnBoard board = ReadStageDrawing(rows, TStageDrawingOptions{.Sea = true});
   TOldStage stage;
-  stage.Cells.fill(ocWater);
-  int top = (BoardSize - static_cast<int>(rows.size())) / 2, left = (BoardSize - static_cast<int>(width)) / 2;
-  for (std::size_t r = 0; r < rows.size(); ++r)
-    for (std::size_t c = 0; c < rows[r].size(); ++c)
-      stage.Cells[static_cast<std::size_t>(CellIndex(left + static_cast<int>(c), top + static_cast<int>(r)))] =
-          static_cast<std::uint8_t>(CodeOfChar(rows[r][c]));
+  for (int i = 0; i < CellCount; ++i)
+    stage.Cells[static_cast<std::size_t>(i)] = CodeOfCell(board[static_cast<std::size_t>(i)], i);
   return stage;
 }
 
@@ -42,10 +47,8 @@ std::vector<std::string> RowsOfStage(const TOldStage& stage) {
   std::vector<std::string> rows;
   for (int row = 0; row < BoardSize; ++row) {
     std::string text;
-    for (int col = 0; col < BoardSize; ++col) {
-      std::uint8_t code = stage.Cells[static_cast<std::size_t>(CellIndex(col, row))];
-      text += code < CodeChars.size() ? CodeChars[code] : ',';
-    }
+    for (int col = 0; col < BoardSize; ++col)
+      text += DrawingCharOf(CellOfCode(stage.Cells[static_cast<std::size_t>(CellIndex(col, row))]));
     rows.push_back(text);
   }
   return rows;
@@ -55,18 +58,11 @@ TSolverBoard SolverBoardOf(const TOldStage& stage) {
   TSolverBoard board;
   for (int i = 0; i < CellCount; ++i) {
     auto at = static_cast<std::size_t>(i);
-    switch (stage.Cells[at]) {
-      case ocGround: board.Floor[at] = fkGround; break;
-      case ocBlock: board.Floor[at] = fkGround; board.Blocks.push_back(i); break;
-      case ocMarkedBlock: board.Floor[at] = fkMarked; board.Blocks.push_back(i); break;
-      case ocMarked: board.Floor[at] = fkMarked; break;
-      case ocWater: board.Floor[at] = fkWater; break;
-      case ocPile: board.Floor[at] = fkPile; break;
-      case ocToilet: board.Floor[at] = fkToilet; break;
-      case ocCobbleWall: board.Floor[at] = fkCobbles; board.Height[at] = 1; break;
-      case ocFigure: board.Floor[at] = fkGround; board.Figure = i; break;
-      default: board.Floor[at] = fkGrass; board.Height[at] = 1; break;
-    }
+    const TDrawnCell& cell = CellOfCode(stage.Cells[at]);
+    board.Floor[at] = cell.Floor;
+    board.Height[at] = cell.Height;
+    if (cell.Object == doBlock) board.Blocks.push_back(i);
+    if (cell.Object == doFigure) board.Figure = i;
   }
   if (board.Blocks.size() > 49) board.Blocks.resize(49);  // the loader numbers blocks 2..50
   return board;

@@ -9,6 +9,7 @@
 
 #include "game/core/CMap.h"
 #include "game/core/Solver.h"
+#include "game/core/StageDrawing.h"
 
 namespace stagegen {
 
@@ -24,14 +25,12 @@ struct TOldStage {
   std::array<std::uint8_t, CellCount> Cells{};
 };
 
-// Reads a stage drawn as rows of text, placed in the middle of the board; the
-// cells around the drawing are water (the sea around the stage). Characters:
-//   .  ground           o  a block on ground     O  a block on marked floor
-//   x  marked floor     ~  water                 P  pile
-//   T  toilet           #  cobble wall           ,  grass wall
-//   @  the figure
-// Throws std::invalid_argument on an unknown character or a drawing larger
-// than the board.
+// Reads a stage drawing (game/core/StageDrawing.h) placed in the middle of the
+// board; the cells around the drawing are water (the sea around the stage). The
+// old format holds ground, blocks on ground or marked floor, marked floor,
+// water, piles, toilets, cobble walls ("#"), grass walls (";") and the figure.
+// Throws std::invalid_argument on any other cell, an unknown character or a
+// drawing larger than the board.
 TOldStage StageFromRows(const std::vector<std::string_view>& rows);
 
 // The stage as text rows of the whole board, in the characters above.

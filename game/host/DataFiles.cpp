@@ -1,5 +1,5 @@
 // Where the program finds its data files, built or installed.
-#include "game/launcher/DataFiles.h"
+#include "game/host/DataFiles.h"
 
 #include <filesystem>
 

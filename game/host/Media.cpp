@@ -1,5 +1,5 @@
 // Music and sound through SDL2_mixer: one tune at a time, one sound channel, silence without audio.
-#include "game/launcher/Media.h"
+#include "game/host/Media.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "game/launcher/DataFiles.h"
+#include "game/host/DataFiles.h"
 #include "platform/Files.h"
 
 namespace {

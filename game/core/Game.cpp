@@ -1,0 +1,47 @@
+// One game as a value: making, copying and attaching its parts.
+#include "game/core/Game.h"
+
+TGame::TGame() { Attach(); }
+
+TGame::~TGame() { System.DestroyAllObjects(); }
+
+TGame::TGame(const TGame& other)
+    : Map(other.Map),
+      System(other.System),
+      ObjectCount(other.ObjectCount),
+      WalkFrame(other.WalkFrame),
+      FaceCount(other.FaceCount),
+      Options(other.Options),
+      SelectedLevel(other.SelectedLevel),
+      SelectedStage(other.SelectedStage),
+      ScreenWidth(other.ScreenWidth),
+      ScreenHeight(other.ScreenHeight),
+      Random(other.Random),
+      Host(other.Host) {
+  Attach();
+}
+
+TGame& TGame::operator=(const TGame& other) {
+  if (this == &other) return *this;
+  Map = other.Map;
+  System = other.System;
+  ObjectCount = other.ObjectCount;
+  WalkFrame = other.WalkFrame;
+  FaceCount = other.FaceCount;
+  Options = other.Options;
+  SelectedLevel = other.SelectedLevel;
+  SelectedStage = other.SelectedStage;
+  ScreenWidth = other.ScreenWidth;
+  ScreenHeight = other.ScreenHeight;
+  Random = other.Random;
+  Host = other.Host;
+  Attach();
+  return *this;
+}
+
+void TGame::Attach() {
+  Map.Game = this;
+  System.Game = this;
+  for (auto& object : System.Objects)
+    if (object) object->Game = this;
+}

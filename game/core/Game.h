@@ -1,0 +1,62 @@
+// One game as a value: the stage map, the objects and their count, the playback and the move
+// log, the pace, the options it was started with and the random generator. Everything the
+// driver, the rules, the path search, the solver and the editor read or change is here, so
+// that two games can run side by side and a copy is a snapshot of a game.
+#pragma once
+
+#include <cstdint>
+
+#include "game/core/CMap.h"
+#include "game/core/System.h"
+
+class TGameHost;
+
+struct TGameOptions {
+  std::uint8_t FullScreen = 1;
+  std::uint8_t HighResolution = 1;
+  std::uint8_t FrameSync = 1;
+  std::uint8_t SoundOn = 1;
+  std::uint8_t EditMode = 0;
+};
+
+// A small deterministic generator, so that a given seed gives the same board on every machine.
+class TRandom {
+ public:
+  explicit TRandom(std::uint32_t seed = 0) : State(seed * 2654435761u + 1) {}
+  // A number 0..range-1.
+  int Below(int range) {
+    State = State * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<int>((State >> 33) % static_cast<std::uint64_t>(range));
+  }
+
+ private:
+  std::uint64_t State;
+};
+
+class TGame {
+ public:
+  TGame();
+  ~TGame();
+  // A snapshot: the copy has its own map and objects, and shares only the host.
+  TGame(const TGame& other);
+  TGame& operator=(const TGame& other);
+
+  TMap Map;
+  TSystem System;
+  std::int32_t ObjectCount = 1;  // highest object number in use
+  std::int32_t WalkFrame = 3;    // ticks a move of the figure lasts
+  std::int32_t FaceCount = 1;    // ticks per walk-animation picture
+  TGameOptions Options;
+  std::int32_t SelectedLevel = 1;
+  std::int32_t SelectedStage = 1;
+  // The size of the back surface the game is shown on.
+  std::uint16_t ScreenWidth = 640;
+  std::uint16_t ScreenHeight = 480;
+  TRandom Random;
+  // The display the game is shown on; set by whoever runs the game.
+  TGameHost* Host = nullptr;
+
+ private:
+  // Points the map, the state and every object at this game.
+  void Attach();
+};
