@@ -22,8 +22,9 @@ export QT_QPA_PLATFORM=xcb
 cp "$(dirname "$program")"/*.Mid "$(dirname "$program")"/*.Wav "$(dirname "$program")"/*.PCX "$WORK" 2>/dev/null
 cd "$WORK"
 if [ "$mode" = wm ]; then
+  # A busy machine may take seconds to start it.
   openbox --sm-disable >/dev/null 2>&1 &
-  for _ in $(seq 50); do xdotool get_num_desktops >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 300); do xdotool get_num_desktops >/dev/null 2>&1 && break; sleep 0.1; done
   xdotool get_num_desktops >/dev/null 2>&1 || { echo "the window manager did not start"; exit 1; }
 fi
 pid=""
