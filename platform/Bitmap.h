@@ -17,69 +17,68 @@ namespace platform {
 /// pixel and their colour table; direct ones (16, 24 or 32 bits) keep colours. Writing a colour to
 /// an indexed bitmap stores the nearest table colour; to a 16-bit one, its 5-5-5 reduction.
 class Bitmap : public DrawTarget {
-public:
-    /// Largest width or height and largest pixel count a bitmap may have.
-    static constexpr int kMaxSide = 32767;
-    static constexpr std::int64_t kMaxPixels = 16 * 1024 * 1024;
+ public:
+  /// Largest width or height and largest pixel count a bitmap may have.
+  static constexpr int kMaxSide = 32767;
+  static constexpr std::int64_t kMaxPixels = 16 * 1024 * 1024;
 
-    /// An indexed bitmap, all pixels index 0; null for a bad size, a bit count other than 1, 4, 8
-    /// or a table that is empty or longer than 2 to the power bitCount.
-    static std::unique_ptr<Bitmap> Indexed(int width, int height, int bitCount,
-                                           const std::vector<COLORREF>& table);
-    /// A direct-colour bitmap of 16, 24 or 32 bits, all black; null for a bad size or bit count.
-    static std::unique_ptr<Bitmap> Direct(int width, int height, int bitCount);
+  /// An indexed bitmap, all pixels index 0; null for a bad size, a bit count other than 1, 4, 8
+  /// or a table that is empty or longer than 2 to the power bitCount.
+  static std::unique_ptr<Bitmap> Indexed(int width, int height, int bitCount, const std::vector<COLORREF>& table);
+  /// A direct-colour bitmap of 16, 24 or 32 bits, all black; null for a bad size or bit count.
+  static std::unique_ptr<Bitmap> Direct(int width, int height, int bitCount);
 
-    ~Bitmap() override;
-    Bitmap(const Bitmap&) = delete;
-    Bitmap& operator=(const Bitmap&) = delete;
+  ~Bitmap() override;
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
 
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
-    int BitsPerPixel() const override { return bitCount_; }
-    COLORREF ReadColour(int x, int y) const override;
-    COLORREF WriteColour(int x, int y, COLORREF colour) override;
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  int BitsPerPixel() const override { return bitCount_; }
+  COLORREF ReadColour(int x, int y) const override;
+  COLORREF WriteColour(int x, int y, COLORREF colour) override;
 
-    bool IsIndexed() const { return bitCount_ <= 8; }
-    /// The colour table of an indexed bitmap (empty for a direct one).
-    const std::vector<COLORREF>& ColourTable() const { return table_; }
-    /// The stored index of a pixel of an indexed bitmap (inside the bitmap; 0 for a direct one).
-    /// An index past the end of the table reads as black.
-    std::uint8_t IndexAt(int x, int y) const;
-    /// Stores an index (inside the bitmap, indexed bitmaps only; others ignore it).
-    void SetIndex(int x, int y, std::uint8_t index);
-    /// The stored indices of row y (0 <= y < height) of an indexed bitmap, left to right; empty for
-    /// a direct bitmap.
-    std::span<const std::uint8_t> IndexRow(int y) const;
-    std::span<std::uint8_t> IndexRow(int y);
+  bool IsIndexed() const { return bitCount_ <= 8; }
+  /// The colour table of an indexed bitmap (empty for a direct one).
+  const std::vector<COLORREF>& ColourTable() const { return table_; }
+  /// The stored index of a pixel of an indexed bitmap (inside the bitmap; 0 for a direct one).
+  /// An index past the end of the table reads as black.
+  std::uint8_t IndexAt(int x, int y) const;
+  /// Stores an index (inside the bitmap, indexed bitmaps only; others ignore it).
+  void SetIndex(int x, int y, std::uint8_t index);
+  /// The stored indices of row y (0 <= y < height) of an indexed bitmap, left to right; empty for
+  /// a direct bitmap.
+  std::span<const std::uint8_t> IndexRow(int y) const;
+  std::span<std::uint8_t> IndexRow(int y);
 
-    /// A copy of width x height pixels, each the nearest pixel of this one; null for a bad size.
-    std::unique_ptr<Bitmap> Resized(int width, int height) const;
+  /// A copy of width x height pixels, each the nearest pixel of this one; null for a bad size.
+  std::unique_ptr<Bitmap> Resized(int width, int height) const;
 
-    /// The memory device context the bitmap is selected into, or null.
-    HDC SelectedInto() const { return selectedInto_; }
+  /// The memory device context the bitmap is selected into, or null.
+  HDC SelectedInto() const { return selectedInto_; }
 
-private:
-    Bitmap(int width, int height, int bitCount);
-    std::size_t Offset(int x, int y) const { return std::size_t(y) * std::size_t(width_) + std::size_t(x); }
+ private:
+  Bitmap(int width, int height, int bitCount);
+  std::size_t Offset(int x, int y) const { return std::size_t(y) * std::size_t(width_) + std::size_t(x); }
 
-    friend class DeviceContext;
-    int width_, height_, bitCount_;
-    std::vector<COLORREF> table_;
-    NearestColour matcher_;
-    std::vector<std::uint8_t> indices_;  // indexed bitmaps, top row first
-    std::vector<COLORREF> colours_;      // direct bitmaps, top row first
-    HDC selectedInto_ = nullptr;
+  friend class DeviceContext;
+  int width_, height_, bitCount_;
+  std::vector<COLORREF> table_;
+  NearestColour matcher_;
+  std::vector<std::uint8_t> indices_;  // indexed bitmaps, top row first
+  std::vector<COLORREF> colours_;      // direct bitmaps, top row first
+  HDC selectedInto_ = nullptr;
 };
 using HBITMAP = Bitmap*;
 
 /// The size of a bitmap as GetObject reports it.
 struct BITMAP {
-    std::int32_t bmType = 0;
-    std::int32_t bmWidth = 0;
-    std::int32_t bmHeight = 0;
-    std::int32_t bmWidthBytes = 0; ///< bytes per row of the bitmap's file form (rows padded to 4)
-    std::uint16_t bmPlanes = 1;
-    std::uint16_t bmBitsPixel = 0;
+  std::int32_t bmType = 0;
+  std::int32_t bmWidth = 0;
+  std::int32_t bmHeight = 0;
+  std::int32_t bmWidthBytes = 0;  ///< bytes per row of the bitmap's file form (rows padded to 4)
+  std::uint16_t bmPlanes = 1;
+  std::uint16_t bmBitsPixel = 0;
 };
 
 /// Fills *info for the bitmap; 1 on success, 0 for a null bitmap or a null info.
@@ -116,13 +115,12 @@ constexpr unsigned LR_CREATEDIBSECTION = 0x2000;
 /// pixels. Every bitmap here is device-independent, so LR_CREATEDIBSECTION changes nothing.
 /// Null when the type is not IMAGE_BITMAP, a size is negative, or nothing loadable has that name;
 /// the caller owns the result until DeleteObject.
-HBITMAP LoadImage(HINSTANCE module, const std::string& name, unsigned type, int cx, int cy,
-                  unsigned flags);
+HBITMAP LoadImage(HINSTANCE module, const std::string& name, unsigned type, int cx, int cy, unsigned flags);
 
 /// The outcome of reading a picture: the bitmap, or a message saying what failed and where.
 struct BitmapLoad {
-    std::unique_ptr<Bitmap> bitmap;
-    std::string error;
+  std::unique_ptr<Bitmap> bitmap;
+  std::string error;
 };
 
 /// Reads a .bmp file; the error names the file and the offset of the fault.
@@ -135,4 +133,4 @@ BitmapLoad DecodeBitmapFile(std::span<const std::uint8_t> bytes, const std::stri
 /// pixel rows); name is used in the error only.
 BitmapLoad DecodeBitmapResource(std::span<const std::uint8_t> bytes, const std::string& name);
 
-} // namespace platform
+}  // namespace platform

@@ -97,54 +97,54 @@ constexpr std::uint32_t kPixelFormatSize = 32;
 
 /// A colour key: stored pixel values from low to high (inclusive) are transparent.
 struct DDCOLORKEY {
-    std::uint32_t dwColorSpaceLowValue = 0;
-    std::uint32_t dwColorSpaceHighValue = 0;
+  std::uint32_t dwColorSpaceLowValue = 0;
+  std::uint32_t dwColorSpaceHighValue = 0;
 };
 
 /// A pixel format: the bit count and the channel masks of the stored value.
 struct DDPIXELFORMAT {
-    std::uint32_t dwSize = 0;   ///< must be kPixelFormatSize
-    std::uint32_t dwFlags = 0;  ///< DDPF_RGB, with DDPF_PALETTEINDEXED8 for 8 bits
-    std::uint32_t dwRGBBitCount = 0;
-    std::uint32_t dwRBitMask = 0;
-    std::uint32_t dwGBitMask = 0;
-    std::uint32_t dwBBitMask = 0;
-    std::uint32_t dwRGBAlphaBitMask = 0;
+  std::uint32_t dwSize = 0;   ///< must be kPixelFormatSize
+  std::uint32_t dwFlags = 0;  ///< DDPF_RGB, with DDPF_PALETTEINDEXED8 for 8 bits
+  std::uint32_t dwRGBBitCount = 0;
+  std::uint32_t dwRBitMask = 0;
+  std::uint32_t dwGBitMask = 0;
+  std::uint32_t dwBBitMask = 0;
+  std::uint32_t dwRGBAlphaBitMask = 0;
 };
 
 struct DDSCAPS {
-    std::uint32_t dwCaps = 0;
+  std::uint32_t dwCaps = 0;
 };
 
 /// A surface description: in to CreateSurface, out of GetSurfaceDesc and Lock.
 struct DDSURFACEDESC {
-    std::uint32_t dwSize = 0;   ///< must be kSurfaceDescSize
-    std::uint32_t dwFlags = 0;  ///< DDSD_* bits saying which fields are valid
-    std::uint32_t dwHeight = 0;
-    std::uint32_t dwWidth = 0;
-    std::int32_t lPitch = 0;    ///< bytes from one row to the next
-    std::uint32_t dwBackBufferCount = 0;
-    void* lpSurface = nullptr;  ///< Lock: the first pixel of the locked rectangle
-    DDCOLORKEY ddckCKSrcBlt;
-    DDPIXELFORMAT ddpfPixelFormat;
-    DDSCAPS ddsCaps;
+  std::uint32_t dwSize = 0;   ///< must be kSurfaceDescSize
+  std::uint32_t dwFlags = 0;  ///< DDSD_* bits saying which fields are valid
+  std::uint32_t dwHeight = 0;
+  std::uint32_t dwWidth = 0;
+  std::int32_t lPitch = 0;  ///< bytes from one row to the next
+  std::uint32_t dwBackBufferCount = 0;
+  void* lpSurface = nullptr;  ///< Lock: the first pixel of the locked rectangle
+  DDCOLORKEY ddckCKSrcBlt;
+  DDPIXELFORMAT ddpfPixelFormat;
+  DDSCAPS ddsCaps;
 };
 
 /// Effects of a Blt: the fill value for DDBLT_COLORFILL.
 struct DDBLTFX {
-    std::uint32_t dwSize = 0;   ///< not checked
-    std::uint32_t dwFillColor = 0; ///< a stored pixel value of the destination's layout
+  std::uint32_t dwSize = 0;       ///< not checked
+  std::uint32_t dwFillColor = 0;  ///< a stored pixel value of the destination's layout
 };
 
 /// One palette entry.
 struct PALETTEENTRY {
-    std::uint8_t peRed = 0;
-    std::uint8_t peGreen = 0;
-    std::uint8_t peBlue = 0;
-    std::uint8_t peFlags = 0;
+  std::uint8_t peRed = 0;
+  std::uint8_t peGreen = 0;
+  std::uint8_t peBlue = 0;
+  std::uint8_t peFlags = 0;
 };
 
 /// The pixel format record of a layout (dwSize set).
 DDPIXELFORMAT PixelFormatOf(PixelLayout layout);
 
-} // namespace platform
+}  // namespace platform

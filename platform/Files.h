@@ -13,16 +13,16 @@ namespace platform {
 /// (no file name), such as "No such file or directory", "is a folder", "is not a regular file"
 /// or "too large (N bytes, at most M)". `size` is the file's whole size when it could be seen.
 struct FileRead {
-    std::vector<std::uint8_t> bytes;
-    std::uint64_t size = 0;
-    std::string error;
-    explicit operator bool() const { return error.empty(); }
+  std::vector<std::uint8_t> bytes;
+  std::uint64_t size = 0;
+  std::string error;
+  explicit operator bool() const { return error.empty(); }
 };
 
 /// What to do with a regular file longer than the limit.
 enum class Oversize {
-    Refuse,   ///< an error "too large", nothing read
-    Truncate  ///< the first `limit` bytes; formats that ignore what follows their records
+  Refuse,   ///< an error "too large", nothing read
+  Truncate  ///< the first `limit` bytes; formats that ignore what follows their records
 };
 
 /// Reads the regular file `path` whole, or its first `limit` bytes when `oversize` says so.
@@ -36,4 +36,4 @@ FileRead ReadRegularFile(const std::string& path, std::size_t limit, Oversize ov
 /// than `limit` refused. Null with the reason in `error` when it cannot; the caller closes it.
 std::FILE* OpenRegularFile(const std::string& path, std::size_t limit, std::string& error) noexcept;
 
-} // namespace platform
+}  // namespace platform

@@ -11,35 +11,38 @@ namespace platform {
 /// A window whose client area is a pixel buffer in memory. It owns the device contexts handed out
 /// by GetDC until they are released; all its state lives in the object, none in globals.
 class Window : public DrawTarget {
-public:
-    Window(int width, int height);
-    ~Window() override;
+ public:
+  Window(int width, int height);
+  ~Window() override;
 
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
-    int BitsPerPixel() const override { return 32; }
-    COLORREF ReadColour(int x, int y) const override;
-    COLORREF WriteColour(int x, int y, COLORREF colour) override;
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  int BitsPerPixel() const override { return 32; }
+  COLORREF ReadColour(int x, int y) const override;
+  COLORREF WriteColour(int x, int y, COLORREF colour) override;
 
-    /// A new device context on the client area, owned by the window until released.
-    HDC OpenDC();
-    /// Frees dc when it is one of this window's open contexts; false otherwise.
-    bool CloseDC(HDC dc);
-    int OpenDCs() const { return int(openDCs_.size()); }
+  /// A new device context on the client area, owned by the window until released.
+  HDC OpenDC();
+  /// Frees dc when it is one of this window's open contexts; false otherwise.
+  bool CloseDC(HDC dc);
+  int OpenDCs() const { return int(openDCs_.size()); }
 
-    /// Where the client area's top-left pixel lies on the display (initially 0, 0); a clipper bound
-    /// to the window limits blits onto the display to the client area there.
-    int ScreenX() const { return screenX_; }
-    int ScreenY() const { return screenY_; }
-    void MoveTo(int screenX, int screenY) { screenX_ = screenX; screenY_ = screenY; }
+  /// Where the client area's top-left pixel lies on the display (initially 0, 0); a clipper bound
+  /// to the window limits blits onto the display to the client area there.
+  int ScreenX() const { return screenX_; }
+  int ScreenY() const { return screenY_; }
+  void MoveTo(int screenX, int screenY) {
+    screenX_ = screenX;
+    screenY_ = screenY;
+  }
 
-private:
-    int width_;
-    int height_;
-    int screenX_ = 0;
-    int screenY_ = 0;
-    std::vector<COLORREF> pixels_;
-    std::vector<std::unique_ptr<DeviceContext>> openDCs_;
+ private:
+  int width_;
+  int height_;
+  int screenX_ = 0;
+  int screenY_ = 0;
+  std::vector<COLORREF> pixels_;
+  std::vector<std::unique_ptr<DeviceContext>> openDCs_;
 };
 using HWND = Window*;
 
@@ -59,4 +62,4 @@ int WindowHeight(HWND window);
 COLORREF WindowPixel(HWND window, int x, int y);
 int OpenDCCount(HWND window);
 
-} // namespace platform
+}  // namespace platform

@@ -22,7 +22,7 @@ namespace jamotype {
 
 constexpr std::size_t CellBytes = 32;
 constexpr std::size_t AsciiGlyphBytes = 16;
-constexpr std::size_t AsciiFontBytes = 96 * AsciiGlyphBytes;       // 1536
+constexpr std::size_t AsciiFontBytes = 96 * AsciiGlyphBytes;  // 1536
 constexpr std::size_t HangulGlyphCount = 344;
 constexpr std::size_t HangulFontBytes = HangulGlyphCount * CellBytes;  // 11008 used
 constexpr std::size_t HangulFontBufferBytes = 16000;                   // room for 500 glyphs
@@ -32,4 +32,4 @@ extern const std::uint8_t BuiltinAsciiFont[AsciiFontBytes];
 /// Built-in Hangul font: the 344 jamo glyphs followed by one blank glyph never addressed.
 extern const std::uint8_t BuiltinHangulFont[HangulFontBytes + CellBytes];
 
-} // namespace jamotype
+}  // namespace jamotype

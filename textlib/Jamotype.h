@@ -36,8 +36,7 @@ void JAMOTYPE_CALL InitializeJtHandle(platform::Window* window);
 /// Without a renderer: like InitializeJt, but with the fonts read from the named files (ASCII
 /// first, then Hangul; either may be null). A name without any "." gets ".Fnt" appended; a file
 /// that cannot be read leaves the built-in font of its kind in place. Otherwise does nothing.
-void JAMOTYPE_CALL InitializeJtEx(TPlotRoutine plot, const char* asciiFontFile,
-                                  const char* hangulFontFile);
+void JAMOTYPE_CALL InitializeJtEx(TPlotRoutine plot, const char* asciiFontFile, const char* hangulFontFile);
 
 /// Destroys the renderer if there is one and releases the device context InitializeJtHandle
 /// obtained, once. Afterwards there is no renderer; a second call does nothing.
@@ -46,8 +45,8 @@ void JAMOTYPE_CALL FinalizeJt();
 /// With a renderer: draws the zero-terminated text (null counts as empty) with the top left of
 /// its first 16 x 16 cell at (x, y); every byte advances 8 pixels. With outline non-zero each
 /// glyph is first drawn widened by one pixel in colour 0. Without a renderer: nothing.
-void JAMOTYPE_CALL PrintHangul(std::int32_t x, std::int32_t y, const char* text,
-                               std::int32_t colour, std::uint8_t outline);
+void JAMOTYPE_CALL PrintHangul(std::int32_t x, std::int32_t y, const char* text, std::int32_t colour,
+                               std::uint8_t outline);
 
 /// With a renderer: the text encoding := the low 8 bits of mode (1 = Wansung, converted before
 /// drawing; any other value = Johab). Without a renderer: nothing.
@@ -57,4 +56,4 @@ void JAMOTYPE_CALL SetHangulMode(std::int32_t mode);
 /// the full colour at the top to 9/24 of it at the bottom, other = draw nothing). Otherwise nothing.
 void JAMOTYPE_CALL SetHangulUnit(std::int32_t unit);
 
-} // extern "C"
+}  // extern "C"

@@ -21,21 +21,19 @@ constexpr TBytePair HangulCodeTable[HangulSyllableCount] = {
 
 constexpr int RowCells = 94;
 
-} // namespace
+}  // namespace
 
 void JohabPairToWansung(std::uint8_t& lead, std::uint8_t& trail) {
-    // The table rises strictly, so a binary search finds the one match a linear scan would.
-    const TBytePair key{lead, trail};
-    const auto* end = std::end(HangulCodeTable);
-    const auto* match = std::lower_bound(std::begin(HangulCodeTable), end, key);
-    if (match == end || *match != key) return;
-    const auto n = int(match - std::begin(HangulCodeTable));
-    lead = std::uint8_t(0xB0 + n / RowCells);
-    trail = std::uint8_t(0xA1 + n % RowCells);
+  // The table rises strictly, so a binary search finds the one match a linear scan would.
+  const TBytePair key{lead, trail};
+  const auto* end = std::end(HangulCodeTable);
+  const auto* match = std::lower_bound(std::begin(HangulCodeTable), end, key);
+  if (match == end || *match != key) return;
+  const auto n = int(match - std::begin(HangulCodeTable));
+  lead = std::uint8_t(0xB0 + n / RowCells);
+  trail = std::uint8_t(0xA1 + n % RowCells);
 }
 
-std::string JohabToWansung(std::string_view text) {
-    return ConvertPairs(text, JohabPairToWansung);
-}
+std::string JohabToWansung(std::string_view text) { return ConvertPairs(text, JohabPairToWansung); }
 
-} // namespace ws2jh
+}  // namespace ws2jh

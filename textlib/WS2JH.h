@@ -51,4 +51,4 @@ bool IsWansungEncodable(std::string_view utf8);
 /// code, a lone byte at the end) becomes U+FFFD.
 std::string WansungToUtf8(std::string_view wansung);
 
-} // namespace ws2jh
+}  // namespace ws2jh

@@ -151,7 +151,8 @@ struct TBenchGame {
     std::vector<std::uint8_t> bytes;
     const auto* at = static_cast<const std::uint8_t*>(display.LockDesc.lpSurface);
     std::size_t row = std::size_t(ScreenWidth) * ::BytesPerPixel;
-    for (int y = 0; y < ScreenHeight; ++y) bytes.insert(bytes.end(), at + y * display.LockDesc.lPitch, at + y * display.LockDesc.lPitch + row);
+    for (int y = 0; y < ScreenHeight; ++y)
+      bytes.insert(bytes.end(), at + y * display.LockDesc.lPitch, at + y * display.LockDesc.lPitch + row);
     display.UnlockBackSurface();
     return bytes;
   }
@@ -347,8 +348,8 @@ struct TFloor {
 };
 
 void SetLabel(benchmark::State& state, PixelLayout layout, TStage stage, const std::string& peer = "") {
-  state.SetLabel(peer + std::to_string(platform::BitsPerPixel(layout)) + " bits level " +
-                 std::to_string(stage.Level) + " stage " + std::to_string(stage.Stage));
+  state.SetLabel(peer + std::to_string(platform::BitsPerPixel(layout)) + " bits level " + std::to_string(stage.Level) +
+                 " stage " + std::to_string(stage.Stage));
 }
 
 constexpr int Repeats = 4;  // frames per side per round
@@ -365,7 +366,9 @@ constexpr int Repeats = 4;  // frames per side per round
 [[gnu::noinline]] void OurFrame(TBenchGame& game) { game.session.RunFrames(1); }
 [[gnu::noinline]] void PeerFrame(TPeer& peer, const TBenchGame::TRecord& record) { peer.Frame(record); }
 [[gnu::noinline]] void OurZoom(TBenchGame& game, const TRect& centre) { game.Display().PresentFrame(&centre); }
-[[gnu::noinline]] void PeerZoom(TPeer& peer, const SDL_Rect& from) { SDL_SoftStretch(peer.Back, &from, peer.Screen, nullptr); }
+[[gnu::noinline]] void PeerZoom(TPeer& peer, const SDL_Rect& from) {
+  SDL_SoftStretch(peer.Back, &from, peer.Screen, nullptr);
+}
 
 // Our sprite copies against the peer's; range(2) picks the peer: 0 RLE per picture, 1 whole sheet.
 void BM_Blits(benchmark::State& state) {
@@ -395,9 +398,7 @@ void BM_Blits(benchmark::State& state) {
   int round = 0;
   for (auto _ : state) {
     auto ours = [&] { rounds.Ours.push_back(Timed(Repeats, [&] { OurSprites(game, sprites); })); };
-    auto theirs = [&] {
-      rounds.Peer.push_back(Timed(Repeats, [&] { PeerSprites(peer, sprites, rle); }));
-    };
+    auto theirs = [&] { rounds.Peer.push_back(Timed(Repeats, [&] { PeerSprites(peer, sprites, rle); })); };
     if (round++ % 2) {
       theirs();
       ours();
@@ -494,9 +495,7 @@ void BM_Zoom(benchmark::State& state) {
   int round = 0;
   for (auto _ : state) {
     auto ours = [&] { rounds.Ours.push_back(Timed(Repeats, [&] { OurZoom(game, centre); })); };
-    auto theirs = [&] {
-      rounds.Peer.push_back(Timed(Repeats, [&] { PeerZoom(peer, from); }));
-    };
+    auto theirs = [&] { rounds.Peer.push_back(Timed(Repeats, [&] { PeerZoom(peer, from); })); };
     if (round++ % 2) {
       theirs();
       ours();

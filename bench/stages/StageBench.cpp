@@ -35,7 +35,8 @@ std::string SetFile(bool old) {
     session.Map().SaveStageFile(file.string());
   } else {
     std::string bytes(OldSetSize, '\0');
-    for (int i = 0; i < OldSetSize; ++i) bytes[i] = static_cast<char>(i % 311 < 22 ? 0 : "0000000123456789"[i % 16] - '0');
+    for (int i = 0; i < OldSetSize; ++i)
+      bytes[i] = static_cast<char>(i % 311 < 22 ? 0 : "0000000123456789"[i % 16] - '0');
     FILE* out = std::fopen(file.string().c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), out);
     std::fclose(out);

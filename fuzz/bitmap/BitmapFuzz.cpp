@@ -63,15 +63,13 @@ void Utilities(const std::string& path, bool small) {
     try {
       platform::DirectDrawPalette* palette = mirelon::DDPaletteFromBitmap(dd, name);
       palette->Release();
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
   }
   if (!small) return;
   try {
     platform::DirectDrawSurface* surface = mirelon::DDSurfaceFromBitmap(dd, ResourceName, 0, 0);
     surface->Release();
-  } catch (const std::runtime_error&) {
-  }
+  } catch (const std::runtime_error&) {}
 }
 }  // namespace
 

@@ -23,8 +23,14 @@ constexpr int MaxWalkFrame = 4;
 // Blocks, water, a pile, a toilet, marked floor, raised cells and a slope.
 TStageRecord BuiltinStage() {
   return StageRecordOf(ReadStageDrawing({
-      "..............~..", ".@..o...o..~.....", "...o3..o.........", "..x.3..P...22....",
-      "..o.........21...", "....~~~.......T..", ".........o.......", "...==--,,........",
+      "..............~..",
+      ".@..o...o..~.....",
+      "...o3..o.........",
+      "..x.3..P...22....",
+      "..o.........21...",
+      "....~~~.......T..",
+      ".........o.......",
+      "...==--,,........",
   }));
 }
 

@@ -56,7 +56,8 @@ void CheckWalk(THeadlessSession& session, int toCol, int toRow) {
   TReplayResult result = ReplayStage(session, 1, path.substr(0, path.size() - 1), MaxFrames);
   if (result.Cleared) return;  // a toilet on the way ends the stage early
   figure = session.Figure();
-  fuzz::Require(figure && figure->Col == last.X && figure->Row == last.Y, "a proposed walk stops short of its last step");
+  fuzz::Require(figure && figure->Col == last.X && figure->Row == last.Y,
+                "a proposed walk stops short of its last step");
   if (!enters) return;
   result = ReplayStage(session, 1, path, MaxFrames);
   figure = session.Figure();

@@ -49,7 +49,8 @@ void SaveTwice(THeadlessSession& game, const std::string& input, bool stageSet) 
   fuzz::Require(game.Map().SaveStageFile(first), "the set cannot be saved");
   std::string firstBytes = fuzz::ReadWhole(first);
   fuzz::Require(firstBytes.size() == StageSetSize, "a saved set is not 13335 bytes");
-  if (stageSet) fuzz::Require(firstBytes == input.substr(0, StageSetSize), "a set saves other bytes than it was read from");
+  if (stageSet)
+    fuzz::Require(firstBytes == input.substr(0, StageSetSize), "a set saves other bytes than it was read from");
   fuzz::Require(game.Map().LoadStageFile(first), "a saved set cannot be loaded");
   std::string second = fuzz::ScratchDir() + "again.MDF";
   fuzz::Require(game.Map().SaveStageFile(second), "the set cannot be saved again");

@@ -40,8 +40,8 @@ void CheckSyllableCodes(std::string_view text) {
     char32_t c = 0xAC00 + (static_cast<std::uint8_t>(text[i]) << 8 | static_cast<std::uint8_t>(text[i + 1])) % 11172;
     std::uint16_t code = ws2jh::JohabOfSyllable(c);
     fuzz::Require(code != 0 && ws2jh::SyllableOfJohab(code) == c, "a syllable does not survive its Johab code");
-    ws2jh::SyllableOfJohab(static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[i]) << 8 |
-                                                      static_cast<std::uint8_t>(text[i + 1])));
+    ws2jh::SyllableOfJohab(
+        static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[i]) << 8 | static_cast<std::uint8_t>(text[i + 1])));
   }
 }
 }  // namespace

@@ -6,8 +6,8 @@
 #include <ctime>
 #include <filesystem>
 
-#include "game/core/GameHost.h"
 #include "game/core/Game.h"
+#include "game/core/GameHost.h"
 
 namespace {
 std::string& ProgramDirectoryStore() {
@@ -76,8 +76,7 @@ std::uint8_t TMap::GetCell(int layer, int col, int row) const {
     int count = std::min(Game->ObjectCount, MaxObjects);
     const auto& objects = Game->System.Objects;
     if (n >= 1 && n <= count && objects[n]) return static_cast<std::uint8_t>(n);
-    if (n > ReservedBase && n <= count + ReservedBase && objects[n - ReservedBase])
-      return static_cast<std::uint8_t>(n);
+    if (n > ReservedBase && n <= count + ReservedBase && objects[n - ReservedBase]) return static_cast<std::uint8_t>(n);
     return 0;
   }
   return LayerBytes(layer)[CellIndex(col, row)];
@@ -125,8 +124,7 @@ void TMap::FillRandomBoard(std::uint32_t seed) {
       int v = random.Below(100);
       std::uint8_t kind = v <= 80 ? fkGround : v <= 92 ? fkCobbles : v <= 96 ? fkPlanks : fkGrass;
       Board.Floor[CellIndex(col, row)] = kind;
-      if (random.Below(100) < 5)
-        Board.Height[CellIndex(col, row)] = static_cast<std::uint8_t>(random.Below(5));
+      if (random.Below(100) < 5) Board.Height[CellIndex(col, row)] = static_cast<std::uint8_t>(random.Below(5));
     }
   }
   if (!Game) return;
@@ -176,8 +174,7 @@ void TMap::CreateStageObjects(const TLayerBytes& stored) {
         Board.Object[CellIndex(col, row)] = 0;
         continue;
       }
-      if (TCharacter* earlier = system.Character(n))
-        Board.Object[CellIndex(earlier->Col, earlier->Row)] = 0;
+      if (TCharacter* earlier = system.Character(n)) Board.Object[CellIndex(earlier->Col, earlier->Row)] = 0;
       system.CreateObject(n, col, row);
       Game->ObjectCount = std::max(Game->ObjectCount, n);
     }

@@ -17,8 +17,15 @@ enum TLayer : int { TileLayer = 0, FloorLayer = 1, HeightLayer = 2, ObjectLayer 
 
 // Floor kinds.
 enum TFloorKind : std::uint8_t {
-  fkGrass = 0, fkPlanks = 1, fkCobbles = 2, fkGround = 3, fkWater = 4,
-  fkFilledWater = 5, fkMarked = 6, fkPile = 7, fkToilet = 8
+  fkGrass = 0,
+  fkPlanks = 1,
+  fkCobbles = 2,
+  fkGround = 3,
+  fkWater = 4,
+  fkFilledWater = 5,
+  fkMarked = 6,
+  fkPile = 7,
+  fkToilet = 8
 };
 constexpr int FloorKindCount = 9;
 
@@ -79,9 +86,7 @@ constexpr int OldRecordSize = 311;
 constexpr int OldSetSize = OldRecordSize * StageCount;  // 4665
 constexpr int StageSetSize = 889 * StageCount;          // 13335
 
-inline bool OnBoard(int col, int row) {
-  return col >= 0 && col < BoardSize && row >= 0 && row < BoardSize;
-}
+inline bool OnBoard(int col, int row) { return col >= 0 && col < BoardSize && row >= 0 && row < BoardSize; }
 inline int CellIndex(int col, int row) { return row * BoardSize + col; }
 
 class TMap {

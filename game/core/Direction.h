@@ -12,8 +12,8 @@ enum TDirection : std::uint8_t { dirColumnUp = 0, dirColumnDown = 1, dirRowDown 
 constexpr int DirectionCount = 4;
 
 struct TDirectionInfo {
-  char Digit;          // the command character
-  TPoint Delta;        // (column, row) step
+  char Digit;           // the command character
+  TPoint Delta;         // (column, row) step
   std::uint8_t Facing;  // TPerson::Facing when facing that way
   std::uint8_t Way;     // TSearchPath way code
 };

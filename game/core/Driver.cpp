@@ -24,9 +24,15 @@ void CloseGame(TGame& game) {
 void RunMenuCommand(TGame& game, TMenuCommand command) {
   TMap& map = game.Map;
   switch (command) {
-    case mcRestartStage: map.NextStage -= 1; map.LoadStage(); break;
+    case mcRestartStage:
+      map.NextStage -= 1;
+      map.LoadStage();
+      break;
     case mcNextStage: map.LoadStage(); break;
-    case mcPreviousStage: map.NextStage -= 2; map.LoadStage(); break;
+    case mcPreviousStage:
+      map.NextStage -= 2;
+      map.LoadStage();
+      break;
     case mcTurnBoard: map.TurnBoard(); break;
     case mcShowSolution: game.System.ShowSolution(); break;
     case mcStoreStage: map.StoreStage(map.NextStage - 1); break;

@@ -16,12 +16,10 @@
 
 namespace {
 
-constexpr int MaxLinkHops = 40;     // as many as the system follows in one path
+constexpr int MaxLinkHops = 40;  // as many as the system follows in one path
 constexpr int MaxNameAttempts = 100;
 
-[[noreturn]] void Fail(const std::string& name, const std::string& reason) {
-  throw TFileError(name + ": " + reason);
-}
+[[noreturn]] void Fail(const std::string& name, const std::string& reason) { throw TFileError(name + ": " + reason); }
 
 [[noreturn]] void FailWithErrno(const std::string& name, int error) { Fail(name, std::strerror(error)); }
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/core/CMap.h"
-#include "game/core/GameHost.h"
 #include "game/core/Game.h"
+#include "game/core/GameHost.h"
 
 class THeadlessHost : public TGameHost {
  public:

@@ -13,12 +13,12 @@ constexpr int Left = 0x25;
 constexpr int Up = 0x26;
 constexpr int Right = 0x27;
 constexpr int Down = 0x28;
-constexpr int Digit0 = 0x30;  // '0'; '1'..'9' follow
-constexpr int Add = 0x6B;     // numeric keypad +
+constexpr int Digit0 = 0x30;    // '0'; '1'..'9' follow
+constexpr int Add = 0x6B;       // numeric keypad +
 constexpr int Subtract = 0x6D;  // numeric keypad -
 constexpr int F11 = 0x7A;
 constexpr int F12 = 0x7B;
-constexpr int Last = 145;     // highest key discarded at game start
+constexpr int Last = 145;  // highest key discarded at game start
 }  // namespace vk
 
 // A key state is held when its high byte is set.

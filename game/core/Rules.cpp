@@ -9,7 +9,7 @@ void BeginMove(TCharacter& object, std::int32_t dc, std::int32_t dr) {
   object.MoveCol = dc;
   object.MoveRow = dr;
   object.Game->Map.SetCell(ObjectLayer, object.Col + dc, object.Row + dr,
-                   static_cast<std::uint8_t>(object.Number + ReservedBase));
+                           static_cast<std::uint8_t>(object.Number + ReservedBase));
   object.StepCount = 0;
   object.Moving = 1;
 }

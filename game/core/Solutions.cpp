@@ -16,9 +16,9 @@
 #include "game/core/CMap.h"
 #include "game/core/Direction.h"
 #include "game/core/Errors.h"
+#include "game/core/Game.h"
 #include "game/core/GameHost.h"
 #include "game/core/Keys.h"
-#include "game/core/Game.h"
 #include "platform/Files.h"
 
 namespace {

@@ -29,8 +29,8 @@ constexpr std::array<std::array<std::int16_t, 4>, CellCount> MakeNeighbours() {
     for (int d = 0; d < 4; ++d) {
       int col = cell % BoardSize + DirectionDelta[d][0];
       int row = cell / BoardSize + DirectionDelta[d][1];
-      table[static_cast<std::size_t>(cell)][static_cast<std::size_t>(d)] =
-          static_cast<std::int16_t>(col >= 0 && col < BoardSize && row >= 0 && row < BoardSize ? row * BoardSize + col : NoCell);
+      table[static_cast<std::size_t>(cell)][static_cast<std::size_t>(d)] = static_cast<std::int16_t>(
+          col >= 0 && col < BoardSize && row >= 0 && row < BoardSize ? row * BoardSize + col : NoCell);
     }
   return table;
 }
@@ -42,7 +42,7 @@ int Neighbour(int cell, int d) { return Neighbours[static_cast<std::size_t>(cell
 struct TSlide {
   std::vector<int> Lane;  // the block's cells: where it started, then every cell it entered
   TSlideEnd End = seRests;
-  int Stopper = NoCell;   // the cell that stopped a block that rests, when on the board
+  int Stopper = NoCell;  // the cell that stopped a block that rests, when on the board
   bool Moved() const { return Lane.size() > 1; }
 };
 
@@ -132,8 +132,10 @@ struct TWalk {
       if (i > 0 && FloorRules(board.Floor[static_cast<std::size_t>(cell)]).FigureClears) continue;
       for (int d = 0; d < 4; ++d) {
         int next = Neighbour(cell, d);
-        if (next == NoCell || Distance[static_cast<std::size_t>(next)] >= 0 || !board.FigureMayEnter(cell, next)) continue;
-        Distance[static_cast<std::size_t>(next)] = static_cast<std::int16_t>(Distance[static_cast<std::size_t>(cell)] + 1);
+        if (next == NoCell || Distance[static_cast<std::size_t>(next)] >= 0 || !board.FigureMayEnter(cell, next))
+          continue;
+        Distance[static_cast<std::size_t>(next)] =
+            static_cast<std::int16_t>(Distance[static_cast<std::size_t>(cell)] + 1);
         Order[static_cast<std::size_t>(Count++)] = next;
       }
     }
@@ -147,7 +149,9 @@ std::uint64_t MakeCost(std::uint64_t pushes, std::uint64_t steps) { return pushe
 // (over the water a block can reach) and the figure's cell.
 class TSearch {
  public:
-  TSearch(const TSolverBoard& board, const TSolverLimits& limits) : Start(board), Limits(limits), Work(board) { Index(); }
+  TSearch(const TSolverBoard& board, const TSolverLimits& limits) : Start(board), Limits(limits), Work(board) {
+    Index();
+  }
 
   TSolveResult Run() {
     TSolveResult result = Search();
@@ -237,10 +241,10 @@ class TSearch {
   static void ClearBit(std::vector<std::uint64_t>& key, int base, int bit) {
     key[static_cast<std::size_t>(base + bit / 64)] &= ~(std::uint64_t{1} << (bit % 64));
   }
-  bool TestBit(const std::uint64_t* key, int base, int bit) const {
-    return (key[base + bit / 64] >> (bit % 64)) & 1u;
+  bool TestBit(const std::uint64_t* key, int base, int bit) const { return (key[base + bit / 64] >> (bit % 64)) & 1u; }
+  const std::uint64_t* KeyOf(std::uint32_t index) const {
+    return Keys.data() + std::size_t{index} * static_cast<std::size_t>(Words);
   }
-  const std::uint64_t* KeyOf(std::uint32_t index) const { return Keys.data() + std::size_t{index} * static_cast<std::size_t>(Words); }
 
   // Sets Work to the board of a position.
   void Decode(std::uint32_t index) {
@@ -286,7 +290,8 @@ class TSearch {
   }
 
   // Adds a position or lowers its cost; its index when it is new or cheaper, else NoParent.
-  std::uint32_t Add(const std::vector<std::uint64_t>& key, std::uint64_t cost, std::uint32_t parent, int figure, int direction) {
+  std::uint32_t Add(const std::vector<std::uint64_t>& key, std::uint64_t cost, std::uint32_t parent, int figure,
+                    int direction) {
     std::size_t slot = Probe(key.data());
     std::uint32_t index;
     if (Table[slot] == 0) {
@@ -379,7 +384,7 @@ class TSearch {
   std::vector<TPlanPush> Move;
   std::vector<std::uint32_t> Table;
   TWalk Walk;
-  TWorkBoard Work;  // the board of the position being expanded
+  TWorkBoard Work;                           // the board of the position being expanded
   std::vector<std::uint64_t> Base, Scratch;  // the expanded position's key and a successor's
   std::uint64_t GoalCost = ~std::uint64_t{0};
   std::uint32_t GoalParent = NoParent;
@@ -485,7 +490,8 @@ class TScriptWriter {
     // The next walks keep off the lanes of the last two slides where they can.
     Avoid.fill(0);
     for (std::size_t k = Script.Slides.size() > 2 ? Script.Slides.size() - 2 : 0; k < Script.Slides.size(); ++k)
-      for (std::size_t i = 1; i < Script.Slides[k].Lane.size(); ++i) Avoid[static_cast<std::size_t>(Script.Slides[k].Lane[i])] = 1;
+      for (std::size_t i = 1; i < Script.Slides[k].Lane.size(); ++i)
+        Avoid[static_cast<std::size_t>(Script.Slides[k].Lane[i])] = 1;
     return true;
   }
 
@@ -600,10 +606,12 @@ std::vector<TPushOutcome> PlanOutcomes(const TSolverBoard& board, const TSolveRe
   TWorkBoard work(board);
   for (const TPlanPush& push : plan.Plan) {
     bool fits = push.Figure >= 0 && push.Figure < CellCount && push.Direction >= 0 && push.Direction < 4 &&
-                Neighbour(push.Figure, push.Direction) != NoCell && work.Block[static_cast<std::size_t>(Neighbour(push.Figure, push.Direction))];
+                Neighbour(push.Figure, push.Direction) != NoCell &&
+                work.Block[static_cast<std::size_t>(Neighbour(push.Figure, push.Direction))];
     if (!fits) break;
     TSlide slide = work.Slide(push.Figure, push.Direction);
-    bool byBlock = slide.End == seRests && slide.Stopper != NoCell && work.Block[static_cast<std::size_t>(slide.Stopper)];
+    bool byBlock =
+        slide.End == seRests && slide.Stopper != NoCell && work.Block[static_cast<std::size_t>(slide.Stopper)];
     outcomes.push_back({slide.Lane.front(), slide.Lane.back(), slide.End, byBlock});
     work.Apply(slide);
   }
@@ -635,7 +643,8 @@ std::string PlanCommands(const TSolverBoard& board, const TSolveResult& plan) {
   return commands;
 }
 
-std::vector<int> FailingWalkFrames(THeadlessSession& session, int stage, const std::string& commands, int from, int to) {
+std::vector<int> FailingWalkFrames(THeadlessSession& session, int stage, const std::string& commands, int from,
+                                   int to) {
   std::vector<int> failing;
   std::int32_t& pace = session.Game().WalkFrame;
   const std::int32_t saved = pace;

@@ -55,12 +55,12 @@ struct TSolverLimits {
 
 struct TSolveResult {
   TSolveStatus Status = ssNoSolution;
-  int Pushes = 0;              // pushes of the plan
-  int Steps = 0;               // cells walked by the figure
-  std::size_t Positions = 0;   // positions expanded by the search
-  std::size_t Kept = 0;        // positions it kept (expanded or waiting)
+  int Pushes = 0;             // pushes of the plan
+  int Steps = 0;              // cells walked by the figure
+  std::size_t Positions = 0;  // positions expanded by the search
+  std::size_t Kept = 0;       // positions it kept (expanded or waiting)
   std::vector<TPlanPush> Plan;
-  int Toilet = -1;             // the toilet the figure walks onto at the end, or -1 (a block on a pile)
+  int Toilet = -1;  // the toilet the figure walks onto at the end, or -1 (a block on a pile)
 };
 
 // Searches for a plan that clears the stage with the fewest pushes and, among
@@ -71,8 +71,8 @@ TSolveResult Solve(const TSolverBoard& board, const TSolverLimits& limits = {});
 
 // What one push of a plan did, played on the plan's board.
 struct TPushOutcome {
-  int From = 0;                // the block's cell before the push
-  int To = 0;                  // the last cell of its slide
+  int From = 0;  // the block's cell before the push
+  int To = 0;    // the last cell of its slide
   TSlideEnd End = seRests;
   bool StoppedByBlock = false;  // it came to rest against another block
 };
@@ -95,8 +95,8 @@ std::string PlanCommands(const TSolverBoard& board, const TSolveResult& plan);
 
 // The walk frames in [from, to] at which playing `commands` on stage `stage` of
 // the session's set, through the real playback, does not clear the stage.
-std::vector<int> FailingWalkFrames(THeadlessSession& session, int stage, const std::string& commands, int from = FastestWalkFrame,
-                                   int to = SlowestWalkFrame);
+std::vector<int> FailingWalkFrames(THeadlessSession& session, int stage, const std::string& commands,
+                                   int from = FastestWalkFrame, int to = SlowestWalkFrame);
 
 // A command string in the solution file's compressed form: every run of a
 // digit becomes the digit and a count ("0".."9"), other characters stand for

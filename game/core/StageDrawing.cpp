@@ -12,11 +12,11 @@ struct TDrawingChar {
 };
 
 constexpr TDrawingChar DrawingChars[] = {
-    {'.', {fkGround, 0, doNone}},   {',', {fkGrass, 0, doNone}},       {'-', {fkPlanks, 0, doNone}},
-    {'=', {fkCobbles, 0, doNone}},  {'~', {fkWater, 0, doNone}},       {'_', {fkFilledWater, 0, doNone}},
-    {'x', {fkMarked, 0, doNone}},   {'P', {fkPile, 0, doNone}},        {'T', {fkToilet, 0, doNone}},
-    {'#', {fkCobbles, 1, doNone}},  {';', {fkGrass, 1, doNone}},       {'@', {fkGround, 0, doFigure}},
-    {'o', {fkGround, 0, doBlock}},  {'O', {fkMarked, 0, doBlock}},
+    {'.', {fkGround, 0, doNone}},  {',', {fkGrass, 0, doNone}},   {'-', {fkPlanks, 0, doNone}},
+    {'=', {fkCobbles, 0, doNone}}, {'~', {fkWater, 0, doNone}},   {'_', {fkFilledWater, 0, doNone}},
+    {'x', {fkMarked, 0, doNone}},  {'P', {fkPile, 0, doNone}},    {'T', {fkToilet, 0, doNone}},
+    {'#', {fkCobbles, 1, doNone}}, {';', {fkGrass, 1, doNone}},   {'@', {fkGround, 0, doFigure}},
+    {'o', {fkGround, 0, doBlock}}, {'O', {fkMarked, 0, doBlock}},
 };
 
 TDrawnCell CellOfChar(char c, std::size_t row, std::size_t col) {

@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "game/core/CMap.h"
-#include "game/core/System.h"
 #include "game/core/Errors.h"
 #include "game/core/FileSave.h"
+#include "game/core/System.h"
 #include "game/core/Texts.h"
 #include "platform/Files.h"
 

@@ -45,4 +45,4 @@ platform::DirectDrawPalette* DDPaletteFromBitmap(platform::DirectDraw* dd, const
 /// 0xFFFFFFFF writes nothing. 0xFFFFFFFF when the surface cannot be locked (or is null); never raises.
 std::uint32_t DDNativeColor(platform::DirectDrawSurface* surface, std::uint32_t colour);
 
-} // namespace mirelon
+}  // namespace mirelon

@@ -111,7 +111,8 @@ void TDirectDrawHost::SetUpWindowed() {
 }
 
 void TDirectDrawHost::LoadImagesAndKeys() {
-  for (int n = 1; n <= ImageCount; ++n) Images[n] = mirelon::DDSurfaceFromBitmap(DirectDraw, ImageName("Vimb", n), 0, 0);
+  for (int n = 1; n <= ImageCount; ++n)
+    Images[n] = mirelon::DDSurfaceFromBitmap(DirectDraw, ImageName("Vimb", n), 0, 0);
   DDCOLORKEY key{0, 0};
   for (int n = 1; n <= ImageCount; ++n) Check(Images[n]->SetColorKey(DDCKEY_SRCBLT, &key), "투명색 지정 실패");
 }

@@ -497,8 +497,8 @@ void TBasic::InhibitScreenSaver(bool on) {
                        QStringLiteral("org.freedesktop.ScreenSaver"), bus);
   if (!saver.isValid()) return;
   if (on) {
-    QDBusReply<std::uint32_t> cookie = saver.call(QStringLiteral("Inhibit"), QStringLiteral("Tobrelle"),
-                                                  QStringLiteral("A game is running"));
+    QDBusReply<std::uint32_t> cookie =
+        saver.call(QStringLiteral("Inhibit"), QStringLiteral("Tobrelle"), QStringLiteral("A game is running"));
     if (cookie.isValid()) ScreenSaverCookie = cookie.value();
   } else if (ScreenSaverCookie != 0) {
     saver.call(QStringLiteral("UnInhibit"), ScreenSaverCookie);

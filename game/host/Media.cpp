@@ -40,8 +40,10 @@ bool TryOpen(const std::string& driver) {
   if (!driver.empty()) ::setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
   int status = SDL_InitSubSystem(SDL_INIT_AUDIO);
   if (!driver.empty()) {
-    if (hadBefore) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else ::unsetenv("SDL_AUDIODRIVER");
+    if (hadBefore)
+      ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+      ::unsetenv("SDL_AUDIODRIVER");
   }
   if (status != 0) return false;
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
@@ -148,7 +150,8 @@ void TMediaPlayer::Open() {
   // Read here, whole and bounded: a folder, a FIFO or a device is refused at once.
   platform::FileRead read = platform::ReadRegularFile(file, MaxTuneBytes);
   if (!read)
-    throw TMediaError("음악 파일을 열 수 없습니다: " + FileName + "\n(파일이 없거나 읽을 수 없습니다: " + read.error + ")");
+    throw TMediaError("음악 파일을 열 수 없습니다: " + FileName + "\n(파일이 없거나 읽을 수 없습니다: " + read.error +
+                      ")");
   if (EndsWithMidi(FileName) && !LooksLikeMidi(read.bytes))
     throw TMediaError("음악 파일을 열 수 없습니다: " + FileName + "\n(MIDI 파일이 아닙니다)");
   Tune = std::move(read.bytes);

@@ -47,9 +47,9 @@ class TMediaPlayer {
   bool IsPlaying();
 
  private:
-  std::mutex Lock;       // guards Music and PlayWanted against the reading thread
-  std::thread Reader;    // reads the tune, then starts it when Play came first
-  void* Music = nullptr;  // the decoder's handle once read, or null
+  std::mutex Lock;                 // guards Music and PlayWanted against the reading thread
+  std::thread Reader;              // reads the tune, then starts it when Play came first
+  void* Music = nullptr;           // the decoder's handle once read, or null
   std::vector<std::uint8_t> Tune;  // the file's bytes, which the decoder reads while the tune plays
   bool PlayWanted = false;
   bool Opened = false;

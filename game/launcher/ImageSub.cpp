@@ -65,8 +65,7 @@ TImageReport DefaultImageReport() {
 
 TImageSub::TImageSub(QImage* dc) : DC(dc), Report(DefaultImageReport()) {}
 
-void TImageSub::LoadPcx(const std::string& name, std::uint16_t xOffset, std::uint16_t yOffset,
-                        bool drawNow) {
+void TImageSub::LoadPcx(const std::string& name, std::uint16_t xOffset, std::uint16_t yOffset, bool drawNow) {
   Pixels.fill(0);
   std::string fileName = name.find('.') == std::string::npos ? name + ".PCX" : name;
   // Only a regular file is opened (a FIFO would wait for a writer); no real picture comes near
@@ -102,10 +101,9 @@ void TImageSub::ReadPalette(std::FILE* file, const std::string& name) {
   if (std::fseek(file, 0, SEEK_END) != 0) throw TPcxReadError(name, "cannot seek to the end");
   long size = std::ftell(file);
   if (size < PaletteBlock)
-    throw TPcxReadError(name, "read beyond end of file (" + std::to_string(size) +
-                                  " bytes, shorter than the 769-byte palette block)");
-  if (std::fseek(file, size - PaletteBlock, SEEK_SET) != 0 ||
-      std::fread(block, 1, PaletteBlock, file) != PaletteBlock)
+    throw TPcxReadError(
+        name, "read beyond end of file (" + std::to_string(size) + " bytes, shorter than the 769-byte palette block)");
+  if (std::fseek(file, size - PaletteBlock, SEEK_SET) != 0 || std::fread(block, 1, PaletteBlock, file) != PaletteBlock)
     throw TPcxReadError(name, "cannot read the palette block", size - PaletteBlock);
   if (block[0] != PaletteMarker) return;  // no palette: the previous one stays
   for (int i = 0; i < 256; ++i) {
@@ -115,10 +113,11 @@ void TImageSub::ReadPalette(std::FILE* file, const std::string& name) {
   }
 }
 
-void TImageSub::Decode(std::FILE* file, const std::string& name, std::uint16_t width, std::uint16_t height, std::uint16_t xOffset,
-                       std::uint16_t yOffset) {
+void TImageSub::Decode(std::FILE* file, const std::string& name, std::uint16_t width, std::uint16_t height,
+                       std::uint16_t xOffset, std::uint16_t yOffset) {
   if (width == 0 || height == 0) return;
-  if (std::fseek(file, HeaderSize, SEEK_SET) != 0) throw TPcxReadError(name, "cannot seek to the pixel data", HeaderSize);
+  if (std::fseek(file, HeaderSize, SEEK_SET) != 0)
+    throw TPcxReadError(name, "cannot seek to the pixel data", HeaderSize);
   auto put = [&](int column, int row, std::uint8_t value) {
     int x = column + xOffset, y = row + yOffset;
     if (column < width && x < FrameWidth && y < FrameHeight)

@@ -6,8 +6,8 @@
 #include <QTranslator>
 
 #include "game/core/CMap.h"
-#include "game/host/MainUtDX.h"
 #include "game/host/DataFiles.h"
+#include "game/host/MainUtDX.h"
 #include "game/host/Media.h"
 #include "game/launcher/Menu.h"
 #include "game/objects/System.h"

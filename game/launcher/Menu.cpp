@@ -2,9 +2,9 @@
 #include "game/launcher/Menu.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -110,9 +110,8 @@ class TMakerDelegate : public QStyledItemDelegate {
     auto* validator =
         new TWansungValidator(editor, [form = Form, row](const QString& added) { form->RefuseText(row, added, true); });
     editor->setValidator(validator);
-    QObject::connect(editor, &QLineEdit::textChanged, validator, [validator](const QString& text) {
-      validator->Accepted = text;
-    });
+    QObject::connect(editor, &QLineEdit::textChanged, validator,
+                     [validator](const QString& text) { validator->Accepted = text; });
     QObject::connect(editor, &QLineEdit::textEdited, Form,
                      [form = Form, row](const QString& text) { form->StageMakerGridSetEditText(1, row, text); });
     Form->ForgetRefusal();
@@ -306,10 +305,10 @@ void TMenuForm::CreateToolBar() {
   ToolBar->setIconSize(QSize(16, 16));
   ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   ToolBar->setFont(KoreanFont(QStringLiteral("돋움"), 13));
-  ToolBar->setStyleSheet(QStringLiteral(
-      "QToolBar { background: white; border-top: 1px solid #a0a0a0; border-bottom: 1px solid #a0a0a0;"
-      " padding: 0px; spacing: 1px; }"
-      "QToolButton { padding: 1px 3px; }"));
+  ToolBar->setStyleSheet(
+      QStringLiteral("QToolBar { background: white; border-top: 1px solid #a0a0a0; border-bottom: 1px solid #a0a0a0;"
+                     " padding: 0px; spacing: 1px; }"
+                     "QToolButton { padding: 1px 3px; }"));
   ToolBar->addSeparator();
   ToolBar->addAction(ToolBarStart);
   ToolBar->addAction(ToolBarEdit);
@@ -327,14 +326,14 @@ void TMenuForm::CreateNormalPanel(QWidget* parent) {
   LevelSelector = new QComboBox(NormalPanel);
   LevelSelector->setGeometry(120, 24, 145, 21);
   LevelSelector->addItems({QStringLiteral("IQ 100 수준"), QStringLiteral("IQ 110 수준"), QStringLiteral("IQ 120 수준"),
-                           QStringLiteral("IQ 130 수준"), QStringLiteral("IQ 140 수준"), QStringLiteral("사용자 정의")});
+                           QStringLiteral("IQ 130 수준"), QStringLiteral("IQ 140 수준"),
+                           QStringLiteral("사용자 정의")});
   SetHint(LevelSelector, QStringLiteral("IQ 100 에서 140 까지|도전할 아이큐를 넣으세요"));
   connect(LevelSelector, &QComboBox::activated, this, [this] { LevelSelectorChange(); });
 
   StageSelector = new QComboBox(NormalPanel);
   StageSelector->setGeometry(120, 48, 145, 21);
-  for (int stage = 1; stage <= StageCount; ++stage)
-    StageSelector->addItem(QStringLiteral("%1 째판").arg(stage, 2));
+  for (int stage = 1; stage <= StageCount; ++stage) StageSelector->addItem(QStringLiteral("%1 째판").arg(stage, 2));
   SetHint(StageSelector, QStringLiteral("총 15 판까지|하고싶은 판을 고르세요"));
   connect(StageSelector, &QComboBox::activated, this, [this] { StageSelectorChange(); });
 
@@ -529,12 +528,14 @@ void TMenuForm::EditMenuLoadClick() {
       MarkSaved();
   } catch (const TLoadError& error) {
     // The name is given once, above the reason and where the file ended.
-    QString where = error.Offset == TLoadError::NoOffset ? QString() : QStringLiteral(", %1 바이트에서").arg(error.Offset);
+    QString where =
+        error.Offset == TLoadError::NoOffset ? QString() : QStringLiteral(", %1 바이트에서").arg(error.Offset);
     Dialogs.Warning(this, QStringLiteral("맵 파일을 읽을 수 없습니다: %1\n(%2%3)")
                               .arg(shortName, QString::fromStdString(error.Reason), where));
     return;
   } catch (const std::exception& error) {
-    Dialogs.Warning(this, QStringLiteral("맵 파일을 읽을 수 없습니다: %1\n(%2)").arg(shortName, QString::fromUtf8(error.what())));
+    Dialogs.Warning(
+        this, QStringLiteral("맵 파일을 읽을 수 없습니다: %1\n(%2)").arg(shortName, QString::fromUtf8(error.what())));
     return;
   }
   FileNameEdit->setText(shortName);
@@ -612,8 +613,9 @@ void TMenuForm::RefuseText(int row, const QString& characters, bool typed) {
   LastRefusal = key;
   QString message =
       typed ? QStringLiteral("\"%1\" 글자는 완성형 한글 코드(KS X 1001)에 없어서 쓸 수 없습니다.").arg(shown)
-            : QStringLiteral("%1 째판 만든 사람의 이름에 완성형 한글 코드(KS X 1001)로 쓸 수 없는 글자 \"%2\"가 "
-                             "있습니다.\n이 글자를 지울 때까지 고친 이름은 저장되지 않습니다.")
+            : QStringLiteral(
+                  "%1 째판 만든 사람의 이름에 완성형 한글 코드(KS X 1001)로 쓸 수 없는 글자 \"%2\"가 "
+                  "있습니다.\n이 글자를 지울 때까지 고친 이름은 저장되지 않습니다.")
                   .arg(row)
                   .arg(shown);
   // Called while a key is being handled: the box waits for the event loop.

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "game/core/CMap.h"
+#include "game/core/Game.h"
 #include "game/core/GameHost.h"
 #include "game/objects/Sprites.h"
-#include "game/core/Game.h"
 
 namespace {
 constexpr int ViewHalfWidth = 7;  // cells per strip: 2 * 7 + 1
@@ -74,7 +74,7 @@ void DrawStanding(TGame& game, int col, int row, int x, int y) {
     int originHeight = map.GetCell(HeightLayer, col - object->MoveCol, row - object->MoveRow);
     if (object->MoveRow < 0 || NeighbourCovers(map, col, row))
       object->Draw(game, {x - 30 * (object->MoveCol + object->MoveRow) + offset.X,
-                    y - 13 * originHeight - 20 - 14 * (object->MoveRow - object->MoveCol) + offset.Y});
+                          y - 13 * originHeight - 20 - 14 * (object->MoveRow - object->MoveCol) + offset.Y});
   }
 }
 }  // namespace

@@ -5,8 +5,8 @@
 #include "game/core/Geometry.h"
 
 #include "game/core/View.h"  // RenderBoard: floors on two levels, piles, toilets and objects,
-                              // with the figure at a fixed screen point; in edit mode a cell
-                              // above level 1 also shows its height on the face that is drawn.
+                             // with the figure at a fixed screen point; in edit mode a cell
+                             // above level 1 also shows its height on the face that is drawn.
 
 class TCharacter;
 class TGameHost;

@@ -1,12 +1,12 @@
 // The in-game pop-up menu: items, layout, keys and pointer hover.
 #include "game/objects/HangulMenu.h"
 
+#include "game/core/Game.h"
 #include "game/core/GameHost.h"
 #include "game/core/Keys.h"
 #include "game/core/MenuTable.h"
 #include "game/core/Texts.h"
 #include "game/core/View.h"
-#include "game/core/Game.h"
 
 void THangulMenu::Clear() {
   MenuLeft = 100;
@@ -28,9 +28,7 @@ void THangulMenu::AddItem(int index, const std::string& text) {
   MenuTop = (ScreenHeight - ItemHeight[index] * ItemCount) / 2;
 }
 
-std::string THangulMenu::GetItem(int n) const {
-  return n >= 1 && n <= ItemCount ? ItemText[n] : std::string();
-}
+std::string THangulMenu::GetItem(int n) const { return n >= 1 && n <= ItemCount ? ItemText[n] : std::string(); }
 
 void THangulMenu::Draw(TGameHost& host) const {
   for (int i = 1; i <= ItemCount; ++i) {
@@ -57,8 +55,7 @@ int THangulMenu::HandleInput(TGameHost& host) {
   TPoint p = host.GetCursorPoint();
   for (int i = 1; i <= ItemCount; ++i) {
     int top = MenuTop + RowPitch * (i - 1);
-    if (MenuLeft <= p.X && p.X <= MenuLeft + ItemWidth[i] && top <= p.Y && p.Y < top + ItemHeight[i])
-      Selected = i;
+    if (MenuLeft <= p.X && p.X <= MenuLeft + ItemWidth[i] && top <= p.Y && p.Y < top + ItemHeight[i]) Selected = i;
   }
   return result;
 }

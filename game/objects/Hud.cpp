@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "game/core/CMap.h"
+#include "game/core/Game.h"
 #include "game/core/GameHost.h"
 #include "game/core/Texts.h"
 #include "game/objects/Sprites.h"
-#include "game/core/Game.h"
 
 namespace {
 constexpr int WarmUpStart = -50;

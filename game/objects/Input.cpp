@@ -7,6 +7,7 @@
 #include "game/core/Direction.h"
 #include "game/core/Editing.h"
 #include "game/core/Errors.h"
+#include "game/core/Game.h"
 #include "game/core/GameHost.h"
 #include "game/core/Keys.h"
 #include "game/core/Solutions.h"
@@ -14,7 +15,6 @@
 #include "game/objects/HangulMenu.h"
 #include "game/objects/Input.h"
 #include "game/objects/Sprites.h"
-#include "game/core/Game.h"
 
 namespace {
 bool Held(TGame& game, int key) { return KeyHeld(game.Host->KeyState(key)); }
@@ -72,8 +72,7 @@ void ClickInPlay(TGame& game, TPerson& figure, TPoint cell, TPoint point, TPoint
   const TMap& map = game.Map;
   int n = map.GetCell(ObjectLayer, cell.X, cell.Y);
   bool walkable = OnBoard(cell.X, cell.Y) && FloorRules(map.GetCell(FloorLayer, cell.X, cell.Y)).FigureMayEnter;
-  if (!(n != 0 || walkable) || game.System.GameState != gsPlay || map.GetCell(HeightLayer, cell.X, cell.Y) != 0)
-    return;
+  if (!(n != 0 || walkable) || game.System.GameState != gsPlay || map.GetCell(HeightLayer, cell.X, cell.Y) != 0) return;
   TSystem& system = game.System;
   system.ReplayOn = 1;
   system.CommandPos = 0;

@@ -6,9 +6,7 @@
 namespace sheet {
 constexpr int Surface = 1;
 
-constexpr TRect Cell(int left, int top, int width, int height) {
-  return TRect{left, top, left + width, top + height};
-}
+constexpr TRect Cell(int left, int top, int width, int height) { return TRect{left, top, left + width, top + height}; }
 // Floor tile of kind k (0..8) with edge variant e (0..3).
 constexpr TRect FloorTile(int k, int e) { return Cell(60 * e, 45 * k + 2, 60, 45); }
 // The player figure facing f (0..3) in walking frame a (0..2).

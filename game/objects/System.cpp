@@ -125,9 +125,7 @@ TSystem& TSystem::operator=(const TSystem& other) {
 
 void TSystem::CloseMenu() { Menu.reset(); }
 
-TPerson* TSystem::Player() const {
-  return dynamic_cast<TPerson*>(Objects[PlayerNumber].get());
-}
+TPerson* TSystem::Player() const { return dynamic_cast<TPerson*>(Objects[PlayerNumber].get()); }
 
 TCharacter* TSystem::Character(std::int32_t n) const {
   if (n < 1 || n > MaxObjects) return nullptr;

@@ -42,7 +42,7 @@ TEST(ZoomRectTest, CentredPartShrinksWithTime) {
   EXPECT_EQ(ZoomRect(0, 640, 480), (TRect{0, 0, 640, 480}));
   EXPECT_EQ(ZoomRect(350, 640, 480), (TRect{160, 120, 480, 360}));  // 320 x 240 at (160, 120)
   EXPECT_EQ(ZoomRect(700, 640, 480), (TRect{320, 240, 320, 240}));
-  EXPECT_EQ(ZoomRect(1, 800, 600), (TRect{0, 0, 800, 600}));       // truncating
+  EXPECT_EQ(ZoomRect(1, 800, 600), (TRect{0, 0, 800, 600}));        // truncating
   EXPECT_EQ(ZoomRect(701, 640, 480), (TRect{320, 240, 320, 240}));  // 320*701/700 = 320
   TRect beyond = ZoomRect(800, 640, 480);
   EXPECT_LT(beyond.Right - beyond.Left, 0) << "handed over as computed";
@@ -58,7 +58,8 @@ TEST_F(DriverTest, APlayFrameDrawsPointsFinishesThenTicks) {
   EXPECT_FALSE(Host().Presented[0].has_value()) << "the whole back surface";
   ASSERT_GT(Host().Sprites.size(), 41u * 15u) << "every cell of the view";
   const auto& sprites = Host().Sprites;
-  EXPECT_EQ(sprites[sprites.size() - 2].Source, (TRect{434, 0, 452, 18})) << "the pointer (picture 1 after the first toggle) after the board";
+  EXPECT_EQ(sprites[sprites.size() - 2].Source, (TRect{434, 0, 452, 18}))
+      << "the pointer (picture 1 after the first toggle) after the board";
   EXPECT_EQ(sprites.back().Source, (TRect{249, 285, 562, 315})) << "then the caption bar";
   EXPECT_EQ(Host().Printed.size(), 2u) << "the caption and the maker line";
   EXPECT_EQ(session.System().GameState, gsPlay);
@@ -299,9 +300,8 @@ TEST_F(DriverTest, StartUpDiscardsEarlierPressesAndBuildsTheSpriteTables) {
 }
 
 TEST_F(DriverTest, TheTuneFollowsTheLevelAndStopsAtShutDown) {
-  const std::pair<int, const char*> cases[] = {
-      {0, "HerTecno.Mid"}, {1, "HerMap1.Mid"}, {2, "HerMap1.Mid"},
-      {3, "Nemo1.Mid"},    {4, "Nemo1.Mid"},   {5, "HerTecno.Mid"}};
+  const std::pair<int, const char*> cases[] = {{0, "HerTecno.Mid"}, {1, "HerMap1.Mid"}, {2, "HerMap1.Mid"},
+                                               {3, "Nemo1.Mid"},    {4, "Nemo1.Mid"},   {5, "HerTecno.Mid"}};
   for (auto [level, tune] : cases) {
     SCOPED_TRACE(level);
     session.Reset();

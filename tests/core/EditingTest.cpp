@@ -117,9 +117,9 @@ TEST_F(EditingTest, AReservedCellIsLeftAlone) {
 TEST_F(EditingTest, RemovingASlidingBlockOrTheOneTakingItsNumberEndsTheMove) {
   struct TCase {
     const char* Name;
-    int Pushed;     // the block set sliding toward column + 1
-    TPoint Cell;    // the cell whose object is then removed
-    TPoint Freed;   // the pushed block's reserved cell
+    int Pushed;    // the block set sliding toward column + 1
+    TPoint Cell;   // the cell whose object is then removed
+    TPoint Freed;  // the pushed block's reserved cell
   };
   const TCase cases[] = {
       {"the removed block slides", 2, {1, 0}, {2, 0}},

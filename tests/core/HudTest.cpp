@@ -26,9 +26,9 @@ TEST_F(HudTest, TheWarmUpSetsThePaceFromTheMeasuredRate) {
     int walkFrame, faceCount;
   };
   const Case cases[] = {
-      {-44, 100, 60, 12, 4},   // 6 frames in 100 ms
-      {-37, 1000, 13, 3, 1},   // 13 frames in a second: 2.6 and 0.87
-      {-46, 1000, 4, 1, 0},    // 0.8 rounds to 1, and nothing keeps Game().FaceCount up
+      {-44, 100, 60, 12, 4},  // 6 frames in 100 ms
+      {-37, 1000, 13, 3, 1},  // 13 frames in a second: 2.6 and 0.87
+      {-46, 1000, 4, 1, 0},   // 0.8 rounds to 1, and nothing keeps Game().FaceCount up
       {-49, 1, 1000, 200, 67},
   };
   SetStage({"@"});

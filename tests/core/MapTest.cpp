@@ -7,7 +7,7 @@ class MapTest : public GameTest {};
 
 TEST_F(MapTest, TileCodeCarriesEdgeBitsTowardRowMinusOneAndColumnPlusOne) {
   SetStage({
-      "..............", 
+      "..............",
       "...1...........1",
       "................",
   });

@@ -124,8 +124,7 @@ TEST_F(PointerTest, TheHoverBoxShowsWhatAClickWouldDo) {
     if (c.wire) wire.push_back({box.X, box.Y - 13});
     EXPECT_EQ(Drawn(sheet::FlatBox), flat);
     EXPECT_EQ(Drawn(sheet::WireBox), wire);
-    EXPECT_EQ(Drawn(sheet::Pointer(session.System().CursorFrame)),
-              (std::vector<TPoint>{{box.X + 30, box.Y + 14}}));
+    EXPECT_EQ(Drawn(sheet::Pointer(session.System().CursorFrame)), (std::vector<TPoint>{{box.X + 30, box.Y + 14}}));
   }
 }
 

@@ -27,11 +27,8 @@ TEST(SearchPathTest, ShortestWaysAndTheirTieBreakOnAnOpenGrid) {
     const char* digits;
   };
   const Case cases[] = {
-      {{0, 0}, {2, 2}, "8866"},
-      {{2, 2}, {0, 0}, "4422"},
-      {{5, 5}, {8, 3}, "44888"},
-      {{4, 4}, {4, 4}, ""},
-      {{16, 16}, {16, 15}, "4"},
+      {{0, 0}, {2, 2}, "8866"}, {{2, 2}, {0, 0}, "4422"},  {{5, 5}, {8, 3}, "44888"},
+      {{4, 4}, {4, 4}, ""},     {{16, 16}, {16, 15}, "4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.digits);
@@ -39,9 +36,7 @@ TEST(SearchPathTest, ShortestWaysAndTheirTieBreakOnAnOpenGrid) {
   }
 }
 
-TEST(SearchPathTest, WalksAroundBlockedCells) {
-  EXPECT_EQ(PathOn({{1, 0}, {1, 1}}, {0, 0}, {2, 0}), "668844");
-}
+TEST(SearchPathTest, WalksAroundBlockedCells) { EXPECT_EQ(PathOn({{1, 0}, {1, 1}}, {0, 0}, {2, 0}), "668844"); }
 
 TEST(SearchPathTest, AWalledInTargetIsUnreachableButABlockedTargetIsNot) {
   EXPECT_EQ(PathOn({{4, 5}, {6, 5}, {5, 4}, {5, 6}}, {0, 0}, {5, 5}), "");
@@ -215,8 +210,8 @@ TEST_F(WalkPathProperty, EveryProposedWalkReachesItsTargetOrFacesOneNoWalkCanEnt
       TPoint target{static_cast<int>(random() % BoardSize), static_cast<int>(random() % BoardSize)};
       Map().NextStage = 1;
       Map().LoadStage();
-      SCOPED_TRACE(testing::Message() << "board " << board << " from (" << figure.X << ", " << figure.Y
-                                      << ") to (" << target.X << ", " << target.Y << ")");
+      SCOPED_TRACE(testing::Message() << "board " << board << " from (" << figure.X << ", " << figure.Y << ") to ("
+                                      << target.X << ", " << target.Y << ")");
       std::string walk = Map().FindWalkPath(figure.X, figure.Y, target.X, target.Y);
       std::string old = OldWalk(figure, target);
       int distance = Distance(figure, target);

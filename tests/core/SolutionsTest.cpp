@@ -19,9 +19,9 @@ TEST(ExpandSolutionTest, CompressedLines) {
       {"!80", ""},
       {"!#", "#"},
       {"!", ""},
-      {"!6", ""},               // a digit without its count is cut
-      {"!82#6", "88#"},         // ... and so is everything after it
-      {"!8a66", ""},            // a count that is not a digit ends the line
+      {"!6", ""},        // a digit without its count is cut
+      {"!82#6", "88#"},  // ... and so is everything after it
+      {"!8a66", ""},     // a count that is not a digit ends the line
       {"!#8:", "#"},
       {"!$", "$"},
   };

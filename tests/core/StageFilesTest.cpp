@@ -1,8 +1,8 @@
 // Stage-set files and old stage files: reading, converting, writing.
 #include "TestStages.h"
 
-#include <filesystem>
 #include <sys/stat.h>
+#include <filesystem>
 #include <fstream>
 
 #include "game/core/Errors.h"
@@ -14,13 +14,11 @@ namespace fs = std::filesystem;
 
 class StageFilesTest : public GameTest {
  protected:
-  void SetUp() override {
-    dir = FreshTestDir();
-  }
+  void SetUp() override { dir = FreshTestDir(); }
   std::string Path(const std::string& name) { return (dir / name).string(); }
   void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(Path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                     static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(Path(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   std::vector<std::uint8_t> ReadBytes(const std::string& name) {
     std::ifstream file(Path(name), std::ios::binary);
@@ -43,10 +41,9 @@ TEST_F(StageFilesTest, OldCodesBecomeFloorsHeightsAndObjects) {
     std::uint8_t code, floor, height;
     bool object;
   } cases[] = {
-      {0, fkGround, 0, false}, {1, fkGround, 0, true},   {2, fkMarked, 0, true},
-      {3, fkMarked, 0, false}, {4, fkWater, 0, false},   {5, fkPile, 0, false},
-      {6, fkToilet, 0, false}, {7, fkCobbles, 1, false}, {9, fkGrass, 1, false},
-      {200, fkGrass, 1, false}, {255, fkGrass, 1, false},
+      {0, fkGround, 0, false}, {1, fkGround, 0, true},   {2, fkMarked, 0, true},   {3, fkMarked, 0, false},
+      {4, fkWater, 0, false},  {5, fkPile, 0, false},    {6, fkToilet, 0, false},  {7, fkCobbles, 1, false},
+      {9, fkGrass, 1, false},  {200, fkGrass, 1, false}, {255, fkGrass, 1, false},
   };
   auto set = OldSet();
   int col = 0;
@@ -149,9 +146,9 @@ TEST_F(StageFilesTest, TheExtensionDecidesWithoutRegardToCase) {
 
 TEST_F(StageFilesTest, AShortFileFailsAndLeavesTheSetAsItWas) {
   Map().Stages[1] = StageFromText({"@T"}, "keep");
-  for (const auto& [name, size] : {std::pair<std::string, int>{"short.mdf", StageSetSize - 1},
-                                   std::pair<std::string, int>{"short.map", OldSetSize - 1},
-                                   std::pair<std::string, int>{"empty.mdf", 0}}) {
+  for (const auto& [name, size] :
+       {std::pair<std::string, int>{"short.mdf", StageSetSize - 1},
+        std::pair<std::string, int>{"short.map", OldSetSize - 1}, std::pair<std::string, int>{"empty.mdf", 0}}) {
     SCOPED_TRACE(name);
     WriteBytes(name, std::vector<std::uint8_t>(static_cast<std::size_t>(size), 3));
     try {

@@ -1,8 +1,8 @@
 // Stages written as text for tests.
 #include "TestStages.h"
 
-#include <cstring>
 #include <unistd.h>
+#include <cstring>
 
 #include "game/core/Keys.h"
 

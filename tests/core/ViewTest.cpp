@@ -50,8 +50,7 @@ TEST_F(ViewTest, PointsNameTheCellWhoseDiamondHoldsThem) {
   Play();
   Frames(1);
   const std::pair<TPoint, TPoint> cases[] = {
-      {{331, 239}, {8, 8}}, {{301, 225}, {8, 7}}, {{360, 225}, {9, 8}},
-      {{301, 252}, {7, 8}}, {{360, 252}, {8, 9}},
+      {{331, 239}, {8, 8}}, {{301, 225}, {8, 7}}, {{360, 225}, {9, 8}}, {{301, 252}, {7, 8}}, {{360, 252}, {8, 9}},
   };
   for (auto [point, cell] : cases) {
     SCOPED_TRACE(::testing::Message() << point.X << "," << point.Y);
@@ -204,8 +203,8 @@ TEST_F(ViewTest, TheEditorNumbersCellsAboveLevelOneAndPlayDrawsAsBefore) {
     TPoint box = CellBoxOrigin(Game(), c.cell.X, c.cell.Y);
     bool found = false;
     for (const auto& sprite : numbers)
-      found = found || (sprite.Source == sheet::HeightDigit(c.height) && sprite.Exact &&
-                        sprite.X == box.X + 30 - 4 && sprite.Y == box.Y + 14 + c.drop - 5);
+      found = found || (sprite.Source == sheet::HeightDigit(c.height) && sprite.Exact && sprite.X == box.X + 30 - 4 &&
+                        sprite.Y == box.Y + 14 + c.drop - 5);
     EXPECT_TRUE(found) << "centred on the face that is drawn";
   }
 }

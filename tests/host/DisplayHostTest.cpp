@@ -19,7 +19,8 @@ using platform::PixelLayout;
 TStageRecord TestStage() {
   TStageRecord stage{};
   stage.Floor.fill(fkGround);
-  const std::uint8_t kinds[] = {fkGrass, fkPlanks, fkCobbles, fkGround, fkWater, fkFilledWater, fkMarked, fkPile, fkToilet};
+  const std::uint8_t kinds[] = {fkGrass,       fkPlanks, fkCobbles, fkGround, fkWater,
+                                fkFilledWater, fkMarked, fkPile,    fkToilet};
   for (int i = 0; i < 9; ++i) stage.Floor[CellIndex(6 + i % 3, 6 + i / 3)] = kinds[i];
   for (int col = 10; col < 13; ++col) stage.Height[CellIndex(col, 7)] = 1;
   stage.Object[CellIndex(8, 10)] = 1;
@@ -52,10 +53,9 @@ TEST(PixelKindTest, FromDepthAndRedMask) {
     std::uint32_t red;
     TPixelKind kind;
   };
-  const Case cases[] = {{1, 0, pkPalette8},      {2, 0xF800, pkRgb565}, {2, 0x7C00, pkRgb555},
-                        {2, 0x001F, pkBgr565},   {2, 0x0F00, pkOther},  {3, 0xFF0000, pkRgb24},
-                        {3, 0x0000FF, pkBgr24},  {3, 0x00FF00, pkOther}, {4, 0x0000FF, pkRgb32},
-                        {0, 0, pkOther},         {5, 0xFF0000, pkOther}};
+  const Case cases[] = {{1, 0, pkPalette8},     {2, 0xF800, pkRgb565},  {2, 0x7C00, pkRgb555},  {2, 0x001F, pkBgr565},
+                        {2, 0x0F00, pkOther},   {3, 0xFF0000, pkRgb24}, {3, 0x0000FF, pkBgr24}, {3, 0x00FF00, pkOther},
+                        {4, 0x0000FF, pkRgb32}, {0, 0, pkOther},        {5, 0xFF0000, pkOther}};
   for (const Case& c : cases) EXPECT_EQ(PixelKindFor(c.bytes, c.red), c.kind) << c.bytes << " " << c.red;
   EXPECT_EQ(ImageName("Vimb", 1), "Vimb1");
 }
@@ -106,9 +106,12 @@ TEST_F(DisplayHostTest, PlottersPackColoursForEveryPixelKind) {
     std::uint32_t red, white, green, blue;
   };
   const Case cases[] = {
-      {PixelLayout::Rgb565, 0xF800, 0xFFFF, 0x07E0, 0x001F}, {PixelLayout::Rgb555, 0x7C00, 0x7FFF, 0x03E0, 0x001F},
-      {PixelLayout::Bgr565, 0x001F, 0xFFFF, 0x07E0, 0xF800}, {PixelLayout::Rgb24, 0xFF0000, 0xFFFFFF, 0x00FF00, 0x0000FF},
-      {PixelLayout::Bgr24, 0x0000FF, 0xFFFFFF, 0x00FF00, 0xFF0000}, {PixelLayout::Rgb32, 0xFF0000, 0xFFFFFF, 0x00FF00, 0x0000FF},
+      {PixelLayout::Rgb565, 0xF800, 0xFFFF, 0x07E0, 0x001F},
+      {PixelLayout::Rgb555, 0x7C00, 0x7FFF, 0x03E0, 0x001F},
+      {PixelLayout::Bgr565, 0x001F, 0xFFFF, 0x07E0, 0xF800},
+      {PixelLayout::Rgb24, 0xFF0000, 0xFFFFFF, 0x00FF00, 0x0000FF},
+      {PixelLayout::Bgr24, 0x0000FF, 0xFFFFFF, 0x00FF00, 0xFF0000},
+      {PixelLayout::Rgb32, 0xFF0000, 0xFFFFFF, 0x00FF00, 0x0000FF},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.layout));
@@ -173,7 +176,8 @@ TEST_F(DisplayHostTest, SpritesAreClippedByTheGameItself) {
 // exactly; 16 bits keep 5 or 6 bits per channel.
 int Distance(std::uint32_t a, std::uint32_t b) {
   int d = 0;
-  for (int shift : {0, 8, 16}) d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+  for (int shift : {0, 8, 16})
+    d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
   return d;
 }
 
@@ -251,8 +255,10 @@ TEST_F(DisplayHostTest, FilledWaterAndTheBlockDifferClearlyAtEveryDepth) {
     for (int y = box.Y - 30; y < box.Y + 42; ++y)
       for (int x = box.X; x < box.X + 60; ++x) {
         if (!differs(x, y)) continue;
-        if (y < box.Y + 13) ++aboveWater;
-        else stone.Add(at(1, x, y));
+        if (y < box.Y + 13)
+          ++aboveWater;
+        else
+          stone.Add(at(1, x, y));
       }
     EXPECT_EQ(aboveWater, 0) << "the stone lies no higher than the water";
     ASSERT_GT(stone.Count, 150) << "and it can be seen";

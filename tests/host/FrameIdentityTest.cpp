@@ -57,9 +57,12 @@ std::vector<std::uint64_t> WalkFrames(PixelLayout layout, const Walk& walk, bool
     int action = std::uniform_int_distribution<int>(0, 9)(random);
     int x = std::uniform_int_distribution<int>(-40, ScreenWidth + 40)(random);
     int y = std::uniform_int_distribution<int>(-40, ScreenHeight + 40)(random);
-    if (action < 6) host.Press(keys[action % 4]);
-    else if (action < 8) host.MovePointer({x, y});
-    else host.Press(vk::LButton);
+    if (action < 6)
+      host.Press(keys[action % 4]);
+    else if (action < 8)
+      host.MovePointer({x, y});
+    else
+      host.Press(vk::LButton);
     session.RunFrames(1);
     shown.push_back(Shown(host));
     if (frame % 7 == 6) {
@@ -74,8 +77,8 @@ std::vector<std::uint64_t> WalkFrames(PixelLayout layout, const Walk& walk, bool
 
 TEST(FrameIdentityTest, FastCopiesDrawEveryFrameOfRandomWalksAsThePlainCopiesDo) {
   const Walk walks[] = {{5, 5, true, 11}, {1, 1, false, 12}, {3, 8, true, 13}, {2, 14, false, 14}};
-  for (PixelLayout layout : {PixelLayout::Palette8, PixelLayout::Rgb565, PixelLayout::Rgb555, PixelLayout::Rgb24,
-                             PixelLayout::Rgb32}) {
+  for (PixelLayout layout :
+       {PixelLayout::Palette8, PixelLayout::Rgb565, PixelLayout::Rgb555, PixelLayout::Rgb24, PixelLayout::Rgb32}) {
     for (const Walk& walk : walks) {
       SCOPED_TRACE(testing::Message() << platform::LayoutName(layout) << " level " << walk.Level << " stage "
                                       << walk.Stage);

@@ -97,9 +97,14 @@ TuneScan Scan(const Bytes& b) {
 
 TEST(MidiWriter, VariableLengthNumbers) {
   const std::pair<std::uint32_t, Bytes> cases[] = {
-      {0, {0x00}},       {0x40, {0x40}},          {0x7F, {0x7F}},
-      {0x80, {0x81, 0x00}}, {0x2000, {0xC0, 0x00}}, {0x3FFF, {0xFF, 0x7F}},
-      {0x4000, {0x81, 0x80, 0x00}}, {0x0FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}},
+      {0, {0x00}},
+      {0x40, {0x40}},
+      {0x7F, {0x7F}},
+      {0x80, {0x81, 0x00}},
+      {0x2000, {0xC0, 0x00}},
+      {0x3FFF, {0xFF, 0x7F}},
+      {0x4000, {0x81, 0x80, 0x00}},
+      {0x0FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}},
   };
   for (const auto& [value, expected] : cases) {
     Bytes out;
@@ -157,9 +162,8 @@ TEST(NoteList, ReadsChords) {
     std::vector<int> Intervals;
   };
   const Case cases[] = {
-      {"F", 5, 5, {0, 4, 7}},       {"Am", 9, 9, {0, 3, 7}},   {"C/E", 0, 4, {0, 4, 7}},
-      {"Bb", 10, 10, {0, 4, 7}},    {"F#m7", 6, 6, {0, 3, 7, 10}}, {"C7", 0, 0, {0, 4, 7, 10}},
-      {"Esus4", 4, 4, {0, 5, 7}},
+      {"F", 5, 5, {0, 4, 7}},        {"Am", 9, 9, {0, 3, 7}},     {"C/E", 0, 4, {0, 4, 7}},   {"Bb", 10, 10, {0, 4, 7}},
+      {"F#m7", 6, 6, {0, 3, 7, 10}}, {"C7", 0, 0, {0, 4, 7, 10}}, {"Esus4", 4, 4, {0, 5, 7}},
   };
   for (const Case& c : cases) {
     assetgen::Chord chord = assetgen::ParseChord(c.Text);
@@ -246,8 +250,8 @@ TEST(PushSound, ShortLowGrainyScrapeAfterASoftKnock) {
     return v;
   };
   EXPECT_EQ(le(4, 4), wav.size() - 8);
-  EXPECT_EQ(le(20, 2), 1u);   // PCM
-  EXPECT_EQ(le(22, 2), 1u);   // mono
+  EXPECT_EQ(le(20, 2), 1u);  // PCM
+  EXPECT_EQ(le(22, 2), 1u);  // mono
   EXPECT_EQ(le(24, 4), 22050u);
   EXPECT_EQ(le(34, 2), 16u);
   EXPECT_EQ(le(40, 4), samples.size() * 2);
@@ -263,7 +267,8 @@ TEST(TitlePicture, LeavesADarkPanelForTheCreditsAndIsTheSameEveryTime) {
   };
   // White credit text needs a dark ground under all three lines.
   for (int y = assetgen::CreditsTop; y < assetgen::CreditsBottom; ++y)
-    for (int x = assetgen::CreditsLeft; x < assetgen::CreditsLeft + 240; ++x) ASSERT_LT(brightness(x, y), 80) << x << "," << y;
+    for (int x = assetgen::CreditsLeft; x < assetgen::CreditsLeft + 240; ++x)
+      ASSERT_LT(brightness(x, y), 80) << x << "," << y;
   EXPECT_EQ(assetgen::EncodePcx(picture), assetgen::EncodePcx(assetgen::TitlePicture()));
 }
 

@@ -50,7 +50,7 @@ TEST_F(DataFiles, CurrentDirectoryFirstThenTheDataFolder) {
       {"", "Shared.Wav", "Shared.Wav"},  // no data folder: the current directory only
       {shared.c_str(), "Both.Mid", "Both.Mid"},
       {shared.c_str(), "Shared.Wav", shared + "Shared.Wav"},
-      {shared.c_str(), "Missing.PCX", "Missing.PCX"},  // a failure names the file as asked for
+      {shared.c_str(), "Missing.PCX", "Missing.PCX"},                // a failure names the file as asked for
       {shared.c_str(), Dir.File("Gone.Mid"), Dir.File("Gone.Mid")},  // absolute names stay
       {shared.c_str(), "", ""},
   };

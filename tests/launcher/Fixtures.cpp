@@ -1,9 +1,9 @@
 // Scratch folders and file helpers of the launcher tests.
 #include "Fixtures.h"
 
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 TScratchDir::TScratchDir() : Previous(std::filesystem::current_path()) {
   static int counter = 0;

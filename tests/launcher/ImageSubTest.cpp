@@ -1,8 +1,8 @@
 // The PCX loader: names, placement, palettes, run-length decoding across blocks, bad files.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sys/stat.h>
+#include <filesystem>
 
 #include <QImage>
 #include <array>
@@ -54,7 +54,9 @@ std::vector<std::uint8_t> PcxFile(const PcxFields& fields) {
 }
 
 // Literal pixels (all below 0xC0) of one value.
-std::vector<std::uint8_t> Literals(std::size_t count, std::uint8_t value) { return std::vector<std::uint8_t>(count, value); }
+std::vector<std::uint8_t> Literals(std::size_t count, std::uint8_t value) {
+  return std::vector<std::uint8_t>(count, value);
+}
 
 // A loader whose reports are counted instead of beeping and showing boxes.
 struct TRecordedLoad {
@@ -121,8 +123,10 @@ TEST(ImageSub, NameWithoutDotOpensThePcxFileAndOtherNamesOpenUnchanged) {
     load.Sub.LoadPcx(c.Name, 0, 0, false);
     EXPECT_EQ(load.Sub.At(1, 0) == 1, c.Loads) << c.Name;
     EXPECT_EQ(load.Beeps, c.Loads ? 0 : 1) << c.Name;
-    if (c.Loads) EXPECT_TRUE(load.Messages.empty()) << c.Name;
-    else EXPECT_EQ(load.Messages, std::vector<std::string>{c.Message}) << c.Name;
+    if (c.Loads)
+      EXPECT_TRUE(load.Messages.empty()) << c.Name;
+    else
+      EXPECT_EQ(load.Messages, std::vector<std::string>{c.Message}) << c.Name;
   }
 }
 
@@ -236,7 +240,8 @@ TEST(ImageSub, HeaderOtherThanEightBitPcxBeepsAndDecodesNothing) {
     std::uint8_t Manufacturer;
     std::uint8_t Bits;
   };
-  const Case cases[] = {{"16 colours (4 bits per pixel)", 10, 4}, {"1 bit per pixel", 10, 1}, {"not a PCX file", 0x42, 8}};
+  const Case cases[] = {
+      {"16 colours (4 bits per pixel)", 10, 4}, {"1 bit per pixel", 10, 1}, {"not a PCX file", 0x42, 8}};
   for (const Case& c : cases) {
     PcxFields fields = Gradient(16, 16);
     fields.Manufacturer = c.Manufacturer;
@@ -364,7 +369,8 @@ TEST(ImageSub, EncoderOfTheTitlePictureRoundTrips) {
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
       image.At(x, y) = static_cast<std::uint8_t>(y < 100 ? 200 : y < 200 ? (x * 37 + y * 11) % 256 : x / 100);
-  for (int i = 0; i < 256; ++i) image.Palette[i] = {static_cast<std::uint8_t>(i), 3, static_cast<std::uint8_t>(255 - i)};
+  for (int i = 0; i < 256; ++i)
+    image.Palette[i] = {static_cast<std::uint8_t>(i), 3, static_cast<std::uint8_t>(255 - i)};
   WriteBytes("round.pcx", assetgen::EncodePcx(image));
   TRecordedLoad load;
   load.Sub.LoadPcx("round.pcx", 0, 0, false);

@@ -1,13 +1,13 @@
 // The media player and the push sound on SDL's dummy and disk audio drivers, and with no audio.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/stat.h>
 #include <thread>
 
 #include "Assets.h"
@@ -201,8 +201,10 @@ class TLoudness {
       int count = 0;
       for (double b : blocks)
         if (Lufs(b) > gate) sum += b, ++count;
-      if (pass == 0) gate = Lufs(sum / count) - 10;
-      else return Lufs(sum / count);
+      if (pass == 0)
+        gate = Lufs(sum / count) - 10;
+      else
+        return Lufs(sum / count);
     }
     return 0;
   }

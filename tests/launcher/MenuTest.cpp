@@ -2,6 +2,7 @@
 // makers grid, reset, load and save, hints, help and about.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,8 +18,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusTipEvent>
-#include <QAbstractItemView>
-#include <QItemSelectionModel>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -131,7 +131,9 @@ class Launcher : public ::testing::Test {
   }
   // Lets queued messages (refusals) arrive.
   void Settle() { QTest::qWait(20); }
-  QString Maker(int stage) { return QString::fromStdString(ws2jh::WansungToUtf8(MakerString(Form->Map()->Stages[stage]))); }
+  QString Maker(int stage) {
+    return QString::fromStdString(ws2jh::WansungToUtf8(MakerString(Form->Map()->Stages[stage])));
+  }
 
   std::unique_ptr<TMenuForm> Form;
   QString OpenAnswer, SaveAnswer;
@@ -148,7 +150,8 @@ TEST_F(Launcher, FirstShowSetsTheControlsUp) {
   EXPECT_EQ(Form->width(), 290);
   QStringList levels;
   for (int i = 0; i < Form->LevelSelector->count(); ++i) levels << Form->LevelSelector->itemText(i);
-  EXPECT_EQ(levels, QStringList({"IQ 100 수준", "IQ 110 수준", "IQ 120 수준", "IQ 130 수준", "IQ 140 수준", "사용자 정의"}));
+  EXPECT_EQ(levels,
+            QStringList({"IQ 100 수준", "IQ 110 수준", "IQ 120 수준", "IQ 130 수준", "IQ 140 수준", "사용자 정의"}));
   ASSERT_EQ(Form->StageSelector->count(), 15);
   EXPECT_EQ(Form->StageSelector->itemText(0), " 1 째판");
   EXPECT_EQ(Form->StageSelector->itemText(8), " 9 째판");
@@ -338,10 +341,10 @@ TEST_F(Launcher, MakersAreCutTo21BytesNeverInsideACharacter) {
     const char* Stored;
   };
   const Case cases[] = {
-      {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstu"},          // 26 ASCII bytes -> 21
-      {"가나다라마바사아자차카", "가나다라마바사아자차"},                  // 22 bytes -> 20, not 21
-      {"a가나다라마바사아자차", "a가나다라마바사아자차"},                  // exactly 21
-      {"ab가나다라마바사아자차", "ab가나다라마바사아자"},                  // the 21st byte starts a pair
+      {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstu"},  // 26 ASCII bytes -> 21
+      {"가나다라마바사아자차카", "가나다라마바사아자차"},       // 22 bytes -> 20, not 21
+      {"a가나다라마바사아자차", "a가나다라마바사아자차"},       // exactly 21
+      {"ab가나다라마바사아자차", "ab가나다라마바사아자"},       // the 21st byte starts a pair
       {"", ""},
   };
   int row = 1;
@@ -535,9 +538,9 @@ TEST_F(Launcher, UnsavedEditsAskBeforeALoadAResetOrQuittingCouldLoseThem) {
     }
     ASSERT_EQ(Questions.size(), 1);
     EXPECT_TRUE(Questions[0].contains("저장")) << Questions[0].toStdString();
-    bool wentOn = c.Action == Load ? OpenProposals.size() > opened
-                : c.Action == Reset ? Form->GridCell(1, 1).isEmpty()
-                                    : !Form->isVisible();
+    bool wentOn = c.Action == Load    ? OpenProposals.size() > opened
+                  : c.Action == Reset ? Form->GridCell(1, 1).isEmpty()
+                                      : !Form->isVisible();
     EXPECT_EQ(wentOn, c.GoesOn);
     if (!c.GoesOn) {
       EXPECT_EQ(Maker(1), "고침") << "cancel keeps the edits";
@@ -564,8 +567,8 @@ TEST_F(Launcher, UnsavedEditsAskBeforeALoadAResetOrQuittingCouldLoseThem) {
 
 TEST_F(Launcher, SaveProposesTheLoadedNameAsAStageSetAndRefusesAnOldStageName) {
   const std::pair<const char*, const char*> proposals[] = {
-      {"/d/OLD.MAP", "/d/OLD.mdf"}, {"/d/set.mdf", "/d/set.mdf"}, {"/d/SET.MDF", "/d/SET.MDF"}, {"/d/a.b.map", "/d/a.b.mdf"},
-      {"/d/plain", "/d/plain.mdf"}, {"", ""},
+      {"/d/OLD.MAP", "/d/OLD.mdf"}, {"/d/set.mdf", "/d/set.mdf"}, {"/d/SET.MDF", "/d/SET.MDF"},
+      {"/d/a.b.map", "/d/a.b.mdf"}, {"/d/plain", "/d/plain.mdf"}, {"", ""},
   };
   for (const auto& [loaded, proposed] : proposals) EXPECT_EQ(ProposedSaveName(loaded), proposed) << loaded;
 
@@ -602,7 +605,9 @@ TEST_F(Launcher, EveryWansungNameIsShownAndABrokenOneWarnsOnce) {
     TMap map;
     SetMakerString(map.Stages[1], ws2jh::Utf8ToWansung("金※철수"));
     SetMakerString(map.Stages[2], ws2jh::Utf8ToWansung("홍길") + "\xB0");
-    SetMakerString(map.Stages[3], "\x88\x61" "a");  // a syllable in Johab
+    SetMakerString(map.Stages[3],
+                   "\x88\x61"
+                   "a");  // a syllable in Johab
     map.SaveStageFile(dir.File("names.mdf"));
   }
   OpenAnswer = QString::fromStdString(dir.File("names.mdf"));
@@ -652,7 +657,8 @@ TEST_F(Launcher, EveryWansungNameIsShownAndABrokenOneWarnsOnce) {
   QLineEdit* editor = OpenCell(6);
   ASSERT_NE(editor, nullptr);
   Warnings.clear();
-  for (const char* ch : {"漢", "字"}) QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString::fromUtf8(ch), {});
+  for (const char* ch : {"漢", "字"})
+    QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString::fromUtf8(ch), {});
   Settle();
   EXPECT_EQ(Maker(6), "漢字");
   EXPECT_TRUE(Warnings.isEmpty());
@@ -798,7 +804,8 @@ TEST(LauncherText, CutWansungKeepsWholeCharacters) {
 TEST(LauncherText, FirstUnencodableAndFilters) {
   EXPECT_EQ(FirstUnencodable("abc 가나"), "");
   EXPECT_EQ(FirstUnencodable("가똠나햏"), "똠");
-  EXPECT_EQ(QtFileFilter("맵 데이터 파일(*.mdf)|*.mdf|이전 맵 파일(*.map)|*.map"), "맵 데이터 파일(*.mdf);;이전 맵 파일(*.map)");
+  EXPECT_EQ(QtFileFilter("맵 데이터 파일(*.mdf)|*.mdf|이전 맵 파일(*.map)|*.map"),
+            "맵 데이터 파일(*.mdf);;이전 맵 파일(*.map)");
 }
 
 }  // namespace

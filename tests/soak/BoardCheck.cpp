@@ -34,8 +34,7 @@ std::string CheckObject(const TCharacter& object, int n, const TMap& map) {
   int toCol = object.Col + object.MoveCol, toRow = object.Row + object.MoveRow;
   if (!OnBoard(toCol, toRow)) return Text(name(), " moves off the board to ", At(toCol, toRow));
   int there = map.Board.Object[CellIndex(toCol, toRow)];
-  if (there != n + ReservedBase)
-    return Text(name(), " moves to ", At(toCol, toRow), " but the cell holds ", there);
+  if (there != n + ReservedBase) return Text(name(), " moves to ", At(toCol, toRow), " but the cell holds ", there);
   return {};
 }
 
@@ -51,7 +50,8 @@ std::string CheckCell(const TSystem& system, int col, int row, int value) {
   if (!object) {
     // A number left behind by an object that is gone (a block taken by a toilet) names nothing:
     // as long as no live object has that number, the board reads it as empty.
-    return system.Objects[static_cast<std::size_t>(n)] ? Text(cell(), " names a non-movable object ", n) : std::string();
+    return system.Objects[static_cast<std::size_t>(n)] ? Text(cell(), " names a non-movable object ", n)
+                                                       : std::string();
   }
   if (!reserved) {
     if (object->Col != col || object->Row != row)
@@ -67,8 +67,7 @@ std::string CheckCell(const TSystem& system, int col, int row, int value) {
 std::string CheckBoard(const TSystem& system, const TMap& map) {
   const std::int32_t count = system.Game->ObjectCount;
   if (count < 1 || count > MaxObjects) return Text("ObjectCount is ", count);
-  if (system.PlayerNumber < 1 || system.PlayerNumber > MaxObjects)
-    return Text("PlayerNumber is ", system.PlayerNumber);
+  if (system.PlayerNumber < 1 || system.PlayerNumber > MaxObjects) return Text("PlayerNumber is ", system.PlayerNumber);
   const TPerson* figure = system.Player();
   if (!figure) return "there is no figure";
   if (figure->Facing > 3 || figure->AnimFrame < 0 || figure->AnimFrame > 2)

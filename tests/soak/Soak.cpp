@@ -87,8 +87,15 @@ TStageRecord RandomStage(TRandom& random) {
   int water = Below(random, 30), raised = Below(random, 40);
   for (int i = 0; i < CellCount; ++i) {
     int v = Below(random, 100);
-    stage.Floor[i] = v < 60 ? fkGround : v < 70 ? fkCobbles : v < 75 ? fkPlanks : v < 80 ? fkGrass
-                   : v < 80 + water / 3 ? fkWater : v < 90 ? fkFilledWater : v < 94 ? fkMarked : v < 97 ? fkPile : fkToilet;
+    stage.Floor[i] = v < 60               ? fkGround
+                     : v < 70             ? fkCobbles
+                     : v < 75             ? fkPlanks
+                     : v < 80             ? fkGrass
+                     : v < 80 + water / 3 ? fkWater
+                     : v < 90             ? fkFilledWater
+                     : v < 94             ? fkMarked
+                     : v < 97             ? fkPile
+                                          : fkToilet;
     if (Below(random, 100) < raised / 4) stage.Height[i] = static_cast<std::uint8_t>(1 + Below(random, 9));
   }
   int blocks = Below(random, 50);
@@ -248,14 +255,19 @@ void TSoak::RandomKeys() {
   static constexpr int arrows[] = {vk::Up, vk::Down, vk::Left, vk::Right};
   if (Chance(Random, 0.25)) {
     int key = arrows[Below(Random, 4)];
-    if (host.Down[key]) host.Release(key); else host.Hold(key);
+    if (host.Down[key])
+      host.Release(key);
+    else
+      host.Hold(key);
   }
   if (Chance(Random, 0.05)) host.Press(vk::Space);
   if (Chance(Random, 0.02)) {
-    host.MovePointer({Below(Random, Session.Game().ScreenWidth + 80) - 40, Below(Random, Session.Game().ScreenHeight + 80) - 40});
+    host.MovePointer(
+        {Below(Random, Session.Game().ScreenWidth + 80) - 40, Below(Random, Session.Game().ScreenHeight + 80) - 40});
     host.Press(vk::LButton);
   }
-  if (Chance(Random, 0.01)) host.MovePointer({Below(Random, Session.Game().ScreenWidth), Below(Random, Session.Game().ScreenHeight)});
+  if (Chance(Random, 0.01))
+    host.MovePointer({Below(Random, Session.Game().ScreenWidth), Below(Random, Session.Game().ScreenHeight)});
   if (Chance(Random, 0.012)) QueueMenuCommand();
   if (Chance(Random, 0.003)) {
     host.Press(vk::F11);
@@ -288,8 +300,8 @@ void TSoak::Check() {
   if (!fault.empty())
     throw std::runtime_error("frame " + std::to_string(Result.Frames) + " of game " + std::to_string(Result.Games) +
                              " (level " + std::to_string(Session.Map().Level) + ", next stage " +
-                             std::to_string(Session.Map().NextStage) + (Session.Game().Options.EditMode ? ", editing" : "") +
-                             "): " + fault);
+                             std::to_string(Session.Map().NextStage) +
+                             (Session.Game().Options.EditMode ? ", editing" : "") + "): " + fault);
   if (system.GameState == gsPlay) Result.StagesPlayed.insert({Session.Map().Level, Session.Map().NextStage - 1});
 }
 

@@ -25,12 +25,12 @@ struct TSoakResult {
   long Frames = 0;
   long Games = 0;
   std::set<std::pair<unsigned, int>> StagesPlayed;  // (level, stage) seen on the board in play
-  std::map<std::string, long> Commands;              // menu commands and special keys issued
-  long HeapFirstHalf = 0;   // peak heap in use over the first half of the run (bytes)
-  long HeapSecondHalf = 0;  // peak heap in use over the second half
+  std::map<std::string, long> Commands;             // menu commands and special keys issued
+  long HeapFirstHalf = 0;                           // peak heap in use over the first half of the run (bytes)
+  long HeapSecondHalf = 0;                          // peak heap in use over the second half
   long PeakRssKiB = 0;
   bool BuiltinStageFiles = false;  // whether the five level files were there
-  std::string Fault;        // "" when every check held
+  std::string Fault;               // "" when every check held
 };
 
 // Runs the soak in a scratch folder of its own (the move log is written there).

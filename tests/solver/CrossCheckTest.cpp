@@ -41,8 +41,8 @@ TStageRecord RandomBoard(TDice& dice) {
     for (int col = 1; col < Side - 1; ++col) {
       int i = CellIndex(col, row);
       inside.push_back(i);
-      const std::uint8_t kinds[] = {fkGround, fkGround, fkGround, fkGround, fkGrass, fkPlanks,
-                                    fkWater,  fkWater,  fkMarked, fkFilledWater};
+      const std::uint8_t kinds[] = {fkGround, fkGround, fkGround, fkGround, fkGrass,
+                                    fkPlanks, fkWater,  fkWater,  fkMarked, fkFilledWater};
       record.Floor[i] = kinds[dice.Below(10)];
       record.Height[i] = static_cast<std::uint8_t>(dice.Below(6) == 0 ? 1 : 0);
     }
@@ -134,7 +134,8 @@ class TGameSearch {
     after.Floor = board.Floor;
     after.Object.fill(0);
     for (int n = 1; n <= MaxObjects; ++n)
-      if (TCharacter* object = Session.Object(n)) after.Object[CellIndex(object->Col, object->Row)] = static_cast<std::uint8_t>(n);
+      if (TCharacter* object = Session.Object(n))
+        after.Object[CellIndex(object->Col, object->Row)] = static_cast<std::uint8_t>(n);
     bool moved = after.Object != record.Object || after.Floor != record.Floor;
     record = after;
     return moved;

@@ -41,12 +41,21 @@ TEST_F(SolverTest, FindsTheFewestPushesThenTheFewestStepsAndThePlanPlaysAtEveryP
       {"a block fills the water, then the walk over it", {"########", "#@o.~.T#", "########"}, 1, 5, "8#88888"},
       {"the toilet takes the block in the way", {"#######", "#@o..T#", "#######"}, 1, 4, "8#8888"},
       {"a block slides over marked floor", {"#########", "#@o.xx.P#", "#########"}, 1, 0, "8#"},
-      {"a long walk beats a push", {"#########", "#@o.~.T.#", "#.#####.#", "#.......#", "#########"}, 0, 11,
+      {"a long walk beats a push",
+       {"#########", "#@o.~.T.#", "#.#####.#", "#.......#", "#########"},
+       0,
+       11,
        "66888888442"},
-      {"the board's edge stops a block", {".@", ".o", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "...............P"},
-       2, 17, "6#626666666666666668#"},  // the walk keeps off the lane the block slid down
+      {"the board's edge stops a block",
+       {".@", ".o", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "...............P"},
+       2,
+       17,
+       "6#626666666666666668#"},  // the walk keeps off the lane the block slid down
       {"the far block first, then the near one over it",
-       {"###########", "#.....~~..#", "#@.o.o~~..#", "#.....~~.T#", "#.....~~..#", "###########"}, 2, 17, nullptr},
+       {"###########", "#.....~~..#", "#@.o.o~~..#", "#.....~~.T#", "#.....~~..#", "###########"},
+       2,
+       17,
+       nullptr},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,7 +110,8 @@ TEST_F(SolverTest, SaysWhenThereIsNoSolution) {
 }
 
 TEST_F(SolverTest, StopsAtThePositionLimit) {
-  TSolverBoard board = Board({"###########", "#.....~~..#", "#@.o.o~~..#", "#.....~~.T#", "#.....~~..#", "###########"});
+  TSolverBoard board =
+      Board({"###########", "#.....~~..#", "#@.o.o~~..#", "#.....~~.T#", "#.....~~..#", "###########"});
   TSolveResult result = Solve(board, {3});
   EXPECT_EQ(result.Status, ssLimitReached);
   EXPECT_EQ(result.Positions, 3u);
@@ -120,7 +130,8 @@ TEST_F(SolverTest, ReadsTheStageAsTheGamePutsItIntoPlay) {
 }
 
 TEST_F(SolverTest, PlanOutcomesTellHowEachSlideEnded) {
-  TSolverBoard board = Board({"###########", "#.....~~..#", "#@.o.o~~..#", "#.....~~.T#", "#.....~~..#", "###########"});
+  TSolverBoard board =
+      Board({"###########", "#.....~~..#", "#@.o.o~~..#", "#.....~~.T#", "#.....~~..#", "###########"});
   TSolveResult result = Solve(board);
   std::vector<TPushOutcome> outcomes = PlanOutcomes(board, result);
   ASSERT_EQ(outcomes.size(), 2u);
@@ -145,11 +156,11 @@ TEST_F(SolverTest, PlanOutcomesTellHowEachSlideEnded) {
 TEST_F(SolverTest, APlanThatDoesNotFitTheBoardGivesNoCommands) {
   TSolverBoard board = Board({"########", "#@.o..P#", "########"});
   const std::vector<TPlanPush> plans[] = {
-      {{CellIndex(1, 1), 3}},                         // nothing in front
-      {{CellIndex(2, 1), 0}, {CellIndex(2, 1), 0}},   // the second push finds the block gone
+      {{CellIndex(1, 1), 3}},                        // nothing in front
+      {{CellIndex(2, 1), 0}, {CellIndex(2, 1), 0}},  // the second push finds the block gone
       {{-5, 0}},
       {{CellIndex(2, 1), 7}},
-      {{CellIndex(16, 16), 0}},                       // out of reach of the figure
+      {{CellIndex(16, 16), 0}},  // out of reach of the figure
   };
   for (const auto& plan : plans) {
     TSolveResult result;
@@ -187,7 +198,7 @@ TEST(SolutionLineTest, CompressesDigitRunsWhenThatIsShorter) {
       {"888888888888#", "8983#", "!8983#"},  // runs longer than nine are split
       {"8#", "81#", "8#"},
       {"##", "##", "##"},
-      {"", "", "!"},                         // an empty line would not be counted: "!" is
+      {"", "", "!"},  // an empty line would not be counted: "!" is
   };
   for (const TLine& c : cases) {
     SCOPED_TRACE(c.commands);

@@ -94,7 +94,8 @@ TEST(StageSetsTest, StagesAreAllDifferentAndNamedByTheDefaultMakerOrTheTeam) {
 }
 
 TEST(StageSetsTest, TheProgramsFindCopiesOfTheCheckedInFilesBesideThem) {
-  for (int level = 1; level <= 5; ++level) EXPECT_EQ(ReadAll(BinDir + "/" + StageFile(level)), ReadAll(DataDir + "/" + StageFile(level)));
+  for (int level = 1; level <= 5; ++level)
+    EXPECT_EQ(ReadAll(BinDir + "/" + StageFile(level)), ReadAll(DataDir + "/" + StageFile(level)));
   EXPECT_EQ(ReadAll(BinDir + "/AutoSol.Txt"), ReadAll(DataDir + "/AutoSol.Txt"));
 }
 

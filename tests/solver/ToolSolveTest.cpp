@@ -1,12 +1,12 @@
 // mirelon-tool solve and verify, and the stage-set generator, run as a stage designer and CI run them.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "game/core/CMap.h"
@@ -25,7 +25,8 @@ class ToolSolveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // One directory per test: CTest runs the tests of this fixture side by side.
-    dir = fs::path(::testing::TempDir()) / ("tobrelle-solve-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = fs::path(::testing::TempDir()) /
+          ("tobrelle-solve-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     // Stage 1: the figure on (0, 0), a block on (2, 0), a pile on (5, 0).
@@ -48,7 +49,9 @@ class ToolSolveTest : public ::testing::Test {
         .write(reinterpret_cast<const char*>(set.data()), static_cast<std::streamsize>(set.size()));
   }
   std::string Path(const std::string& name) { return (dir / name).string(); }
-  void WriteText(const std::string& name, const std::string& text) { std::ofstream(Path(name), std::ios::binary) << text; }
+  void WriteText(const std::string& name, const std::string& text) {
+    std::ofstream(Path(name), std::ios::binary) << text;
+  }
   TRun Run(const std::string& arguments) {
     std::string err = Path("stderr.txt");
     std::string command = std::string(MIRELON_TOOL) + " " + arguments + " 2>" + err;
@@ -114,7 +117,8 @@ TEST_F(ToolSolveTest, RegeneratingTheStageSetsGivesTheCheckedInBytes) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   for (const char* name : {"Stage1.Map", "Stage2.Map", "Stage3.Map", "Stage4.Map", "Stage5.Map", "AutoSol.Txt"}) {
     SCOPED_TRACE(name);
-    std::ifstream made(Path("made/") + name, std::ios::binary), kept(std::string(DATA_DIR) + "/" + name, std::ios::binary);
+    std::ifstream made(Path("made/") + name, std::ios::binary),
+        kept(std::string(DATA_DIR) + "/" + name, std::ios::binary);
     std::string a{std::istreambuf_iterator<char>(made), std::istreambuf_iterator<char>()};
     std::string b{std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()};
     EXPECT_FALSE(a.empty());
@@ -131,7 +135,8 @@ TEST_F(ToolSolveTest, BadArguments) {
   WriteText("AutoSol.Txt", "[1]\r\n8#\r\n");
   const TCase cases[] = {
       {"solve " + Path("set.map"), 2, "mirelon-tool solve: missing arguments\nusage: mirelon-tool solve "},
-      {"solve " + Path("set.map") + " 16", 2, "mirelon-tool solve: STAGE must be a whole number from 1 to 15, not \"16\""},
+      {"solve " + Path("set.map") + " 16", 2,
+       "mirelon-tool solve: STAGE must be a whole number from 1 to 15, not \"16\""},
       {"solve " + Path("set.map") + " 1 --max-positions 0", 2,
        "mirelon-tool solve: --max-positions must be a whole number from 1 to 100000000, not \"0\""},
       {"solve " + Path("set.map") + " 1 --max-moves 5", 2, "mirelon-tool solve: unknown option \"--max-moves\""},
@@ -139,7 +144,8 @@ TEST_F(ToolSolveTest, BadArguments) {
        "mirelon-tool verify: missing arguments\nusage: mirelon-tool verify FILE SOLUTIONS LEVEL\n"},
       {"verify " + Path("set.map") + " " + Path("AutoSol.Txt") + " 6", 2,
        "mirelon-tool verify: LEVEL must be a whole number from 1 to 5, not \"6\""},
-      {"verify " + Path("set.map") + " " + Path("none.txt") + " 1", 1, Path("none.txt") + ": No such file or directory"},
+      {"verify " + Path("set.map") + " " + Path("none.txt") + " 1", 1,
+       Path("none.txt") + ": No such file or directory"},
       {"solve " + Path("none.map") + " 1", 1, Path("none.map") + ": No such file or directory"},
   };
   for (const TCase& c : cases) {

@@ -15,10 +15,10 @@
 namespace jttest {
 
 struct TPlot {
-    std::int32_t X;
-    std::int32_t Y;
-    std::int32_t Colour;
-    bool operator==(const TPlot&) const = default;
+  std::int32_t X;
+  std::int32_t Y;
+  std::int32_t Colour;
+  bool operator==(const TPlot&) const = default;
 };
 
 /// Calls received by RecordPlot and by RecordOtherPlot since the last clear.
@@ -51,30 +51,30 @@ std::vector<std::uint8_t> SelfNamingHangulFont();
 /// The glyph numbers a cell drawn flat at pen (x, y) with SelfNamingHangulFont is made of; -1 for
 /// a part not drawn. Stray is set when a pixel lies outside rows 0-2 of the cell.
 struct TGlyphIds {
-    int Initial = -1;
-    int Medial = -1;
-    int Final = -1;
-    bool Stray = false;
-    bool operator==(const TGlyphIds&) const = default;
+  int Initial = -1;
+  int Medial = -1;
+  int Final = -1;
+  bool Stray = false;
+  bool operator==(const TGlyphIds&) const = default;
 };
 TGlyphIds DecodeGlyphIds(const std::vector<TPlot>& plots, int x, int y);
 
 /// Every test starts and ends without a renderer and with empty records.
 class TJamotypeTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
+ protected:
+  void SetUp() override;
+  void TearDown() override;
 };
 
 /// Additionally gives each test its own empty directory, made the current directory.
 class TFontDirTest : public TJamotypeTest {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-    std::filesystem::path Dir;
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::filesystem::path Dir;
 
-private:
-    std::filesystem::path previous_;
+ private:
+  std::filesystem::path previous_;
 };
 
-} // namespace jttest
+}  // namespace jttest

@@ -1,12 +1,12 @@
 // mirelon-tool, run as a stage designer would run it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <vector>
 
 #include "game/core/CMap.h"
@@ -72,9 +72,10 @@ TEST_F(ToolTest, ReplayPrintsTheOutcomeAsJson) {
   EXPECT_EQ(run.Status, 0) << run.Err;
   std::string floor = Layer({{5, '7'}, {CellIndex(3, 2), '4'}, {CellIndex(0, 3), '2'}}, '3');
   std::string height = Layer({{CellIndex(0, 3), '1'}}, '0');
-  EXPECT_EQ(run.Out, "{\"cleared\":true,\"frames\":9,\"figure\":{\"col\":1,\"row\":0,\"facing\":3},"
-                     "\"objects\":[{\"number\":2,\"col\":5,\"row\":0}],\"floor\":\"" + floor +
-                         "\",\"height\":\"" + height + "\",\"maker\":\"4b65737472756d\"}\n");
+  EXPECT_EQ(run.Out,
+            "{\"cleared\":true,\"frames\":9,\"figure\":{\"col\":1,\"row\":0,\"facing\":3},"
+            "\"objects\":[{\"number\":2,\"col\":5,\"row\":0}],\"floor\":\"" +
+                floor + "\",\"height\":\"" + height + "\",\"maker\":\"4b65737472756d\"}\n");
 }
 
 TEST_F(ToolTest, ReplayStopsWhenNothingMovesAndHonoursTheFramePace) {
@@ -88,7 +89,8 @@ TEST_F(ToolTest, ReplayStopsWhenNothingMovesAndHonoursTheFramePace) {
 TEST_F(ToolTest, PathPrintsTheWalkOrAnEmptyLine) {
   EXPECT_EQ(Run("path " + Path("set.MAP") + " 2 3 2").Out, "86886\n");
   EXPECT_EQ(Run("path " + Path("set.MAP") + " 2 0 0").Out, "\n");
-  EXPECT_EQ(Run("path " + Path("set.MAP") + " 2 0 3").Out, "666\n") << "a wall as target: the last step turns toward it";
+  EXPECT_EQ(Run("path " + Path("set.MAP") + " 2 0 3").Out, "666\n")
+      << "a wall as target: the last step turns toward it";
 }
 
 TEST_F(ToolTest, ConvertWritesAStageSetThatReadsTheSame) {
@@ -103,8 +105,8 @@ TEST_F(ToolTest, ShotWritesTheFirstFrameAsAPng) {
     std::string options;
     std::uint32_t width, height;
   };
-  for (const Case& c : {Case{"", 640, 480}, Case{" --size 800 --depth 16 --menu", 800, 600}, Case{" --depth 8", 640, 480},
-                 Case{" --edit --hover 2,0", 640, 480}}) {
+  for (const Case& c : {Case{"", 640, 480}, Case{" --size 800 --depth 16 --menu", 800, 600},
+                        Case{" --depth 8", 640, 480}, Case{" --edit --hover 2,0", 640, 480}}) {
     SCOPED_TRACE(c.options);
     TRun run = Run("shot " + Path("set.MAP") + " 2 " + Path("shot.png") + c.options);
     ASSERT_EQ(run.Status, 0) << run.Err;
@@ -148,8 +150,8 @@ TEST_F(ToolTest, UsageErrorsNameTheArgumentAndShowOneUsageLine) {
        "mirelon-tool replay: --walk-frame must be a whole number from 1 to 1000, not \"x\"", replay},
       {"replay " + set + " 1 8 --help", "mirelon-tool replay: unknown option \"--help\"", replay},
       {"replay " + set + " 1 8 9", "mirelon-tool replay: unexpected argument \"9\"", replay},
-      {"replay " + set + " 1 88x6",
-       "mirelon-tool replay: COMMANDS may hold only 8 2 4 6 # $, not \"x\" at position 3", replay},
+      {"replay " + set + " 1 88x6", "mirelon-tool replay: COMMANDS may hold only 8 2 4 6 # $, not \"x\" at position 3",
+       replay},
       {"path " + set + " 1 17 0", "mirelon-tool path: COL must be a whole number from 0 to 16, not \"17\"", path},
       {"path " + set + " 1 0 0 0", "mirelon-tool path: unexpected argument \"0\"", path},
       {"convert " + set, "mirelon-tool convert: missing arguments", "usage: mirelon-tool convert IN OUT\n"},

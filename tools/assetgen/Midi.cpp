@@ -70,8 +70,10 @@ std::size_t ReadPitch(std::string_view token, int& key) {
   int pc = PitchClass(token[0]);
   std::size_t i = 1;
   if (pc < 0) return 0;
-  if (i < token.size() && token[i] == '#') ++pc, ++i;
-  else if (i < token.size() && token[i] == 'b' && i + 1 < token.size() && std::isdigit(static_cast<unsigned char>(token[i + 1])))
+  if (i < token.size() && token[i] == '#')
+    ++pc, ++i;
+  else if (i < token.size() && token[i] == 'b' && i + 1 < token.size() &&
+           std::isdigit(static_cast<unsigned char>(token[i + 1])))
     --pc, ++i;
   if (i >= token.size() || !std::isdigit(static_cast<unsigned char>(token[i]))) return 0;
   key = 12 * (token[i] - '0' + 1) + pc;
@@ -106,7 +108,9 @@ void MidiTrack::Controller(std::uint32_t tick, int channel, int controller, int 
 
 void MidiTrack::Tempo(std::uint32_t tick, double bpm) {
   auto micros = static_cast<std::uint32_t>(std::lround(60000000.0 / bpm));
-  Events.push_back(Meta(tick, 0x51, {Byte(static_cast<int>(micros >> 16)), Byte(static_cast<int>(micros >> 8)), Byte(static_cast<int>(micros))}));
+  Events.push_back(Meta(
+      tick, 0x51,
+      {Byte(static_cast<int>(micros >> 16)), Byte(static_cast<int>(micros >> 8)), Byte(static_cast<int>(micros))}));
 }
 
 void MidiTrack::TimeSignature(std::uint32_t tick, int numerator, int denominator) {
@@ -127,7 +131,8 @@ std::vector<std::uint8_t> MidiTrack::Chunk() const {
     std::uint32_t end = notes[i].Tick + notes[i].Length;
     // An overlapping second strike of the same key would be cut short by the first one's release.
     for (std::size_t j = i + 1; j < notes.size() && notes[j].Tick < end; ++j)
-      if (notes[j].Channel == notes[i].Channel && notes[j].Key == notes[i].Key) end = std::max(notes[i].Tick + 1, notes[j].Tick);
+      if (notes[j].Channel == notes[i].Channel && notes[j].Key == notes[i].Key)
+        end = std::max(notes[i].Tick + 1, notes[j].Tick);
     const MidiNote& n = notes[i];
     events.push_back({n.Tick, 2, {Byte(0x90 | n.Channel), Byte(n.Key), Byte(n.Velocity)}});
     events.push_back({end, 1, {Byte(0x80 | n.Channel), Byte(n.Key), 0}});
@@ -182,8 +187,10 @@ std::vector<ListNote> ParseNotes(std::string_view text, std::uint32_t start) {
       int base = LengthTwelfths(token[used]);
       if (base == 0) throw std::invalid_argument("bad length in \"" + std::string(token) + "\"");
       ++used;
-      if (used < token.size() && token[used] == '.') base += base / 2, ++used;
-      else if (used < token.size() && token[used] == 't') base = base * 2 / 3, ++used;
+      if (used < token.size() && token[used] == '.')
+        base += base / 2, ++used;
+      else if (used < token.size() && token[used] == 't')
+        base = base * 2 / 3, ++used;
       if (used != token.size()) throw std::invalid_argument("bad note \"" + std::string(token) + "\"");
       twelfths = base;
     }

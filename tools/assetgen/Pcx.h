@@ -9,7 +9,8 @@ namespace assetgen {
 
 // A picture of palette indices with its 256-colour palette.
 struct IndexedImage {
-  IndexedImage(int width, int height) : Width(width), Height(height), Pixels(static_cast<std::size_t>(width) * height) {}
+  IndexedImage(int width, int height)
+      : Width(width), Height(height), Pixels(static_cast<std::size_t>(width) * height) {}
   std::uint8_t& At(int x, int y) { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
   std::uint8_t At(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
   // Sets a pixel; points outside the picture are ignored.

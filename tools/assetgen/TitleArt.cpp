@@ -15,16 +15,31 @@ namespace {
 
 // Palette ranges.
 enum : int {
-  Black = 0, White = 1, Outline = 2, Shadow = 3, Panel = 4, PanelEdge = 5, Star = 6, Moon = 7, MoonShade = 8,
-  Skin = 9, Hair = 10, Dress = 11, DressShade = 12, Flag = 13,
-  Sky = 16, SkySteps = 64,        // 16..79
-  Gold = 80, GoldSteps = 32,      // 80..111
-  Grass = 112,                    // 112..127: light top, dark top, left side, right side, ...
-  Stone = 128,                    // 128..143
-  Water = 144,                    // 144..159
-  Brown = 160,                    // 160..175
-  Hill = 176,                     // 176..191
-  Sub = 192, SubSteps = 16,       // 192..207
+  Black = 0,
+  White = 1,
+  Outline = 2,
+  Shadow = 3,
+  Panel = 4,
+  PanelEdge = 5,
+  Star = 6,
+  Moon = 7,
+  MoonShade = 8,
+  Skin = 9,
+  Hair = 10,
+  Dress = 11,
+  DressShade = 12,
+  Flag = 13,
+  Sky = 16,
+  SkySteps = 64,  // 16..79
+  Gold = 80,
+  GoldSteps = 32,  // 80..111
+  Grass = 112,     // 112..127: light top, dark top, left side, right side, ...
+  Stone = 128,     // 128..143
+  Water = 144,     // 144..159
+  Brown = 160,     // 160..175
+  Hill = 176,      // 176..191
+  Sub = 192,
+  SubSteps = 16,  // 192..207
 };
 
 using Rgb = std::array<std::uint8_t, 3>;
@@ -148,15 +163,14 @@ constexpr int Slab = 10;
 const char* const FloorRows[BoardCells] = {
     // column 0 .. 6 for rows 0 .. 6
     "GGGPGGG", "GGGPGGG", "GWWPGGG", "GWFPGGG", "GGGPGGG", "PPPPGKG", "GGGGGGG"};
-const char* const HeightRows[BoardCells] = {"0000122", "0000112", "0000001", "0000000", "0000000", "0000000", "0000000"};
+const char* const HeightRows[BoardCells] = {"0000122", "0000112", "0000001", "0000000",
+                                            "0000000", "0000000", "0000000"};
 
 struct CellBox {
   double X, Y;  // left corner of the top diamond's bounding box
 };
 
-CellBox Box(int c, int r, int height) {
-  return {OriginX + 30.0 * (c + r), OriginY + 14.0 * (r - c) - 13.0 * height};
-}
+CellBox Box(int c, int r, int height) { return {OriginX + 30.0 * (c + r), OriginY + 14.0 * (r - c) - 13.0 * height}; }
 
 Floor FloorAt(int c, int r) {
   switch (FloorRows[r][c]) {
@@ -304,8 +318,10 @@ void DrawBigText(IndexedImage& image, const std::string& utf8, int x, int y, int
       if (near(px - drop, py - drop)) image.Set(x + px, y + py, Shadow);
   for (int py = -border; py < h + border; ++py)
     for (int px = -border; px < w + border; ++px) {
-      if (lit(px, py)) image.Set(x + px, y + py, static_cast<std::uint8_t>(ramp + std::min(steps - 1, py * steps / h)));
-      else if (near(px, py)) image.Set(x + px, y + py, Outline);
+      if (lit(px, py))
+        image.Set(x + px, y + py, static_cast<std::uint8_t>(ramp + std::min(steps - 1, py * steps / h)));
+      else if (near(px, py))
+        image.Set(x + px, y + py, Outline);
     }
 }
 

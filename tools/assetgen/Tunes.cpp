@@ -22,7 +22,18 @@ enum Role { Lead, Comp, Pad, Bass, Drums, RoleCount };
 constexpr int DrumChannel = 9;
 
 // General MIDI drum keys.
-enum DrumKey { Kick = 36, Snare = 38, Clap = 39, ClosedHat = 42, LowTom = 45, OpenHat = 46, Crash = 49, HighTom = 50, Ride = 51, Tambourine = 54 };
+enum DrumKey {
+  Kick = 36,
+  Snare = 38,
+  Clap = 39,
+  ClosedHat = 42,
+  LowTom = 45,
+  OpenHat = 46,
+  Crash = 49,
+  HighTom = 50,
+  Ride = 51,
+  Tambourine = 54
+};
 
 // Chord patterns.
 enum CompStyle { NoComp, ArpEighths, OffBeatStabs, ArpSixteenths };
@@ -102,9 +113,7 @@ std::vector<ChordSpan> ParseChordList(const std::string& text, std::uint32_t sta
 }
 
 // A General MIDI channel volume v sounds at 40 log10(v / 127) dB; this moves it by `db` decibels.
-int ChannelVolume(int volume, double db) {
-  return static_cast<int>(std::lround(volume * std::pow(10.0, db / 40)));
-}
+int ChannelVolume(int volume, double db) { return static_cast<int>(std::lround(volume * std::pow(10.0, db / 40))); }
 
 class Arranger {
  public:
@@ -197,12 +206,17 @@ class Arranger {
       Note(Bass, span.Start, half - Sixteenth, root, 78);
       if (span.Length >= 4 * Beat) Note(Bass, span.Start + 2 * Beat, half - Sixteenth, fifth, 70);
     } else if (style == Bouncing) {
-      struct Step { int Eighths; int Key; int Length; };
+      struct Step {
+        int Eighths;
+        int Key;
+        int Length;
+      };
       const Step steps[] = {{0, root, 2}, {2, root, 1}, {3, fifth, 1}, {4, root + 12, 2}, {6, fifth, 1}, {7, root, 1}};
       for (std::uint32_t bar = 0; bar < span.Length; bar += BarTicks)
         for (const Step& s : steps) {
           std::uint32_t t = bar + s.Eighths * Eighth;
-          if (t < span.Length) Note(Bass, span.Start + t, s.Length * Eighth * 3 / 4, s.Key, s.Eighths % 2 == 0 ? 88 : 74);
+          if (t < span.Length)
+            Note(Bass, span.Start + t, s.Length * Eighth * 3 / 4, s.Key, s.Eighths % 2 == 0 ? 88 : 74);
         }
     } else if (style == DrivingEighths) {
       const int octave[] = {0, 0, 12, 0, 0, 0, 12, 0};
@@ -224,9 +238,12 @@ class Arranger {
         case LightRide:
           if (i == 0 || i == 3 || i == 4) Hit(t, Kick, i == 0 ? 100 : 86);
           if (i == 2 || i == 6) Hit(t, Snare, 92);
-          if (style == Light) Hit(t, ClosedHat, onBeat ? 62 : 46);
-          else if (onBeat) Hit(t, Ride, 64);
-          else Hit(t, Tambourine, 48);
+          if (style == Light)
+            Hit(t, ClosedHat, onBeat ? 62 : 46);
+          else if (onBeat)
+            Hit(t, Ride, 64);
+          else
+            Hit(t, Tambourine, 48);
           break;
         case KickHats:
         case KickHatsClap:
@@ -249,8 +266,7 @@ class Arranger {
           if (barInSection * 2 >= bars) Hit(t + Sixteenth, Snare, velocity - 6);
           break;
         }
-        case NoDrums:
-          break;
+        case NoDrums: break;
       }
     }
     if (!fill) return;
@@ -308,7 +324,10 @@ Arrangement HerMap1() {
   const char* tune =
       "c5q f5e g5e a5h | g5q. f5e e5q c5q | d5q f5q bb5q. a5e | g5h. rq |"
       "c5q f5e g5e a5q c6q | e6q. d6e c6q a5q | d6q. c6e bb5q g5q | f5w";
-  return {"HerMap1.Mid", 84, 70, -1.0,
+  return {"HerMap1.Mid",
+          84,
+          70,
+          -1.0,
           {{"Flute", 73, 112, 70, 60, 10},
            {"Piano", 0, 96, 50, 50, 0},
            {"Strings", 49, 80, 80, 70, 20},
@@ -334,11 +353,14 @@ Arrangement HerMap1() {
 Arrangement Nemo1() {
   const char* verse = "G | Em | C | D | G | Em | Am D | G";
   const char* head = "g5e b5e d6q b5e d6e g6q | e6q. d6e b5q g5q | c6e e6e g6q e6e c6e a5q | d6q a5q f#5q a5q |";
-  const std::string first = std::string(head) +
-                            "g5e b5e d6q b5e d6e g6q | e6e g6e b6q a6e g6e e6q | c6q e6q d6q f#6q | g6h. rq";
-  const std::string second = std::string(head) +
-                             "b5e d6e g6q d6e g6e b6q | a6q. g6e e6q b5q | c6e d6e e6q d6e e6e f#6q | g6q d6q b5q g5q";
-  return {"Nemo1.Mid", 112, 0, -4.8,
+  const std::string first =
+      std::string(head) + "g5e b5e d6q b5e d6e g6q | e6e g6e b6q a6e g6e e6q | c6q e6q d6q f#6q | g6h. rq";
+  const std::string second =
+      std::string(head) + "b5e d6e g6q d6e g6e b6q | a6q. g6e e6q b5q | c6e d6e e6q d6e e6e f#6q | g6q d6q b5q g5q";
+  return {"Nemo1.Mid",
+          112,
+          0,
+          -4.8,
           {{"Ocarina", 79, 96, 60, 50, 10},
            {"Guitar", 24, 80, 84, 40, 10},
            {"Strings", 48, 62, 44, 60, 10},
@@ -363,7 +385,10 @@ Arrangement HerTecno() {
   const char* tune =
       "a5q e5q a5e b5e c6q | c6e a5e f5e a5e c6q d6q | e6q. d6e c6q g5q | b5q. a5e g5q d5q |"
       "a5q e5q a5e b5e c6q | c6e a5e f5e a5e c6q f6q | e6q. d6e c6q e6q | b5q. g#5e e5h";
-  return {"HerTecno.Mid", 132, 0, -4.6,
+  return {"HerTecno.Mid",
+          132,
+          0,
+          -4.6,
           {{"Saw lead", 81, 80, 64, 50, 40},
            {"Square arpeggio", 80, 54, 90, 50, 20},
            {"Warm pad", 89, 66, 38, 70, 30},
@@ -380,8 +405,8 @@ Arrangement HerTecno() {
                "g6e e6e c6e e6e g6e e6e d6e c6e | b5e g#5e e5e g#5e b5e e6e g#6e b6e",
                84, ArpSixteenths, 44, DrivingEighths, Full, Plain},
               {"Dm | Am | F | G | Dm | Am | F | E",
-               "f5h. e5e d5e | e5w | a5h. g5e f5e | g5w | d6h. c6e a5e | c6h. b5e a5e | a5h c6h | b5h g#5h",
-               86, ArpSixteenths, 58, NoBass, Breakdown, Plain},
+               "f5h. e5e d5e | e5w | a5h. g5e f5e | g5w | d6h. c6e a5e | c6h. b5e a5e | a5h c6h | b5h g#5h", 86,
+               ArpSixteenths, 58, NoBass, Breakdown, Plain},
               {"Dm | Dm | E | E", "", 0, ArpSixteenths, 60, DrivingEighths, Roll, Plain},
               {verse, tune, 96, ArpSixteenths, 48, DrivingEighths, Full, Plain},
               {"Am | F | G | Am", "a5w | c6w | b5w | a5w", 96, ArpSixteenths, 52, DrivingEighths, Full, FinalHit},
@@ -395,8 +420,10 @@ Chord ParseChord(const std::string& text) {
   auto pitch = [&](std::size_t& i) {
     if (i >= text.size() || text[i] < 'A' || text[i] > 'G') throw std::invalid_argument("bad chord \"" + text + "\"");
     int pc = letters[text[i++] - 'A'];
-    if (i < text.size() && text[i] == '#') ++pc, ++i;
-    else if (i < text.size() && text[i] == 'b') --pc, ++i;
+    if (i < text.size() && text[i] == '#')
+      ++pc, ++i;
+    else if (i < text.size() && text[i] == 'b')
+      --pc, ++i;
     return (pc + 12) % 12;
   };
   std::size_t i = 0;
@@ -405,8 +432,8 @@ Chord ParseChord(const std::string& text) {
   std::size_t slash = text.find('/', i);
   std::string quality = text.substr(i, slash == std::string::npos ? std::string::npos : slash - i);
   static const std::pair<const char*, std::vector<int>> qualities[] = {
-      {"", {0, 4, 7}},         {"m", {0, 3, 7}},          {"7", {0, 4, 7, 10}}, {"m7", {0, 3, 7, 10}},
-      {"maj7", {0, 4, 7, 11}}, {"sus4", {0, 5, 7}},       {"dim", {0, 3, 6}},   {"add9", {0, 2, 4, 7}}};
+      {"", {0, 4, 7}},         {"m", {0, 3, 7}},    {"7", {0, 4, 7, 10}}, {"m7", {0, 3, 7, 10}},
+      {"maj7", {0, 4, 7, 11}}, {"sus4", {0, 5, 7}}, {"dim", {0, 3, 6}},   {"add9", {0, 2, 4, 7}}};
   bool known = false;
   for (const auto& [name, intervals] : qualities)
     if (quality == name) chord.Intervals = intervals, known = true;

@@ -23,21 +23,21 @@ struct TPushVoice {
 
   // The soft knock as the stone starts to move: a low tone bending down, with a dull tap of grit.
   double KnockFrom = 150, KnockTo = 75;
-  double KnockBend = 0.02;    // how fast the pitch falls
+  double KnockBend = 0.02;     // how fast the pitch falls
   double KnockAttack = 0.003;  // soft: no click
   double KnockDecay = 0.035;
   double KnockLevel = 1.5;
-  double TapLevel = 0.6;      // the grit in the knock
+  double TapLevel = 0.6;  // the grit in the knock
   double TapDecay = 0.008;
 
   // The scrape: noise in a low band, broken into grains as the stone sticks and slips.
   double BandLow = 90, BandHigh = 520;
   double GrainsPerSecond = 90;
   double GrainDecay = 0.007;
-  double GrainFloor = 0.3;    // the steady rub under the grains
+  double GrainFloor = 0.3;     // the steady rub under the grains
   double ScrapeStart = 0.012;  // the scrape sets in just after the knock
   double ScrapeAttack = 0.03;
-  double ScrapeFade = 0.16;   // fades out over the last this many seconds
+  double ScrapeFade = 0.16;  // fades out over the last this many seconds
 
   std::uint32_t Seed = 0x57013E5Du;  // the noise is seeded: the same sound on every run
 };

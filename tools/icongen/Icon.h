@@ -18,4 +18,4 @@ constexpr std::array<int, 7> kIconSizes = {16, 24, 32, 48, 64, 128, 256};
 /// girl's picture on it is empty.
 imagefile::RgbaImage DrawIcon(const platform::Bitmap& sheet, int size);
 
-} // namespace icongen
+}  // namespace icongen

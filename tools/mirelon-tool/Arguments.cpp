@@ -38,7 +38,8 @@ constexpr const char* UsageNotes =
 // The whole usage: every command's line and the notes.
 std::string FullUsage() {
   std::string text;
-  for (const TCommandUsage& usage : CommandUsages) text += (text.empty() ? "usage: " : "       ") + std::string(usage.Line) + "\n";
+  for (const TCommandUsage& usage : CommandUsages)
+    text += (text.empty() ? "usage: " : "       ") + std::string(usage.Line) + "\n";
   return text + UsageNotes;
 }
 
@@ -70,7 +71,7 @@ int Number(const std::string& text, int low, int high, const char* what) {
   int value = digits ? std::stoi(text) : low - 1;
   if (value < low || value > high)
     throw TFault{std::string(what) + " must be a whole number from " + std::to_string(low) + " to " +
-                      std::to_string(high) + ", not " + Quoted(text)};
+                 std::to_string(high) + ", not " + Quoted(text)};
   return value;
 }
 
@@ -109,9 +110,8 @@ void CheckCommands(const std::string& commands) {
   std::size_t bad = commands.find_first_not_of("8246#$");
   if (bad != std::string::npos)
     throw TFault{"COMMANDS may hold only 8 2 4 6 # $, not " + Quoted(commands.substr(bad, 1)) + " at position " +
-                      std::to_string(bad + 1)};
+                 std::to_string(bad + 1)};
 }
-
 
 void ReadReplay(const std::vector<std::string>& args, TToolRequest& request) {
   Expect(args, 3, args.size());

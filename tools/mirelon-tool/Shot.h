@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "game/core/HeadlessSession.h"
 #include "Arguments.h"
+#include "game/core/HeadlessSession.h"
 
 // A session whose games draw into memory at the depth of the options.
 std::unique_ptr<THeadlessSession> ShotSession(const TShotOptions& options);

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "Arguments.h"
+#include "Shot.h"
 #include "game/core/Errors.h"
 #include "game/core/HeadlessSession.h"
 #include "game/core/Replay.h"
 #include "game/core/Solutions.h"
 #include "game/core/Solver.h"
-#include "Arguments.h"
-#include "Shot.h"
 
 namespace {
 

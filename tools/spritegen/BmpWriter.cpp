@@ -33,70 +33,70 @@ constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kColourTableSize = 256 * 4;
 
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
+  out.push_back(static_cast<std::uint8_t>(value));
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
+  Put16(out, value & 0xFFFF);
+  Put16(out, value >> 16);
 }
 
 std::uint32_t RowBytes(const Image& image) { return (static_cast<std::uint32_t>(image.Width()) + 3) & ~3u; }
 
 void PutHeaders(std::vector<std::uint8_t>& out, const Image& image) {
-    const std::uint32_t pixelBytes = RowBytes(image) * static_cast<std::uint32_t>(image.Height());
-    const std::uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + kColourTableSize;
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, pixelOffset + pixelBytes);
-    Put32(out, 0);
-    Put32(out, pixelOffset);
-    Put32(out, kInfoHeaderSize);
-    Put32(out, static_cast<std::uint32_t>(image.Width()));
-    Put32(out, static_cast<std::uint32_t>(image.Height()));
-    Put16(out, 1);
-    Put16(out, 8);
-    Put32(out, 0);
-    Put32(out, pixelBytes);
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, 256);
-    Put32(out, 0);
+  const std::uint32_t pixelBytes = RowBytes(image) * static_cast<std::uint32_t>(image.Height());
+  const std::uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + kColourTableSize;
+  out.push_back('B');
+  out.push_back('M');
+  Put32(out, pixelOffset + pixelBytes);
+  Put32(out, 0);
+  Put32(out, pixelOffset);
+  Put32(out, kInfoHeaderSize);
+  Put32(out, static_cast<std::uint32_t>(image.Width()));
+  Put32(out, static_cast<std::uint32_t>(image.Height()));
+  Put16(out, 1);
+  Put16(out, 8);
+  Put32(out, 0);
+  Put32(out, pixelBytes);
+  Put32(out, 2835);
+  Put32(out, 2835);
+  Put32(out, 256);
+  Put32(out, 0);
 }
 
 void PutColourTable(std::vector<std::uint8_t>& out, const std::array<Rgb, 256>& palette) {
-    for (const Rgb& colour : palette) {
-        out.push_back(colour.b);
-        out.push_back(colour.g);
-        out.push_back(colour.r);
-        out.push_back(0);
-    }
+  for (const Rgb& colour : palette) {
+    out.push_back(colour.b);
+    out.push_back(colour.g);
+    out.push_back(colour.r);
+    out.push_back(0);
+  }
 }
 
 void PutPixels(std::vector<std::uint8_t>& out, const Image& image) {
-    const std::uint32_t padding = RowBytes(image) - static_cast<std::uint32_t>(image.Width());
-    for (int y = image.Height() - 1; y >= 0; --y) {
-        for (int x = 0; x < image.Width(); ++x) out.push_back(image.At(x, y));
-        for (std::uint32_t i = 0; i < padding; ++i) out.push_back(0);
-    }
+  const std::uint32_t padding = RowBytes(image) - static_cast<std::uint32_t>(image.Width());
+  for (int y = image.Height() - 1; y >= 0; --y) {
+    for (int x = 0; x < image.Width(); ++x) out.push_back(image.At(x, y));
+    for (std::uint32_t i = 0; i < padding; ++i) out.push_back(0);
+  }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> EncodeBmp(const Image& image, const std::array<Rgb, 256>& palette) {
-    std::vector<std::uint8_t> out;
-    PutHeaders(out, image);
-    PutColourTable(out, palette);
-    PutPixels(out, image);
-    return out;
+  std::vector<std::uint8_t> out;
+  PutHeaders(out, image);
+  PutColourTable(out, palette);
+  PutPixels(out, image);
+  return out;
 }
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) throw std::runtime_error("cannot create " + path);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file.flush()) throw std::runtime_error("cannot write " + path);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) throw std::runtime_error("cannot create " + path);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!file.flush()) throw std::runtime_error("cannot write " + path);
 }
 
-} // namespace spritegen
+}  // namespace spritegen

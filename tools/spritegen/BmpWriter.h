@@ -16,4 +16,4 @@ std::vector<std::uint8_t> EncodeBmp(const Image& image, const std::array<Rgb, 25
 /// Writes bytes to a file; throws std::runtime_error naming the file when it cannot be written.
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
-} // namespace spritegen
+}  // namespace spritegen

@@ -12,15 +12,14 @@ namespace spritegen {
 namespace {
 
 const Legend& GirlLegend() {
-    static const Legend legend = {
-        {'k', kOutline},      {'h', kHair[1]},      {'H', kHair[2]},      {'i', kHair[3]},
-        {'j', kHair[4]},      {'s', kSkin[3]},      {'S', kSkin[2]},      {'t', kSkin[4]},
-        {'c', kDress[4]},     {'e', kHair[0]},      {'w', kPorcelain[4]}, {'r', kRed[3]},
-        {'R', kRed[2]},       {'d', kDress[3]},     {'D', kDress[2]},     {'E', kDress[1]},
-        {'f', kDress[4]},     {'W', kPorcelain[4]}, {'g', kPorcelain[2]}, {'l', kPorcelain[3]},
-        {'L', kPorcelain[1]}, {'b', kRed[2]},       {'B', kRed[1]},       {'m', kRed[2]},
-    };
-    return legend;
+  static const Legend legend = {
+      {'k', kOutline},      {'h', kHair[1]},  {'H', kHair[2]},      {'i', kHair[3]},      {'j', kHair[4]},
+      {'s', kSkin[3]},      {'S', kSkin[2]},  {'t', kSkin[4]},      {'c', kDress[4]},     {'e', kHair[0]},
+      {'w', kPorcelain[4]}, {'r', kRed[3]},   {'R', kRed[2]},       {'d', kDress[3]},     {'D', kDress[2]},
+      {'E', kDress[1]},     {'f', kDress[4]}, {'W', kPorcelain[4]}, {'g', kPorcelain[2]}, {'l', kPorcelain[3]},
+      {'L', kPorcelain[1]}, {'b', kRed[2]},   {'B', kRed[1]},       {'m', kRed[2]},
+  };
+  return legend;
 }
 
 // All parts are 30 columns wide; the feet stand around columns 12-17.
@@ -150,48 +149,47 @@ constexpr std::string_view kLegs[3] = {
 };
 
 constexpr int kPartWidth = 30;
-constexpr int kPartLeft = 12;   // cell column of the parts' column 0: her middle on cell column 27
+constexpr int kPartLeft = 12;  // cell column of the parts' column 0: her middle on cell column 27
 constexpr int kHeadTop = 25;
-constexpr int kDressTop = kHeadTop + 20;   // the chin overlaps the collar
-constexpr int kLegsTop = kDressTop + 17;   // eight rows of legs end on the cell's bottom row
+constexpr int kDressTop = kHeadTop + 20;  // the chin overlaps the collar
+constexpr int kLegsTop = kDressTop + 17;  // eight rows of legs end on the cell's bottom row
 
 /// A soft shadow on the floor under her feet: every other pixel, so it darkens any floor.
 void PaintShadow(Pen& pen) {
-    for (int y = 65; y <= 69; ++y)
-        for (int x = 16; x <= 37; ++x) {
-            const double u = (x + 0.5 - 27.0) / 11.0, v = (y + 0.5 - 67.5) / 3.0;
-            if (u * u + v * v <= 1.0 && (x + y) % 2 == 0) pen.Plot(x, y, kOutline);
-        }
+  for (int y = 65; y <= 69; ++y)
+    for (int x = 16; x <= 37; ++x) {
+      const double u = (x + 0.5 - 27.0) / 11.0, v = (y + 0.5 - 67.5) / 3.0;
+      if (u * u + v * v <= 1.0 && (x + y) % 2 == 0) pen.Plot(x, y, kOutline);
+    }
 }
 
 void PaintGirl(Pen& pen, int facing, int frame) {
-    static const PixelMap headFront(kHeadFront, GirlLegend()), headBack(kHeadBack, GirlLegend());
-    static const PixelMap dressFront(kDressFront, GirlLegend()), dressBack(kDressBack, GirlLegend());
-    static const PixelMap legs[3] = {{kLegs[0], GirlLegend()}, {kLegs[1], GirlLegend()},
-                                     {kLegs[2], GirlLegend()}};
-    const bool back = facing >= 2, mirrored = facing % 2 == 1;
-    // While a foot is lifted the body rides one pixel higher.
-    const int bob = frame == 0 ? 0 : -1;
-    const int left = mirrored ? pen.Width() - kPartLeft - kPartWidth : kPartLeft;
-    PaintShadow(pen);
-    legs[frame].Draw(pen, left, kLegsTop, mirrored);
-    (back ? dressBack : dressFront).Draw(pen, left, kDressTop + bob, mirrored);
-    (back ? headBack : headFront).Draw(pen, left, kHeadTop + bob, mirrored);
+  static const PixelMap headFront(kHeadFront, GirlLegend()), headBack(kHeadBack, GirlLegend());
+  static const PixelMap dressFront(kDressFront, GirlLegend()), dressBack(kDressBack, GirlLegend());
+  static const PixelMap legs[3] = {{kLegs[0], GirlLegend()}, {kLegs[1], GirlLegend()}, {kLegs[2], GirlLegend()}};
+  const bool back = facing >= 2, mirrored = facing % 2 == 1;
+  // While a foot is lifted the body rides one pixel higher.
+  const int bob = frame == 0 ? 0 : -1;
+  const int left = mirrored ? pen.Width() - kPartLeft - kPartWidth : kPartLeft;
+  PaintShadow(pen);
+  legs[frame].Draw(pen, left, kLegsTop, mirrored);
+  (back ? dressBack : dressFront).Draw(pen, left, kDressTop + bob, mirrored);
+  (back ? headBack : headFront).Draw(pen, left, kHeadTop + bob, mirrored);
 }
 
-} // namespace
+}  // namespace
 
 void PaintGirlHead(Pen& pen, int x, int y) {
-    static const PixelMap head(kHeadFront, GirlLegend());
-    head.Draw(pen, x, y);
+  static const PixelMap head(kHeadFront, GirlLegend());
+  head.Draw(pen, x, y);
 }
 
 void DrawFigures(Image& sheet) {
-    for (int facing = 0; facing < kFacings; ++facing)
-        for (int frame = 0; frame < kWalkFrames; ++frame) {
-            Pen pen(sheet, FigureRect(facing, frame));
-            PaintGirl(pen, facing, frame);
-        }
+  for (int facing = 0; facing < kFacings; ++facing)
+    for (int frame = 0; frame < kWalkFrames; ++frame) {
+      Pen pen(sheet, FigureRect(facing, frame));
+      PaintGirl(pen, facing, frame);
+    }
 }
 
-} // namespace spritegen
+}  // namespace spritegen

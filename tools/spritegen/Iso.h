@@ -18,8 +18,8 @@ constexpr int kFaceRows = 28;    // rows of the top face
 constexpr int kSideRows = 13;    // height of the side faces: one level
 constexpr int kFirstColumn = 2;  // leftmost column of the block (its face is 56 wide)
 constexpr int kLastColumn = 57;
-constexpr int kMiddle = 30;      // first column of the right half (the foot point's column)
-constexpr int kAxis = 57;        // the largest face coordinate along either axis (0..57)
+constexpr int kMiddle = 30;  // first column of the right half (the foot point's column)
+constexpr int kAxis = 57;    // the largest face coordinate along either axis (0..57)
 
 /// First and last column of top-face row `row` (0..27).
 constexpr int FaceLeft(int row) { return 28 - 2 * (row < 14 ? row : 27 - row); }
@@ -27,21 +27,21 @@ constexpr int FaceRight(int row) { return 31 + 2 * (row < 14 ? row : 27 - row); 
 
 /// Whether the cell pixel (x, y) lies on the top face.
 constexpr bool OnFace(int x, int y) {
-    const int row = y - kFaceTop;
-    return row >= 0 && row < kFaceRows && x >= FaceLeft(row) && x <= FaceRight(row);
+  const int row = y - kFaceTop;
+  return row >= 0 && row < kFaceRows && x >= FaceLeft(row) && x <= FaceRight(row);
 }
 
 /// The last cell row of the top face in column x (kFirstColumn..kLastColumn).
 constexpr int FaceBottom(int x) {
-    const int row = x < kMiddle ? (x + 26) / 2 : (85 - x) / 2;
-    return kFaceTop + (row > 27 ? 27 : row);
+  const int row = x < kMiddle ? (x + 26) / 2 : (85 - x) / 2;
+  return kFaceTop + (row > 27 ? 27 : row);
 }
 
 /// Whether the cell pixel (x, y) lies on a side face.
 constexpr bool OnSide(int x, int y) {
-    if (x < kFirstColumn || x > kLastColumn) return false;
-    const int top = FaceBottom(x) + 1;
-    return y >= top && y < top + kSideRows;
+  if (x < kFirstColumn || x > kLastColumn) return false;
+  const int top = FaceBottom(x) + 1;
+  return y >= top && y < top + kSideRows;
 }
 
 /// Face coordinates of a top-face pixel. u runs from the back-left edge (0, toward row - 1) to the
@@ -53,4 +53,4 @@ constexpr int FaceV(int x, int y) { return x - 2 * (y - kFaceTop) + 26; }
 /// Depth of a side pixel below the face edge: 0 just under the edge, kSideRows - 1 at the bottom.
 constexpr int SideDepth(int x, int y) { return y - FaceBottom(x) - 1; }
 
-} // namespace spritegen::iso
+}  // namespace spritegen::iso

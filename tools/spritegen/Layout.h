@@ -10,10 +10,8 @@ constexpr int kSheetHeight = 480;
 
 /// A rectangle of the sheet: left, top, width, height in sheet pixels.
 struct Rect {
-    int left, top, width, height;
-    constexpr bool Contains(int x, int y) const {
-        return x >= left && x < left + width && y >= top && y < top + height;
-    }
+  int left, top, width, height;
+  constexpr bool Contains(int x, int y) const { return x >= left && x < left + width && y >= top && y < top + height; }
 };
 
 constexpr int kFloorKinds = 9;
@@ -53,4 +51,4 @@ constexpr int kSharedRow = 406;
 /// Every cell the game copies, each once (the block shares its cell with a floor tile and is not repeated).
 std::vector<Rect> AllCells();
 
-} // namespace spritegen
+}  // namespace spritegen

@@ -11,33 +11,33 @@ using Ink = std::uint8_t;
 
 /// One palette entry.
 struct Rgb {
-    std::uint8_t r, g, b;
+  std::uint8_t r, g, b;
 };
 
 /// A run of palette entries from dark (shade 0) to light (shade count - 1).
 struct Ramp {
-    Ink first;
-    int count;
-    /// The ink of a shade; shades outside the ramp are clamped to its ends.
-    constexpr Ink operator[](int shade) const {
-        if (shade < 0) shade = 0;
-        if (shade >= count) shade = count - 1;
-        return static_cast<Ink>(first + shade);
-    }
+  Ink first;
+  int count;
+  /// The ink of a shade; shades outside the ramp are clamped to its ends.
+  constexpr Ink operator[](int shade) const {
+    if (shade < 0) shade = 0;
+    if (shade >= count) shade = count - 1;
+    return static_cast<Ink>(first + shade);
+  }
 };
 
 /// Transparent: the sheet's colour key.
 constexpr Ink kClear = 0;
 
 // Single inks.
-constexpr Ink kOutline = 1;   // near-black line colour (never pure black: black is the colour key)
-constexpr Ink kDeepShade = 2; // darkest shadow colour
-constexpr Ink kFoam = 3;      // water foam and sparkles
-constexpr Ink kWhite = 4;     // pure white, also a text colour of the game
-constexpr Ink kCaptionText = 5; // the stage caption's text colour, so 8-bit screens match it exactly
-constexpr Ink kMakerText = 6;   // the maker line's text colour
-constexpr Ink kMenuText = 7;    // menu items
-constexpr Ink kMenuSelected = 8; // the highlighted menu item
+constexpr Ink kOutline = 1;       // near-black line colour (never pure black: black is the colour key)
+constexpr Ink kDeepShade = 2;     // darkest shadow colour
+constexpr Ink kFoam = 3;          // water foam and sparkles
+constexpr Ink kWhite = 4;         // pure white, also a text colour of the game
+constexpr Ink kCaptionText = 5;   // the stage caption's text colour, so 8-bit screens match it exactly
+constexpr Ink kMakerText = 6;     // the maker line's text colour
+constexpr Ink kMenuText = 7;      // menu items
+constexpr Ink kMenuSelected = 8;  // the highlighted menu item
 
 // Ramps, dark to light.
 constexpr Ramp kGrass{16, 7};
@@ -58,7 +58,7 @@ constexpr Ramp kGold{107, 6};
 constexpr Ramp kCream{113, 4};
 constexpr Ramp kStink{117, 3};
 constexpr Ramp kNavy{120, 5};
-constexpr Ramp kLeaf{125, 4};   // blue-green accents: tank water, ribbons of the bar
+constexpr Ramp kLeaf{125, 4};  // blue-green accents: tank water, ribbons of the bar
 
 /// The first index not taken by a named ink or ramp; the rest of the table is a neutral grey ramp.
 constexpr int kFirstSpareIndex = 129;
@@ -70,4 +70,4 @@ Ink Shade(Ink ink, int delta);
 /// The whole palette: entry 0 black, the named inks and ramps, then greys.
 const std::array<Rgb, 256>& Palette();
 
-} // namespace spritegen
+}  // namespace spritegen

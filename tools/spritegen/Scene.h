@@ -14,4 +14,4 @@ using imagefile::RgbaImage;
 /// `pileFrame` picks the pile picture and `figurePicture` the girl's (facing x 3 + walk frame).
 RgbaImage ComposeScene(const Image& sheet, int scale, int pileFrame = 0, int figurePicture = 0);
 
-} // namespace spritegen
+}  // namespace spritegen

@@ -35,4 +35,4 @@ void DrawHeightDigits(Image& sheet);
 /// The picture in true colour, enlarged `scale` times, transparent pixels shown as a grey checker.
 RgbaImage Preview(const Image& sheet, int scale);
 
-} // namespace spritegen
+}  // namespace spritegen

@@ -60,7 +60,8 @@ TArea AddArea(TOldStage& stage, const TRecipe& recipe, TRandom& random) {
 template <class TCode>
 void Scatter(TOldStage& stage, const TArea& area, TRandom& random, int count, TCode code) {
   for (int i = 0; i < count; ++i)
-    if (int cell = RandomCellWith(stage, area, random, ocGround); cell >= 0) stage.Cells[static_cast<std::size_t>(cell)] = code();
+    if (int cell = RandomCellWith(stage, area, random, ocGround); cell >= 0)
+      stage.Cells[static_cast<std::size_t>(cell)] = code();
 }
 
 // The blocks, some of them on marked floor when there is any.
@@ -79,7 +80,11 @@ void AddBlocks(TOldStage& stage, const TArea& area, TRandom& random, int count) 
 // cells that hold nothing to take (ground, the figure, goals).
 std::uint8_t PlainOf(std::uint8_t code) {
   switch (code) {
-    case ocBlock: case ocMarked: case ocCobbleWall: case ocGrassWall: case ocWater: return ocGround;
+    case ocBlock:
+    case ocMarked:
+    case ocCobbleWall:
+    case ocGrassWall:
+    case ocWater: return ocGround;
     case ocMarkedBlock: return ocMarked;
     default: return code;
   }
@@ -143,7 +148,8 @@ TOldStage RandomStage(const TRecipe& recipe, TRandom& random) {
   TArea area = AddArea(stage, recipe, random);
   int walls = area.Width * area.Height * random.Between(recipe.WallPercent[0], recipe.WallPercent[1]) / 100;
   Scatter(stage, area, random, walls, [&] { return random.Chance(70) ? ocCobbleWall : ocGrassWall; });
-  if (recipe.Water == waRiver) AddRiver(stage, area, random, random.Between(recipe.RiverWidth[0], recipe.RiverWidth[1]));
+  if (recipe.Water == waRiver)
+    AddRiver(stage, area, random, random.Between(recipe.RiverWidth[0], recipe.RiverWidth[1]));
   int pools = recipe.Water == waPools ? random.Between(recipe.Pools[0], recipe.Pools[1]) : 0;
   Scatter(stage, area, random, pools, [] { return ocWater; });
   Scatter(stage, area, random, random.Between(recipe.Marked[0], recipe.Marked[1]), [] { return ocMarked; });

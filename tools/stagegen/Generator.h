@@ -17,14 +17,14 @@ enum TGoal : std::uint8_t { goPile, goToilet };
 
 // What a random stage is made of; each range is [low, high].
 struct TRecipe {
-  int Width[2];        // inner columns, without the outer wall
-  int Height[2];       // inner rows
+  int Width[2];   // inner columns, without the outer wall
+  int Height[2];  // inner rows
   int Blocks[2];
   int WallPercent[2];  // walls among the inner cells
   int Marked[2];       // marked floor cells
   TWater Water;
-  int RiverWidth[2];   // rows (or columns) of a river
-  int Pools[2];        // water cells of pools
+  int RiverWidth[2];  // rows (or columns) of a river
+  int Pools[2];       // water cells of pools
   TGoal Goal;
 };
 
@@ -44,11 +44,11 @@ int Difficulty(const TSolveResult& result);
 
 // What a solution asks of the player, for choosing stages.
 struct TFeatures {
-  int BlocksPushed = 0;   // different blocks moved
-  int Sinks = 0;          // blocks sunk into water
-  int Taken = 0;          // blocks taken by a toilet
-  int Stopped = 0;        // slides ended against another block
-  int Reused = 0;         // pushes of a block already pushed before
+  int BlocksPushed = 0;  // different blocks moved
+  int Sinks = 0;         // blocks sunk into water
+  int Taken = 0;         // blocks taken by a toilet
+  int Stopped = 0;       // slides ended against another block
+  int Reused = 0;        // pushes of a block already pushed before
 };
 TFeatures FeaturesOf(const TCandidate& candidate);
 

@@ -17,9 +17,7 @@ class TRandom {
     return z ^ (z >> 31);
   }
   // An integer in [low, high].
-  int Between(int low, int high) {
-    return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1));
-  }
+  int Between(int low, int high) { return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1)); }
   // True with the chance percent / 100.
   bool Chance(int percent) { return Between(0, 99) < percent; }
 

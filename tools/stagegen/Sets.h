@@ -12,7 +12,7 @@ namespace stagegen {
 
 // A stage of the sets, made and solved.
 struct TBuiltStage {
-  std::string Name;        // "hand: ..." or "recipe/seed"
+  std::string Name;  // "hand: ..." or "recipe/seed"
   TCandidate Candidate;
   int Difficulty = 0;
 };

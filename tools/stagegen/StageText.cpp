@@ -17,14 +17,16 @@ namespace stagegen {
 namespace {
 // The cell each old code stands for, in code order.
 constexpr TDrawnCell CodeCells[] = {
-    {fkGround, 0, doNone},  {fkGround, 0, doBlock}, {fkMarked, 0, doBlock}, {fkMarked, 0, doNone},
-    {fkWater, 0, doNone},   {fkPile, 0, doNone},    {fkToilet, 0, doNone},  {fkCobbles, 1, doNone},
+    {fkGround, 0, doNone},   {fkGround, 0, doBlock}, {fkMarked, 0, doBlock}, {fkMarked, 0, doNone},
+    {fkWater, 0, doNone},    {fkPile, 0, doNone},    {fkToilet, 0, doNone},  {fkCobbles, 1, doNone},
     {fkGround, 0, doFigure}, {fkGrass, 1, doNone},
 };
 constexpr std::size_t CodeCount = sizeof CodeCells / sizeof CodeCells[0];
 
 // The cell of a code; a code above the last is a grass wall, as the game's loader reads it.
-const TDrawnCell& CellOfCode(std::uint8_t code) { return CodeCells[code < CodeCount ? code : static_cast<std::size_t>(ocGrassWall)]; }
+const TDrawnCell& CellOfCode(std::uint8_t code) {
+  return CodeCells[code < CodeCount ? code : static_cast<std::size_t>(ocGrassWall)];
+}
 
 std::uint8_t CodeOfCell(const TDrawnCell& cell, int index) {
   for (std::size_t code = 0; code < CodeCount; ++code)

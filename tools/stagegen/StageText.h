@@ -15,8 +15,16 @@ namespace stagegen {
 
 // The old format's cell codes.
 enum TOldCode : std::uint8_t {
-  ocGround = 0, ocBlock = 1, ocMarkedBlock = 2, ocMarked = 3, ocWater = 4,
-  ocPile = 5, ocToilet = 6, ocCobbleWall = 7, ocFigure = 8, ocGrassWall = 9
+  ocGround = 0,
+  ocBlock = 1,
+  ocMarkedBlock = 2,
+  ocMarked = 3,
+  ocWater = 4,
+  ocPile = 5,
+  ocToilet = 6,
+  ocCobbleWall = 7,
+  ocFigure = 8,
+  ocGrassWall = 9
 };
 
 // One old stage: the maker's Johab bytes ("!" for the default maker) and a code per cell.

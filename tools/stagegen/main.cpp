@@ -30,7 +30,8 @@ void PrintTable(const std::vector<TBuiltStage>& stages) {
     total += ms;
     TFeatures f = FeaturesOf(c);
     std::printf("%5zu %6d %5d %9zu %11.2f %10d %6d %5d %5d %7d  %s\n", i % StageCount + 1, result.Pushes, result.Steps,
-                result.Positions, ms, stages[i].Difficulty, f.BlocksPushed, f.Sinks, f.Taken, f.Stopped, stages[i].Name.c_str());
+                result.Positions, ms, stages[i].Difficulty, f.BlocksPushed, f.Sinks, f.Taken, f.Stopped,
+                stages[i].Name.c_str());
   }
   std::printf("\nsolver time over all %zu stages: %.1f ms\n", stages.size(), total);
 }
@@ -40,13 +41,15 @@ int Hunt(int recipe, std::uint64_t first, int count, int minDifficulty) {
   for (std::uint64_t seed = first; seed < first + static_cast<std::uint64_t>(count); ++seed) {
     TRandom random(static_cast<std::uint64_t>(recipe) << 32 | seed);
     // A first look with a smaller limit: most big random rooms are not worth the full search.
-    std::optional<TCandidate> found = Evaluate(RandomStage(Recipes()[static_cast<std::size_t>(recipe)], random), SearchLimit / 5);
+    std::optional<TCandidate> found =
+        Evaluate(RandomStage(Recipes()[static_cast<std::size_t>(recipe)], random), SearchLimit / 5);
     if (!found || Difficulty(found->Result) < minDifficulty) continue;
     TCandidate c = Simplify(*found, SearchLimit);
     TFeatures f = FeaturesOf(c);
-    std::printf("seed %llu: difficulty %d pushes %d steps %d positions %zu length %zu blocks %d sinks %d taken %d stopped %d\n",
-                static_cast<unsigned long long>(seed), Difficulty(c.Result), c.Result.Pushes, c.Result.Steps,
-                c.Result.Positions, c.Commands.size(), f.BlocksPushed, f.Sinks, f.Taken, f.Stopped);
+    std::printf(
+        "seed %llu: difficulty %d pushes %d steps %d positions %zu length %zu blocks %d sinks %d taken %d stopped %d\n",
+        static_cast<unsigned long long>(seed), Difficulty(c.Result), c.Result.Pushes, c.Result.Steps,
+        c.Result.Positions, c.Commands.size(), f.BlocksPushed, f.Sinks, f.Taken, f.Stopped);
     std::printf("    {%d, %llu, {", recipe, static_cast<unsigned long long>(seed));
     for (std::size_t i = 0; i < c.Removed.size(); ++i) std::printf(i ? ", %d" : "%d", c.Removed[i]);
     std::printf("}},\n");
@@ -63,7 +66,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (args.size() >= 4 && args[0] == "--hunt")
-      return Hunt(std::stoi(args[1]), std::stoull(args[2]), std::stoi(args[3]), args.size() > 4 ? std::stoi(args[4]) : 0);
+      return Hunt(std::stoi(args[1]), std::stoull(args[2]), std::stoi(args[3]),
+                  args.size() > 4 ? std::stoi(args[4]) : 0);
     if (args.size() == 1 && args[0] == "--table") {
       PrintTable(BuildStages());
       return 0;
