@@ -7,6 +7,7 @@
 # Usage: install_e2e.sh BUILD_DIR   (exit 77 = skipped: no Xvfb, xdotool or ImageMagick)
 set -u
 build=$1
+steps=$(cd "$(dirname "$0")/../common" && pwd)/e2e-steps.sh
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null \
   && command -v compare >/dev/null || exit 77
 work=$(mktemp -d)
@@ -45,17 +46,9 @@ export QT_QPA_PLATFORM=xcb
 cd "$PLAYER"
 "$PROGRAM" &
 pid=$!
-fail() { echo "$1"; kill "$pid" 2>/dev/null; exit 1; }
-launcher=$(timeout 20 xdotool search --sync --name '^Tobrelle$' | head -1)
-[ -n "$launcher" ] || fail "no launcher window"
-game=""
-for attempt in 1 2 3 4 5; do
-  xdotool windowfocus --sync "$launcher" 2>/dev/null
-  xdotool key --window "$launcher" ctrl+s
-  game=$(timeout 4 xdotool search --sync --onlyvisible --name 'Team Vantrel' 2>/dev/null | head -1)
-  [ -n "$game" ] && break
-done
-[ -n "$game" ] || fail "no game window"
+source "$STEPS"
+find_launcher
+start_game_window
 # The board of stage 1 is on the screen when the window's picture matches the tool's picture of
 # the same stage but for the pointer and the caption's level name (a missing stage file would
 # give a random board). The opening zoom lasts about a second, longer on a busy machine; the
@@ -74,18 +67,9 @@ xdotool windowfocus --sync "$game" 2>/dev/null
 xdotool key --window "$game" F11
 for _ in $(seq 50); do grep -q '\$' "$PLAYER/AutoGrap.Txt" 2>/dev/null && break; sleep 0.1; done
 xdotool key --window "$game" F12
-for attempt in 1 2 3 4 5; do
-  xdotool search --onlyvisible --name 'Team Vantrel' >/dev/null 2>&1 && { xdotool key --window "$game" F12; sleep 1; continue; }
-  xdotool windowfocus --sync "$launcher" 2>/dev/null
-  xdotool key --window "$launcher" ctrl+x
-  for _ in $(seq 20); do
-    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; exit $?; fi
-    sleep 0.1
-  done
-done
-fail "the program did not end"
+end_program
 INNER
-(cd "$work" && WORK="$work" PLAYER="$player" PROGRAM="$prefix/bin/mirelon" XDG_RUNTIME_DIR="$work" \
+(cd "$work" && WORK="$work" PLAYER="$player" PROGRAM="$prefix/bin/mirelon" STEPS="$steps" XDG_RUNTIME_DIR="$work" \
   SDL_AUDIODRIVER=dummy xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 1024x768x24" bash "$work/run.sh") \
   || fail "the installed game did not run to the end"
 

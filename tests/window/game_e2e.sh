@@ -6,6 +6,7 @@
 # Usage: game_e2e.sh PATH/TO/mirelon    (exit 77 = skipped: no Xvfb, xdotool or ImageMagick)
 set -u
 program=$1
+steps=$(cd "$(dirname "$0")/../common" && pwd)/e2e-steps.sh
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null || exit 77
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,17 +20,9 @@ cp "$(dirname "$1")"/*.Mid "$(dirname "$1")"/*.Wav "$(dirname "$1")"/*.PCX "$WOR
 cd "$WORK"
 "$1" &
 pid=$!
-fail() { echo "$1"; kill "$pid" 2>/dev/null; exit 1; }
-launcher=$(timeout 20 xdotool search --sync --name '^Tobrelle$' | head -1)
-[ -n "$launcher" ] || fail "no launcher window"
-game=""
-for attempt in 1 2 3 4 5; do
-  xdotool windowfocus --sync "$launcher" 2>/dev/null
-  xdotool key --window "$launcher" ctrl+s
-  game=$(timeout 4 xdotool search --sync --onlyvisible --name 'Team Vantrel' 2>/dev/null | head -1)
-  [ -n "$game" ] && break
-done
-[ -n "$game" ] || fail "no game window"
+source "$STEPS"
+find_launcher
+start_game_window
 sleep 1
 xdotool windowfocus --sync "$game" 2>/dev/null
 for key in Up Right Down Left; do
@@ -51,15 +44,7 @@ for _ in $(seq 50); do
 done
 xdotool search --onlyvisible --name 'Team Vantrel' >/dev/null 2>&1 && fail "F12 did not end the game"
 xdotool search --onlyvisible --name '^Tobrelle$' >/dev/null 2>&1 || fail "the launcher did not come back"
-for attempt in 1 2 3 4 5; do
-  xdotool windowfocus --sync "$launcher" 2>/dev/null
-  xdotool key --window "$launcher" ctrl+x
-  for _ in $(seq 20); do
-    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; exit $?; fi
-    sleep 0.1
-  done
-done
-fail "Ctrl+X did not end the program"
+end_program
 INNER
-cd "$work" && WORK="$work" XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy \
+cd "$work" && WORK="$work" STEPS="$steps" XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy \
   xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 1024x768x24" bash "$work/run.sh" "$program"
