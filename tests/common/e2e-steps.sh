@@ -2,6 +2,8 @@
 # it in the script that runs under xvfb-run, after starting the program with its process number in
 # $pid.
 
+launcher=${launcher:-} game=${game:-}
+
 # Prints the reason, ends the program and fails the script.
 fail() {
   echo "$1"
