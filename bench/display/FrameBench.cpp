@@ -72,6 +72,19 @@ struct TRounds {
   }
 };
 
+// One round of both sides, each going first in every other round, so that neither always meets
+// the caches the other left.
+template <typename Ours, typename Theirs>
+void Interleaved(int round, Ours ours, Theirs theirs) {
+  if (round % 2) {
+    theirs();
+    ours();
+  } else {
+    ours();
+    theirs();
+  }
+}
+
 // ---- Our side: a built-in stage played on a memory display.
 
 struct TStage {
@@ -399,13 +412,7 @@ void BM_Blits(benchmark::State& state) {
   for (auto _ : state) {
     auto ours = [&] { rounds.Ours.push_back(Timed(Repeats, [&] { OurSprites(game, sprites); })); };
     auto theirs = [&] { rounds.Peer.push_back(Timed(Repeats, [&] { PeerSprites(peer, sprites, rle); })); };
-    if (round++ % 2) {
-      theirs();
-      ours();
-    } else {
-      ours();
-      theirs();
-    }
+    Interleaved(round++, ours, theirs);
     rounds.Floor.push_back(Timed(Repeats, [&] { floor.Copy(); }));
   }
   rounds.Report(state);
@@ -453,13 +460,7 @@ void BM_Frame(benchmark::State& state) {
       FinalizeJt();
     };
     game.Display().StopText();
-    if (round++ % 2) {
-      theirs();
-      ours();
-    } else {
-      ours();
-      theirs();
-    }
+    Interleaved(round++, ours, theirs);
   }
   game.Display().StartText();
   PeerTextTarget = nullptr;
@@ -496,13 +497,7 @@ void BM_Zoom(benchmark::State& state) {
   for (auto _ : state) {
     auto ours = [&] { rounds.Ours.push_back(Timed(Repeats, [&] { OurZoom(game, centre); })); };
     auto theirs = [&] { rounds.Peer.push_back(Timed(Repeats, [&] { PeerZoom(peer, from); })); };
-    if (round++ % 2) {
-      theirs();
-      ours();
-    } else {
-      ours();
-      theirs();
-    }
+    Interleaved(round++, ours, theirs);
     rounds.Floor.push_back(Timed(Repeats, [&] { floor.Copy(); }));
   }
   rounds.Report(state);
