@@ -272,9 +272,12 @@ class Rendering : public Media {
       while (player.IsPlaying()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       player.Close();
     } else {
+      // The device has been writing silence since it opened, as fast as it can: wait for a whole second
+      // more than was written before the sound began, which holds the whole sound (the device may lag
+      // behind a busy machine).
+      const std::uintmax_t before = FileSize(out);
       PlayPushSound(name);
-      // Until half a second has been written, the whole sound (the device may lag behind a busy machine).
-      for (int wait = 0; wait < 100 && FileSize(out) < 44100 * 4 / 2; ++wait)
+      for (int wait = 0; wait < 200 && FileSize(out) < before + 44100 * 4; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ShutDownAudio();
