@@ -137,6 +137,7 @@ void TMap::LoadStage() {
   if (Game) {
     Game->System.ReplayOn = 0;
     Game->System.MoveLog.clear();
+    Game->System.Counters = {};
   }
   if (NextStage < 1) NextStage = 1;
   if (Game && Game->Options.EditMode && NextStage > StageCount) NextStage = StageCount;

@@ -131,6 +131,7 @@ void TSystem::RunCommand(char command, TCommandSource source) {
     if (figure) {
       TPoint delta = DeltaOf(*direction);
       figure->TryMove(delta.X, delta.Y);
+      if (figure->Moving) ++Counters.Steps;
     }
     if (live) MoveLog += command;
   } else if (command == '#') {
@@ -138,6 +139,7 @@ void TSystem::RunCommand(char command, TCommandSource source) {
       if (live && Game->Options.SoundOn) Game->Host->PlaySound("Push.Wav");
       TPoint delta = figure->FacingDelta();
       object->TryMove(delta.X, delta.Y);
+      if (object->Moving) ++Counters.Pushes;
     }
     if (live)
       MoveLog += command;

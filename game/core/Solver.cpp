@@ -174,7 +174,8 @@ class TSearch {
         continue;
       }
       if (cost != Cost[index]) continue;
-      if (result.Positions >= Limits.MaxPositions || Cost.size() >= Limits.MaxKept) {
+      if (result.Positions >= Limits.MaxPositions || Cost.size() >= Limits.MaxKept ||
+          (Limits.Cancel && (result.Positions & 255) == 0 && Limits.Cancel->load(std::memory_order_relaxed))) {
         result.Status = ssLimitReached;
         return result;
       }

@@ -1,6 +1,7 @@
 // The stage solver (fewest pushes, then fewest steps) and the command strings of its plans.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -51,6 +52,9 @@ struct TSolverLimits {
   // Positions it may keep, expanded or waiting; each takes some 100 bytes, so
   // this bounds the memory of a search among many blocks in open space.
   std::size_t MaxKept = 4'000'000;
+  // When set, the search gives up (as at a limit) soon after this turns true: a search run
+  // beside the frames is stopped by the frame thread when its answer is no longer wanted.
+  const std::atomic<bool>* Cancel = nullptr;
 };
 
 struct TSolveResult {

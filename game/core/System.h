@@ -100,6 +100,14 @@ enum TCommandSource : std::uint8_t { csKeys, csPlayback };
 
 enum TGameState : std::uint8_t { gsPlay, gsMenu, gsOpeningZoom, gsClearingZoom, gsEnding };
 
+// What the player has done on the stage in play; all zero when a stage starts.
+struct TStageCounters {
+  std::int32_t Steps = 0;   // cells the figure has begun to walk
+  std::int32_t Pushes = 0;  // pushes that moved a block
+  std::int32_t Undos = 0;
+  std::int32_t Hints = 0;
+};
+
 constexpr int MaxObjects = 50;
 
 // The objects, the playback and the view state of one game (a part of TGame).
@@ -146,6 +154,7 @@ class TSystem {
   std::int32_t CommandWait = 0;
   std::string Commands;
   std::string MoveLog;
+  TStageCounters Counters;
   std::int32_t FrameNo = 0;
   double FrameRate = 0;
   std::int32_t CursorFrame = 0;

@@ -106,6 +106,7 @@ TSystem& TSystem::operator=(const TSystem& other) {
   CommandWait = other.CommandWait;
   Commands = other.Commands;
   MoveLog = other.MoveLog;
+  Counters = other.Counters;
   FrameNo = other.FrameNo;
   FrameRate = other.FrameRate;
   CursorFrame = other.CursorFrame;

@@ -151,6 +151,27 @@ TEST_F(CommandPathTest, KeysAndPlaybackDifferOnlyInTheLogTheSoundAndTheWait) {
   }
 }
 
+// The stage's counters count what moved: a step into a wall or a push of nothing counts nothing,
+// and a new start of the stage begins them again.
+TEST_F(CommandPathTest, CountersCountStepsAndPushesThatMovedAndRestartWithTheStage) {
+  SetStage({"@.o.#"});
+  Play();
+  TSystem& system = session.System();
+  system.RunCommand('2', csKeys);  // off the board: nothing
+  system.RunCommand('#', csKeys);  // nothing in front
+  EXPECT_EQ(system.Counters.Steps, 0);
+  EXPECT_EQ(system.Counters.Pushes, 0);
+  system.RunCommand('8', csPlayback);
+  for (int frame = 0; frame < 3; ++frame) TickObjects(Game());
+  system.RunCommand('#', csKeys);
+  EXPECT_EQ(system.Counters.Steps, 1);
+  EXPECT_EQ(system.Counters.Pushes, 1);
+  Map().NextStage = 1;
+  Map().LoadStage();
+  EXPECT_EQ(system.Counters.Steps, 0);
+  EXPECT_EQ(system.Counters.Pushes, 0);
+}
+
 TEST(DirectionTest, EverySpellingOfADirectionLeadsBackToIt) {
   for (int n = 0; n < DirectionCount; ++n) {
     const auto d = static_cast<TDirection>(n);

@@ -2,6 +2,7 @@
 // cannot solve, and the command strings it makes, played through the real playback.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -119,6 +120,14 @@ TEST_F(SolverTest, StopsAtThePositionLimit) {
   result = Solve(board, {1000, 5});  // few positions may be kept
   EXPECT_EQ(result.Status, ssLimitReached);
   EXPECT_LT(result.Positions, 5u);
+  std::atomic<bool> cancel{true};  // a search whose answer is no longer wanted stops at once
+  TSolverLimits cancelled;
+  cancelled.Cancel = &cancel;
+  result = Solve(board, cancelled);
+  EXPECT_EQ(result.Status, ssLimitReached);
+  EXPECT_LE(result.Positions, 1u);
+  cancel = false;
+  EXPECT_EQ(Solve(board, cancelled).Status, ssSolved);
 }
 
 TEST_F(SolverTest, ReadsTheStageAsTheGamePutsItIntoPlay) {
