@@ -37,6 +37,15 @@ int VirtualKey(const QKeyEvent& event) {
     case Qt::Key_Escape: return vk::Escape;
     case Qt::Key_Return:
     case Qt::Key_Enter: return vk::Return;
+    case Qt::Key_Backspace: return vk::Back;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return vk::Tab;
+    case Qt::Key_Shift: return vk::Shift;
+    case Qt::Key_Control: return vk::Control;
+    case Qt::Key_H: return vk::H;
+    case Qt::Key_Y: return vk::Y;
+    case Qt::Key_Z: return vk::Z;
+    case Qt::Key_F5: return vk::F5;
     case Qt::Key_F11: return vk::F11;
     case Qt::Key_F12: return vk::F12;
     case Qt::Key_Plus: return vk::Add;
