@@ -137,6 +137,13 @@ TEST_F(Media, PushSoundPlaysAndAMissingOneIsSilence) {
 
 TEST_F(Media, SoundFontIsInstalled) { EXPECT_FALSE(SoundFontPath().empty()); }
 
+// The size of a file being written, 0 while it does not exist.
+std::uintmax_t FileSizeOf(const std::string& file) {
+  std::error_code error;
+  std::uintmax_t size = std::filesystem::file_size(file, error);
+  return error ? 0 : size;
+}
+
 // The disk driver writes what would reach the speakers: the tune must not be silence.
 TEST_F(Media, TuneReallySoundsThroughTheSoundFont) {
   if (SoundFontPath().empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
@@ -149,7 +156,9 @@ TEST_F(Media, TuneReallySoundsThroughTheSoundFont) {
   player.Open();
   player.WaitUntilLoaded();
   player.Play();
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  // 0.6 s of samples; the driver keeps real time, but a busy machine may hold it back.
+  for (int wait = 0; wait < 200 && FileSizeOf(out) < 44100 * 4 * 6 / 10; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   player.Close();
   ShutDownAudio();
   auto raw = ReadBytes(out);
@@ -252,11 +261,6 @@ class TLoudness {
 // Renders what reaches the speakers, as fast as the machine can, through the disk driver.
 class Rendering : public Media {
  protected:
-  static std::uintmax_t FileSize(const std::string& file) {
-    std::error_code error;
-    std::uintmax_t size = std::filesystem::file_size(file, error);
-    return error ? 0 : size;
-  }
   std::vector<std::uint8_t> Render(const std::string& name, bool tune) {
     std::string out = Dir.File(name + ".raw");
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
@@ -275,9 +279,9 @@ class Rendering : public Media {
       // The device has been writing silence since it opened, as fast as it can: wait for a whole second
       // more than was written before the sound began, which holds the whole sound (the device may lag
       // behind a busy machine).
-      const std::uintmax_t before = FileSize(out);
+      const std::uintmax_t before = FileSizeOf(out);
       PlayPushSound(name);
-      for (int wait = 0; wait < 200 && FileSize(out) < before + 44100 * 4; ++wait)
+      for (int wait = 0; wait < 200 && FileSizeOf(out) < before + 44100 * 4; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ShutDownAudio();
