@@ -146,8 +146,9 @@ TRect ZoomRect(int t, int width, int height) {
 
 void DrawFrame(TGame& game, bool pointer, bool finish) {
   game.System.FrameNo += 1;
-  RenderBoard(game);
-  if (pointer) UpdatePointer(game, true);
+  const bool overview = pointer && DrawOverviewIfHeld(game);  // no clicks on a board that is not shown
+  if (!overview) RenderBoard(game);
+  if (pointer) UpdatePointer(game, !overview);
   if (finish) FinishFrame(game);
 }
 
