@@ -125,7 +125,7 @@ TEST_F(ClearedStagesTest, AClearOfABuiltInLevelIsHandedBackWithItsCounters) {
   EXPECT_EQ(copy.Results.Cleared, Game().Results.Cleared) << "the launcher reads it from the copy handed back";
 }
 
-TEST_F(ClearedStagesTest, TheUsersSetTheEditorAndAShownSolutionAreNotRecorded) {
+TEST_F(ClearedStagesTest, TheUsersSetAndTheEditorAreNotRecorded) {
   ClearByPush(0);
   EXPECT_TRUE(Game().Results.Cleared.empty()) << "the user's own set";
 
@@ -134,15 +134,22 @@ TEST_F(ClearedStagesTest, TheUsersSetTheEditorAndAShownSolutionAreNotRecorded) {
   ClearByPush(2);
   EXPECT_TRUE(Game().Results.Cleared.empty()) << "the editor";
 
-  session.Reset();
+}
+
+TEST_F(ClearedStagesTest, AStageClearedByItsShownSolutionIsNotRecorded) {
+  fs::path dir = FreshTestDir();
+  SetProgramDirectory(dir.string());
+  std::ofstream(dir / "AutoSol.Txt", std::ios::binary) << "[1]\r\n8#\r\n";
   SetStage({"@o.P"});
   Play();
-  Map().Level = 2;
-  Game().System.Counters.SolutionShown = 1;  // as ShowSolution leaves it
-  Figure().Facing = 3;
-  Host().Press(vk::Space);
-  Frames(30);
-  EXPECT_TRUE(Game().Results.Cleared.empty()) << "the stored solution played";
+  Game().SelectedLevel = 1;
+  Map().Level = 1;
+  session.System().ShowSolution();
+  EXPECT_EQ(session.System().Commands, "8#$");
+  for (int i = 0; i < 100 && Map().NextStage == 2; ++i) Frames(1);
+  SetProgramDirectory("");
+  EXPECT_EQ(Map().NextStage, 3) << "the solution cleared the stage";
+  EXPECT_TRUE(Game().Results.Cleared.empty());
 }
 
 TEST_F(ClearedStagesTest, TheLevelsEndingIsHandedBack) {
