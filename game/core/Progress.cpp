@@ -32,7 +32,8 @@ bool InRange(int level, int stage) {
 
 // A decimal number of at most 7 digits, or -1.
 std::int32_t Number(const std::string& word) {
-  if (word.empty() || word.size() > 7 || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (word.empty() || word.size() > 7 ||
+      !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return -1;
   return std::stoi(word);
 }

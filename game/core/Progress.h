@@ -9,7 +9,7 @@
 
 class TGame;
 
-constexpr int ProgressLevels = 5;   // the built-in levels 1..5; the user's own set is not kept
+constexpr int ProgressLevels = 5;  // the built-in levels 1..5; the user's own set is not kept
 constexpr int ProgressStages = 15;
 
 // A stage cleared in play, as the game hands it to the launcher.

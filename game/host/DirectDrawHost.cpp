@@ -266,7 +266,8 @@ void TDirectDrawHost::FillRect(const TRect& area, std::uint32_t colour) {
   fx.dwSize = sizeof fx;
   const PixelLayout layout = BackSurface->Layout();
   colour &= 0x00FFFFFF;
-  fx.dwFillColor = layout == PixelLayout::Palette8 ? BackSurface->Colours().Match(colour) : EncodeColour(layout, colour);
+  fx.dwFillColor =
+      layout == PixelLayout::Palette8 ? BackSurface->Colours().Match(colour) : EncodeColour(layout, colour);
   HRESULT result;
   do {
     result = BackSurface->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL, &fx);

@@ -535,8 +535,9 @@ bool TMenuForm::SaveProgress() {
   if (ProgressUnreadable) {
     std::error_code ec;
     if (KeepUnreadableFile(path).empty() && std::filesystem::exists(path, ec)) {
-      Dialogs.Warning(this, QStringLiteral("진행 기록을 저장하지 않았습니다: 읽을 수 없는 옛 파일을 옮기지 못했습니다.\n%1")
-                                .arg(ProgressPath));
+      Dialogs.Warning(this,
+                      QStringLiteral("진행 기록을 저장하지 않았습니다: 읽을 수 없는 옛 파일을 옮기지 못했습니다.\n%1")
+                          .arg(ProgressPath));
       return false;
     }
     ProgressUnreadable = false;
@@ -573,12 +574,11 @@ void TMenuForm::MarkClearedStages() {
   for (int stage = 1; stage <= StageCount && stage <= StageSelector->count(); ++stage) {
     TStageBest best = level >= 1 ? Progress.Best(level, stage) : TStageBest{};
     StageSelector->setItemText(stage - 1, StageItemText(stage, best));
-    StageSelector->setItemData(stage - 1,
-                               best.Cleared ? QStringLiteral("깬 판: 가장 적은 걸음 %1, 가장 적은 밀기 %2")
-                                                  .arg(best.Steps)
-                                                  .arg(best.Pushes)
-                                            : QVariant(),
-                               Qt::ToolTipRole);
+    StageSelector->setItemData(
+        stage - 1,
+        best.Cleared ? QStringLiteral("깬 판: 가장 적은 걸음 %1, 가장 적은 밀기 %2").arg(best.Steps).arg(best.Pushes)
+                     : QVariant(),
+        Qt::ToolTipRole);
   }
 }
 

@@ -96,7 +96,8 @@ void DrawOverviewFloor(TGame& game, const TOverviewLayout& layout, int col, int 
     FillDiamond(host, p.X, p.Y, layout.HalfWidth, layout.HalfHeight, colours.Top);
   }
   if (kind == fkMarked) FillDiamond(host, p.X, p.Y, layout.HalfWidth / 2, layout.HalfHeight / 2, Mark);
-  if (kind == fkPile) FillPrism(host, p.X, p.Y, layout.HalfWidth / 3, layout.HalfHeight / 3, layout.Rise, {Dung, Dung, Dung});
+  if (kind == fkPile)
+    FillPrism(host, p.X, p.Y, layout.HalfWidth / 3, layout.HalfHeight / 3, layout.Rise, {Dung, Dung, Dung});
 }
 
 // Toilets, blocks and the figure standing on a cell; a moving object is drawn on its way.
@@ -105,7 +106,8 @@ void DrawOverviewStanding(TGame& game, const TOverviewLayout& layout, int col, i
   TGameHost& host = *game.Host;
   TPoint p = OverviewCell(layout, col, row);
   int lift = layout.Rise * std::min<int>(map.GetCell(HeightLayer, col, row), 1);
-  if (map.GetCell(FloorLayer, col, row) == fkToilet) host.DrawSprite(p.X, p.Y + layout.HalfHeight, false, sheet::Toilet, sheet::Surface);
+  if (map.GetCell(FloorLayer, col, row) == fkToilet)
+    host.DrawSprite(p.X, p.Y + layout.HalfHeight, false, sheet::Toilet, sheet::Surface);
   for (int n = 1; n <= game.ObjectCount; ++n) {
     TCharacter* object = game.System.Character(n);
     if (!object || object->Col != col || object->Row != row) continue;

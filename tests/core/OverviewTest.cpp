@@ -49,8 +49,7 @@ TEST_F(OverviewTest, DrawnOnlyWhileTabIsHeld) {
   EXPECT_TRUE(Printed(counters));
   EXPECT_TRUE(SpriteDrawn(sheet::Toilet)) << "the goal";
   const TPerson& figure = Figure();
-  EXPECT_TRUE(SpriteDrawn(Game().System.FigureFrames[static_cast<std::size_t>(figure.FrameIndex())]))
-      << "the figure";
+  EXPECT_TRUE(SpriteDrawn(Game().System.FigureFrames[static_cast<std::size_t>(figure.FrameIndex())])) << "the figure";
   const auto& sprites = Host().Sprites;
   EXPECT_EQ(sprites.back().Source, sheet::CaptionBar) << "the caption and the maker line are kept";
   EXPECT_EQ(Host().Presented.size(), 2u);

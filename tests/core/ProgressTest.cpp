@@ -133,7 +133,6 @@ TEST_F(ClearedStagesTest, TheUsersSetAndTheEditorAreNotRecorded) {
   Game().Options.EditMode = 1;
   ClearByPush(2);
   EXPECT_TRUE(Game().Results.Cleared.empty()) << "the editor";
-
 }
 
 TEST_F(ClearedStagesTest, AStageClearedByItsShownSolutionIsNotRecorded) {

@@ -25,8 +25,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "Fixtures.h"
@@ -904,7 +904,8 @@ TEST_F(LauncherProgress, ABrokenOrForeignFileIsReportedAndKeptAsideWhenProgressI
     EXPECT_EQ(ReadFile(File), c.Text) << "nothing written before there is something to keep";
     PlayAndClear({{1, 5, 10, 1}});
     EXPECT_EQ(ReadFile(File.string() + ".bad"), c.Text) << "the old file kept aside";
-    EXPECT_EQ(ReadFile(File), c.Salvaged ? "Tobrelle progress 1\n1 2 20 4\n1 5 10 1\n" : "Tobrelle progress 1\n1 5 10 1\n");
+    EXPECT_EQ(ReadFile(File),
+              c.Salvaged ? "Tobrelle progress 1\n1 2 20 4\n1 5 10 1\n" : "Tobrelle progress 1\n1 5 10 1\n");
     EXPECT_EQ(Warnings.size(), 1) << "said once";
   }
 }

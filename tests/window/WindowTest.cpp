@@ -109,7 +109,8 @@ TEST_F(WindowTest, KeysWalkTheFigureAndF12EndsTheGame) {
 TEST_F(WindowTest, TabReachesTheGameAndHoldsTheOverview) {
   TBasic window(nullptr, game);
   ShowActive(window);
-  for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+  for (Qt::KeyboardModifiers modifiers :
+       {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
     QTest::keyPress(&window, Qt::Key_Tab, modifiers);
     EXPECT_TRUE(KeyHeld(window.AsyncKeyState(vk::Tab)));
     const int frame = window.Game.System.FrameNo;
