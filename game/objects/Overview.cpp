@@ -32,7 +32,7 @@ constexpr TFaceColours Filled{Rgb(152, 128, 106), Rgb(80, 62, 56), Rgb(104, 84, 
 constexpr TFaceColours Block{Rgb(176, 152, 126), Rgb(80, 62, 56), Rgb(128, 106, 88)};
 constexpr std::uint32_t Sea = Rgb(28, 58, 122);
 constexpr std::uint32_t Mark = Rgb(212, 58, 52);
-constexpr std::uint32_t Dung = Rgb(112, 68, 36);
+constexpr TFaceColours Dung{Rgb(172, 116, 64), Rgb(82, 48, 28), Rgb(112, 68, 36)};
 constexpr std::uint32_t CountersColour = Rgb(255, 255, 255);
 
 TFaceColours FloorColours(int kind) {
@@ -96,8 +96,7 @@ void DrawOverviewFloor(TGame& game, const TOverviewLayout& layout, int col, int 
     FillDiamond(host, p.X, p.Y, layout.HalfWidth, layout.HalfHeight, colours.Top);
   }
   if (kind == fkMarked) FillDiamond(host, p.X, p.Y, layout.HalfWidth / 2, layout.HalfHeight / 2, Mark);
-  if (kind == fkPile)
-    FillPrism(host, p.X, p.Y, layout.HalfWidth / 3, layout.HalfHeight / 3, layout.Rise, {Dung, Dung, Dung});
+  if (kind == fkPile) FillPrism(host, p.X, p.Y, layout.HalfWidth / 2, layout.HalfHeight / 2, 2 * layout.Rise, Dung);
 }
 
 // Toilets, blocks and the figure standing on a cell; a moving object is drawn on its way.
@@ -133,7 +132,7 @@ void VisitBackToFront(TVisit visit) {
 
 TOverviewLayout OverviewLayout(int screenWidth, int screenHeight) {
   TOverviewLayout layout;
-  layout.HalfWidth = std::max(4, std::min(screenWidth * 16 / 640, screenHeight * 16 / 480));
+  layout.HalfWidth = std::max(4, std::min(screenWidth * 18 / 640, screenHeight * 18 / 480));
   layout.HalfHeight = layout.HalfWidth / 2;
   layout.Rise = std::max(2, layout.HalfWidth / 4);
   layout.Centre = {screenWidth / 2, screenHeight / 2 + layout.HalfHeight};
