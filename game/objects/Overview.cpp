@@ -55,13 +55,12 @@ std::uint32_t Lighter(std::uint32_t colour, int amount) {
   return out;
 }
 
-// A diamond centred on (x, y), filled row by row; `top` and `bottom` choose its halves.
-void FillDiamond(TGameHost& host, int x, int y, int halfWidth, int halfHeight, std::uint32_t colour, bool top = true,
-                 bool bottom = true) {
+// A diamond centred on (x, y), filled row by row from its tips inward.
+void FillDiamond(TGameHost& host, int x, int y, int halfWidth, int halfHeight, std::uint32_t colour) {
   for (int i = 0; i < halfHeight; ++i) {
     int half = (halfWidth * (2 * i + 1) + halfHeight) / (2 * halfHeight);
-    if (top) host.FillRect(TRect{x - half, y - halfHeight + i, x + half, y - halfHeight + i + 1}, colour);
-    if (bottom) host.FillRect(TRect{x - half, y + halfHeight - 1 - i, x + half, y + halfHeight - i}, colour);
+    host.FillRect(TRect{x - half, y - halfHeight + i, x + half, y - halfHeight + i + 1}, colour);
+    host.FillRect(TRect{x - half, y + halfHeight - 1 - i, x + half, y + halfHeight - i}, colour);
   }
 }
 
