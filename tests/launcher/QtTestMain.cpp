@@ -24,5 +24,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Tobrelle"));
   QApplication::setStyle(QStringLiteral("Fusion"));
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  QDir(data).removeRecursively();
+  return result;
 }
