@@ -8,6 +8,8 @@
 //   BM_Frame      a whole frame of play (board, pointer, caption bar, two text prints, presentation)
 //                 against SDL2 doing the same fills, copies, prints (through the same text library,
 //                 into its surface) and presentation
+//   BM_OverviewFrame  a whole frame with Tab held (the board as a map of filled diamonds, the figure,
+//                 the counters) against SDL2 doing the same rectangle fills, copies and prints
 //   BM_Zoom       the zoomed presentation, 400 x 300 stretched to 800 x 600, against SDL_SoftStretch
 //   BM_SetUpAndFirstFrame   the game's display set-up (surfaces, sprite sheet, text library) and its
 //                 first frame, on a memory display
@@ -23,12 +25,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
 #include <vector>
 
 #include "game/core/Driver.h"
+#include "game/core/Keys.h"
 #include "game/host/MemoryHost.h"
 #include "game/objects/System.h"
 #include "textlib/Jamotype.h"
@@ -138,6 +142,7 @@ struct TBenchGame {
     std::vector<THeadlessHost::TPrinted> Printed;
     std::vector<std::uint32_t> Fills;
     std::vector<std::optional<TRect>> Presented;
+    std::vector<THeadlessHost::TFilledRect> Rects;
   };
   TRecord RecordFrame() {
     TMemoryHost& host = Host();
@@ -146,9 +151,10 @@ struct TBenchGame {
     host.Printed.clear();
     host.Fills.clear();
     host.Presented.clear();
+    host.Rects.clear();
     session.RunFrames(1);
     host.RecordSprites = false;
-    return TRecord{host.Sprites, host.Printed, host.Fills, host.Presented};
+    return TRecord{host.Sprites, host.Printed, host.Fills, host.Presented, host.Rects};
   }
   // The sprites, finished: the lock a frame's first print takes makes the copies happen.
   void DrawSprites(const std::vector<THeadlessHost::TSprite>& sprites) {
@@ -275,8 +281,15 @@ struct TPeer {
     }
   }
   // The same work as one of our frames: fills, copies, prints and presentation.
+  // The rectangles' colours as stored pixel values, matched once before the timing.
+  void PrepareRects(const std::vector<THeadlessHost::TFilledRect>& rects) {
+    for (const auto& r : rects)
+      Rects.push_back(
+          {ToSdl(r.Area), SDL_MapRGB(Back->format, r.Colour & 0xFF, (r.Colour >> 8) & 0xFF, (r.Colour >> 16) & 0xFF)});
+  }
   void Frame(const TBenchGame::TRecord& record) {
     for (std::uint32_t colour : record.Fills) SDL_FillRect(Back, nullptr, colour);
+    for (const auto& [area, value] : Rects) SDL_FillRect(Back, &area, value);
     BlitPictures(record.Sprites);
     for (const auto& p : record.Printed) {
       std::uint32_t colour = p.Colour;
@@ -313,6 +326,7 @@ struct TPeer {
   SDL_Surface* Plain = nullptr;
   SDL_Surface* Sheet = nullptr;
   std::map<std::tuple<int, int, int, int>, SDL_Surface*> Pictures;
+  std::vector<std::pair<SDL_Rect, Uint32>> Rects;
 };
 
 // The opaque bytes the sprites put on the screen, counted on the sheet as our display holds it, and
@@ -429,17 +443,10 @@ void BlitArgs(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_Blits)->Apply(BlitArgs)->Iterations(40)->Unit(benchmark::kMicrosecond);
 
-// A whole frame of play against the peer's same work.
-void BM_Frame(benchmark::State& state) {
-  PixelLayout layout = Layouts[state.range(0)];
-  TStage stage = StageArg(state);
-  TBenchGame game(layout, stage);
-  TPeer peer(layout);
-  TBenchGame::TRecord record = game.RecordFrame();
-  if (!peer.Ready() || !peer.Prepare(record.Sprites)) {
-    state.SkipWithError("the peer could not be set up with RLE");
-    return;
-  }
+// Whole frames of the game against the peer's same work, in interleaved rounds.
+// `floor`, when given, is timed once a round as the physical floor.
+void TimeFrames(benchmark::State& state, PixelLayout layout, TBenchGame& game, TPeer& peer,
+                const TBenchGame::TRecord& record, const std::function<void()>& floor = nullptr) {
   PeerTextTarget = peer.Back;
   TRounds rounds;
   int round = 0;
@@ -461,11 +468,26 @@ void BM_Frame(benchmark::State& state) {
     };
     game.Display().StopText();
     Interleaved(round++, ours, theirs);
+    if (floor) rounds.Floor.push_back(Timed(Repeats, floor));
   }
   game.Display().StartText();
   PeerTextTarget = nullptr;
   rounds.Report(state);
   state.counters["sprites"] = double(record.Sprites.size());
+}
+
+// A whole frame of play against the peer's same work.
+void BM_Frame(benchmark::State& state) {
+  PixelLayout layout = Layouts[state.range(0)];
+  TStage stage = StageArg(state);
+  TBenchGame game(layout, stage);
+  TPeer peer(layout);
+  TBenchGame::TRecord record = game.RecordFrame();
+  if (!peer.Ready() || !peer.Prepare(record.Sprites)) {
+    state.SkipWithError("the peer could not be set up with RLE");
+    return;
+  }
+  TimeFrames(state, layout, game, peer, record);
   SetLabel(state, layout, stage);
 }
 
@@ -474,6 +496,39 @@ void FrameArgs(benchmark::internal::Benchmark* b) {
     for (int depth = 0; depth < 4; ++depth) b->Args({depth, stage});
 }
 BENCHMARK(BM_Frame)->Apply(FrameArgs)->Iterations(40)->Unit(benchmark::kMicrosecond);
+
+// A whole frame with Tab held: the overview's fills instead of the board's sprites.
+void BM_OverviewFrame(benchmark::State& state) {
+  PixelLayout layout = Layouts[state.range(0)];
+  TStage stage = StageArg(state);
+  TBenchGame game(layout, stage);
+  TPeer peer(layout);
+  game.Host().Hold(vk::Tab);
+  TBenchGame::TRecord record = game.RecordFrame();
+  if (!peer.Ready() || !peer.Prepare(record.Sprites)) {
+    state.SkipWithError("the peer could not be set up with RLE");
+    return;
+  }
+  peer.PrepareRects(record.Rects);
+  // The floor: every filled pixel written once by memset, in one buffer of the screen's size.
+  std::size_t filled = 0;
+  for (const auto& r : record.Rects) {
+    int w = std::min<int>(r.Area.Right, ScreenWidth) - std::max(r.Area.Left, 0);
+    int h = std::min<int>(r.Area.Bottom, ScreenHeight) - std::max(r.Area.Top, 0);
+    if (w > 0 && h > 0) filled += std::size_t(w) * std::size_t(h) * ::BytesPerPixel;
+  }
+  std::vector<std::uint8_t> screen(std::size_t(ScreenWidth) * ScreenHeight * ::BytesPerPixel);
+  auto floor = [&] {
+    for (std::size_t done = 0; done < filled; done += screen.size())
+      std::memset(screen.data(), int(done & 0xFF), std::min(screen.size(), filled - done));
+    benchmark::DoNotOptimize(screen.data());
+  };
+  TimeFrames(state, layout, game, peer, record, floor);
+  state.counters["filled_kB"] = double(filled) / 1024;
+  state.counters["rects"] = double(record.Rects.size());
+  SetLabel(state, layout, stage);
+}
+BENCHMARK(BM_OverviewFrame)->Apply(FrameArgs)->Iterations(40)->Unit(benchmark::kMicrosecond);
 
 // The zoomed presentation: the centre 400 x 300 of the back surface over the whole 800 x 600 view.
 void BM_Zoom(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include "game/core/GameHost.h"
 #include "game/core/Keys.h"
 #include "game/core/MenuTable.h"
+#include "game/core/Progress.h"
 #include "game/core/Texts.h"
 #include "game/core/View.h"
 
@@ -67,6 +68,7 @@ void PlayFrame(TGame& game) {
   DrawFrame(game, true, true);
   TickObjects(game);
   if (!game.Map.Cleared) return;
+  RecordClearedStage(game);
   DrawFrame(game, true, true);
   game.Map.LoadStage();
   game.Map.Cleared = 0;
@@ -134,7 +136,9 @@ void EndingFrame(TGame& game) {
     return;
   }
   game.Host->PresentFrame(nullptr);
-  if (now - game.System.WipeStart > static_cast<std::uint32_t>(EndingMilliseconds)) CloseGame(game);
+  if (now - game.System.WipeStart <= static_cast<std::uint32_t>(EndingMilliseconds)) return;
+  game.Results.LevelEnded = true;
+  CloseGame(game);
 }
 }  // namespace
 
@@ -146,8 +150,9 @@ TRect ZoomRect(int t, int width, int height) {
 
 void DrawFrame(TGame& game, bool pointer, bool finish) {
   game.System.FrameNo += 1;
-  RenderBoard(game);
-  if (pointer) UpdatePointer(game, true);
+  const bool overview = pointer && DrawOverviewIfHeld(game);  // no clicks on a board that is not shown
+  if (!overview) RenderBoard(game);
+  if (pointer) UpdatePointer(game, !overview);
   if (finish) FinishFrame(game);
 }
 
@@ -159,6 +164,7 @@ void GameStartUp(TGame& game) {
   system.CloseMenu();
   system.Following = 0;
   system.WipeStart = 0;
+  game.Results = {};
 
   if (game.Options.SoundOn) game.Host->PlayMusic(std::string(TuneFor(game.SelectedLevel)) + ".Mid");
   if (game.Options.EditMode) {

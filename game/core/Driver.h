@@ -15,7 +15,8 @@ void GameShutDown(TGame& game);
 // The object updates of one play frame: the playback (or the figure's keys)
 // first, then every object in number order; removed objects are destroyed.
 void TickObjects(TGame& game);
-// Draws the board (FrameNo + 1), then optionally the pointer and the frame's end.
+// Draws the board (FrameNo + 1), then optionally the pointer and the frame's end. In a frame
+// with the pointer, Tab held draws the overview instead of the board and takes no clicks.
 void DrawFrame(TGame& game, bool pointer, bool finish);
 // The centred source rectangle of a zoom transition t milliseconds from full size.
 TRect ZoomRect(int t, int width, int height);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/core/CMap.h"
+#include "game/core/Progress.h"
 #include "game/core/System.h"
 
 class TGameHost;
@@ -53,6 +54,8 @@ class TGame {
   std::uint16_t ScreenWidth = 640;
   std::uint16_t ScreenHeight = 480;
   TRandom Random;
+  // What this game leaves for the launcher: stages cleared, the level's ending.
+  TGameResults Results;
   // The display the game is shown on; set by whoever runs the game.
   TGameHost* Host = nullptr;
 

@@ -25,6 +25,9 @@ class TGameHost {
   virtual void PrintText(int x, int y, const std::string& text, bool outline, std::uint32_t colour) = 0;
   // Colour-fills the whole back surface.
   virtual void FillBackSurface(std::uint32_t colour) = 0;
+  // Fills a rectangle of the back surface (right and bottom exclusive, cut to the
+  // surface) with a colour 0x00BBGGRR; on 8 bits the nearest palette entry.
+  virtual void FillRect(const TRect& area, std::uint32_t colour) = 0;
   // Shows the back surface, or the given part of it stretched over the whole view.
   virtual void PresentFrame(const TRect* source) = 0;
 

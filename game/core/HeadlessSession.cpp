@@ -32,6 +32,11 @@ void THeadlessHost::PrintText(int x, int y, const std::string& text, bool outlin
 
 void THeadlessHost::FillBackSurface(std::uint32_t colour) { Fills.push_back(colour); }
 
+void THeadlessHost::FillRect(const TRect& area, std::uint32_t colour) {
+  ++RectCount;
+  if (RecordSprites) Rects.push_back({area, colour});
+}
+
 void THeadlessHost::PresentFrame(const TRect* source) {
   Presented.push_back(source ? std::optional<TRect>(*source) : std::nullopt);
 }

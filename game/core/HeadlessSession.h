@@ -46,6 +46,7 @@ class THeadlessHost : public TGameHost {
   void DrawSprite(int x, int y, bool exact, const TRect& source, int surface) override;
   void PrintText(int x, int y, const std::string& text, bool outline, std::uint32_t colour) override;
   void FillBackSurface(std::uint32_t colour) override;
+  void FillRect(const TRect& area, std::uint32_t colour) override;
   void PresentFrame(const TRect* source) override;
   void CloseGameWindow() override { CloseRequested = true; }
   void PlayMusic(const std::string& fileName) override { Music.push_back(fileName); }
@@ -69,6 +70,13 @@ class THeadlessHost : public TGameHost {
   // Sprites drawn, kept only while RecordSprites is set.
   bool RecordSprites = false;
   std::vector<TSprite> Sprites;
+  // Rectangles filled, kept only while RecordSprites is set.
+  struct TFilledRect {
+    TRect Area;
+    std::uint32_t Colour;
+  };
+  int RectCount = 0;
+  std::vector<TFilledRect> Rects;
   std::vector<std::optional<TRect>> Presented;
   std::vector<TPrinted> Printed;
   std::vector<std::uint32_t> Fills;

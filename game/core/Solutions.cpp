@@ -163,4 +163,5 @@ void TSystem::ShowSolution() {
   CommandWait = 0;
   Commands = solutions.Line(map.Level, map.NextStage - 1);
   Commands += '$';
+  Counters.SolutionShown = 1;
 }

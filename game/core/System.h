@@ -106,6 +106,7 @@ struct TStageCounters {
   std::int32_t Pushes = 0;  // pushes that moved a block
   std::int32_t Undos = 0;
   std::int32_t Hints = 0;
+  std::uint8_t SolutionShown = 0;  // the stored solution was played: a clear does not count
 };
 
 constexpr int MaxObjects = 50;

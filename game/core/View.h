@@ -7,6 +7,9 @@ class TGame;
 
 // Draws the part of the board around the player figure.
 void RenderBoard(TGame& game);
+// While Tab is held, draws the whole board at once with the stage's counters (instead of
+// RenderBoard) and answers true; otherwise draws nothing and answers false.
+bool DrawOverviewIfHeld(TGame& game);
 // Once per frame after the board is drawn. With interactive false (the menu is
 // open) only the follow step and the pointer picture are done.
 void UpdatePointer(TGame& game, bool interactive);

@@ -1,10 +1,13 @@
 // The display side of the game window.
 #include "game/host/DirectDrawHost.h"
 
+#include <algorithm>
+
 #include "embedded/AddGameResources.h"
 #include "game/core/Errors.h"
 #include "game/host/DDUtils.h"
 #include "game/objects/System.h"
+#include "platform/PixelFormat.h"
 #include "textlib/Jamotype.h"
 
 using namespace platform;
@@ -251,6 +254,23 @@ void TDirectDrawHost::FillBackSurface(std::uint32_t colour) {
   HRESULT result;
   do {
     result = BackSurface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
+  } while (!CheckDDResult(result));
+}
+
+void TDirectDrawHost::FillRect(const TRect& area, std::uint32_t colour) {
+  if (!BackSurface) return;
+  RECT rect{std::max(area.Left, 0), std::max(area.Top, 0), std::min<int>(area.Right, BackSurface->Width()),
+            std::min<int>(area.Bottom, BackSurface->Height())};
+  if (rect.left >= rect.right || rect.top >= rect.bottom) return;
+  DDBLTFX fx{};
+  fx.dwSize = sizeof fx;
+  const PixelLayout layout = BackSurface->Layout();
+  colour &= 0x00FFFFFF;
+  fx.dwFillColor =
+      layout == PixelLayout::Palette8 ? BackSurface->Colours().Match(colour) : EncodeColour(layout, colour);
+  HRESULT result;
+  do {
+    result = BackSurface->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL, &fx);
   } while (!CheckDDResult(result));
 }
 

@@ -61,6 +61,9 @@ class TDirectDrawHost {
   void PrintText(int x, int y, const std::string& text, bool outline, std::uint32_t colour);
   // Fills the back surface with a colour value (a stored pixel value).
   void FillBackSurface(std::uint32_t colour);
+  // Fills a rectangle, cut to the back surface, with a colour 0x00BBGGRR (on 8 bits
+  // the nearest entry of the surface's palette).
+  void FillRect(const TRect& area, std::uint32_t colour);
 
   // The plot routines handed to the text library (they draw into the current
   // host's locked back surface and ignore points outside it).

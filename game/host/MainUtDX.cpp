@@ -301,6 +301,10 @@ void TBasic::FillBackSurface(std::uint32_t colour) {
   if (DirectDrawHost) DirectDrawHost->FillBackSurface(colour);
 }
 
+void TBasic::FillRect(const TRect& area, std::uint32_t colour) {
+  if (DirectDrawHost) DirectDrawHost->FillRect(area, colour);
+}
+
 void TBasic::PresentFrame(const TRect* source) {
   if (!DirectDrawHost) return;
   DirectDrawHost->PresentFrame(source);

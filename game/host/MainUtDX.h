@@ -31,6 +31,7 @@ class TBasic : public QDialog, public TGameHost {
   void DrawSprite(int x, int y, bool exact, const TRect& source, int surface) override;
   void PrintText(int x, int y, const std::string& text, bool outline, std::uint32_t colour) override;
   void FillBackSurface(std::uint32_t colour) override;
+  void FillRect(const TRect& area, std::uint32_t colour) override;
   void PresentFrame(const TRect* source) override;
   void CloseGameWindow() override;
   void PlayMusic(const std::string& fileName) override;

@@ -57,6 +57,11 @@ void TMemoryHost::FillBackSurface(std::uint32_t colour) {
   if (Host) Host->FillBackSurface(colour);
 }
 
+void TMemoryHost::FillRect(const TRect& area, std::uint32_t colour) {
+  THeadlessHost::FillRect(area, colour);
+  if (Host) Host->FillRect(area, colour);
+}
+
 void TMemoryHost::PresentFrame(const TRect* source) {
   THeadlessHost::PresentFrame(source);
   if (Host) Host->PresentFrame(source);

@@ -21,6 +21,7 @@ class TMemoryHost : public THeadlessHost {
   void DrawSprite(int x, int y, bool exact, const TRect& source, int surface) override;
   void PrintText(int x, int y, const std::string& text, bool outline, std::uint32_t colour) override;
   void FillBackSurface(std::uint32_t colour) override;
+  void FillRect(const TRect& area, std::uint32_t colour) override;
   void PresentFrame(const TRect* source) override;
 
   // The colour (0x00BBGGRR) shown at a point of the game's picture.

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyledItemDelegate>
@@ -25,9 +26,11 @@
 #include <QToolBar>
 #include <QValidator>
 #include <exception>
+#include <filesystem>
 #include <optional>
 
 #include "game/core/Errors.h"
+#include "game/core/Progress.h"
 #include "game/launcher/Faces.h"
 #include "game/launcher/Icons.h"
 #include "game/launcher/Title.h"
@@ -49,10 +52,12 @@ const QString HelpText = QStringLiteral(
     "스페이스: 바라보는 돌 밀기 (돌은 막힐 때까지 미끄러집니다)\n"
     "마우스 왼쪽: 누른 곳까지 걷기, 바로 옆 돌을 누르면 밀기\n"
     "Esc 나 마우스 오른쪽: 메뉴 (다시 하기, 해답 보기, 그만하기)\n"
+    "Tab (누르고 있는 동안): 판 전체와 걸음, 밀기, 되돌리기, 힌트 수 보기\n"
     "F11: 움직임을 AutoGrap.Txt 에 적기    F12: 게임 창 닫기\n"
     "편집: 1~9 바닥 칠하기 (마우스 왼쪽은 같은 바닥), + - 높이, 0 돌 넣기/빼기");
 const QString NotReadyText = QStringLiteral("게임 창은 아직 준비 중입니다.");
 const QString MakerHeading = QStringLiteral("판을 만든 사람");
+const QString ProgressFileName = QStringLiteral("progress.txt");
 
 constexpr int WindowWidth = 290;
 constexpr int ToolBarHeight = 26;
@@ -158,6 +163,17 @@ QCheckBox* MakeCheck(QWidget* parent, const QString& text, int x, int y, bool on
 }
 
 }  // namespace
+
+QString StageItemText(int stage, const TStageBest& best) {
+  QString text = QStringLiteral("%1 째판").arg(stage, 2);
+  if (best.Cleared) text += QStringLiteral("  ✓ %1").arg(best.Pushes);
+  return text;
+}
+
+QString ProgressFilePath() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + ProgressFileName;
+}
 
 std::string CutWansung(std::string_view wansung, std::size_t limit) {
   std::size_t end = 0;
@@ -333,7 +349,7 @@ void TMenuForm::CreateNormalPanel(QWidget* parent) {
 
   StageSelector = new QComboBox(NormalPanel);
   StageSelector->setGeometry(120, 48, 145, 21);
-  for (int stage = 1; stage <= StageCount; ++stage) StageSelector->addItem(QStringLiteral("%1 째판").arg(stage, 2));
+  for (int stage = 1; stage <= StageCount; ++stage) StageSelector->addItem(StageItemText(stage, {}));
   SetHint(StageSelector, QStringLiteral("총 15 판까지|하고싶은 판을 고르세요"));
   connect(StageSelector, &QComboBox::activated, this, [this] { StageSelectorChange(); });
 
@@ -436,6 +452,7 @@ void TMenuForm::FormShow() {
   for (int row = 1; row <= StageCount; ++row) SetGridCell(0, row, QString::number(row));
   MapObject = &Game.Map;
   MarkSaved();
+  LoadProgress();
   FirstShow = false;
 }
 
@@ -444,6 +461,7 @@ void TMenuForm::DisplayHint(const QString& hint) { StatusPanel->setText(QStringL
 void TMenuForm::LevelSelectorChange() {
   int index = LevelSelector->currentIndex();
   Game.SelectedLevel = index >= 0 && index <= 4 ? index + 1 : 0;
+  MarkClearedStages();
 }
 
 void TMenuForm::StageSelectorChange() {
@@ -487,8 +505,81 @@ void TMenuForm::SystemMenuStartClick() {
     Dialogs.Warning(this, QString::fromUtf8(error.what()));
   }
   if (userSet && MapObject) MapObject->Stages = *userSet;
+  TakeGameResults();
   QApplication::setQuitOnLastWindowClosed(quitOnClose);
   show();
+}
+
+void TMenuForm::LoadProgress() {
+  ProgressPath = ProgressFilePath();
+  if (ProgressPath.isEmpty()) return;
+  TProgressRead read = LoadProgressFile(ProgressPath.toStdString());
+  Progress = read.Progress;
+  ProgressUnreadable = !read.Error.empty();
+  if (ProgressUnreadable) {
+    QString reason = QString::fromStdString(read.Error);
+    Dialogs.Warning(this, read.Foreign ? QStringLiteral("진행 기록 파일이 아니어서 무시합니다:\n%1\n"
+                                                        "새 기록을 남길 때 이 파일은 \"%2.bad\" 로 옮겨 둡니다.")
+                                             .arg(reason, ProgressFileName)
+                                       : QStringLiteral("진행 기록의 일부를 읽을 수 없어 무시합니다:\n%1\n"
+                                                        "읽은 기록은 그대로 쓰고, 새 기록을 남길 때 원래 파일은 "
+                                                        "\"%2.bad\" 로 옮겨 둡니다.")
+                                             .arg(reason, ProgressFileName));
+  }
+  MarkClearedStages();
+}
+
+bool TMenuForm::SaveProgress() {
+  if (ProgressPath.isEmpty()) return false;
+  const std::string path = ProgressPath.toStdString();
+  if (ProgressUnreadable) {
+    std::error_code ec;
+    if (KeepUnreadableFile(path).empty() && std::filesystem::exists(path, ec)) {
+      Dialogs.Warning(this,
+                      QStringLiteral("진행 기록을 저장하지 않았습니다: 읽을 수 없는 옛 파일을 옮기지 못했습니다.\n%1")
+                          .arg(ProgressPath));
+      return false;
+    }
+    ProgressUnreadable = false;
+  }
+  try {
+    SaveProgressFile(path, Progress);
+  } catch (const TFileError& error) {
+    Dialogs.Warning(this, QStringLiteral("진행 기록을 저장할 수 없습니다:\n%1").arg(QString::fromUtf8(error.what())));
+    return false;
+  }
+  return true;
+}
+
+void TMenuForm::TakeGameResults() {
+  TGameResults results = std::move(Game.Results);
+  Game.Results = {};
+  bool changed = false;
+  for (const TClearedStage& cleared : results.Cleared) changed = Progress.Record(cleared) || changed;
+  if (changed) SaveProgress();
+  const int level = Game.SelectedLevel;
+  if (results.LevelEnded && level >= 1 && level < ProgressLevels) {
+    // The next level is offered: chosen in the lists, from its first stage.
+    LevelSelector->setCurrentIndex(level);
+    StageSelector->setCurrentIndex(0);
+    LevelSelectorChange();
+    StageSelectorChange();
+    StatusPanel->setText(QStringLiteral(" 다음은 %1 에 도전해 보세요!").arg(LevelSelector->currentText()));
+  }
+  MarkClearedStages();
+}
+
+void TMenuForm::MarkClearedStages() {
+  const int level = Game.SelectedLevel;
+  for (int stage = 1; stage <= StageCount && stage <= StageSelector->count(); ++stage) {
+    TStageBest best = level >= 1 ? Progress.Best(level, stage) : TStageBest{};
+    StageSelector->setItemText(stage - 1, StageItemText(stage, best));
+    StageSelector->setItemData(
+        stage - 1,
+        best.Cleared ? QStringLiteral("깬 판: 가장 적은 걸음 %1, 가장 적은 밀기 %2").arg(best.Steps).arg(best.Pushes)
+                     : QVariant(),
+        Qt::ToolTipRole);
+  }
 }
 
 void TMenuForm::SystemMenuExitClick() { close(); }

@@ -12,6 +12,7 @@
 
 #include "game/core/CMap.h"
 #include "game/core/Game.h"
+#include "game/core/Progress.h"
 
 class QAction;
 class QButtonGroup;
@@ -63,6 +64,14 @@ struct TMenuDialogs {
 
 // The real dialogs: file dialogs with the stage-file filters, message boxes, the title window.
 TMenuDialogs DefaultMenuDialogs();
+
+// A stage's entry in the stage list: " 1 째판", and for a cleared stage a check mark with its
+// fewest pushes: " 1 째판  ✓ 12".
+QString StageItemText(int stage, const TStageBest& best);
+
+// The progress file: "progress.txt" in the user's data folder for this program (under
+// XDG_DATA_HOME); empty when there is none.
+QString ProgressFilePath();
 
 // Stands in for the game window until there is one: says so in a message box.
 void GameWindowNotReady(QWidget* parent, TGame& game);
@@ -143,6 +152,19 @@ class TMenuForm : public QMainWindow {
   TMap* Map() const { return MapObject; }
   // The game the launcher starts: its options, level and stage follow the controls.
   TGame Game;
+  // The cleared stages of the built-in levels, as read at the first show and kept since.
+  TProgress Progress;
+
+  // Reads the progress file (a broken or foreign one is reported and set aside at the next save)
+  // and marks the stage list.
+  void LoadProgress();
+  // Writes the progress file whole; a failure is reported. Returns whether it was written.
+  bool SaveProgress();
+  // Takes what the game handed back: its clears into the progress (saved when it changed), and
+  // after a level's ending the next level chosen in the lists.
+  void TakeGameResults();
+  // Shows the check marks and the fewest pushes of the chosen level's cleared stages.
+  void MarkClearedStages();
 
   // --- Components.
   QAction* SystemMenuStart;
@@ -203,4 +225,6 @@ class TMenuForm : public QMainWindow {
   std::array<TStageRecord, StageCount + 1> SavedStages{};
   QString LastRefusal;
   bool FillingGrid = false;
+  QString ProgressPath;
+  bool ProgressUnreadable = false;  // the file could not be read whole: keep it aside before writing
 };

@@ -24,7 +24,9 @@
 #include <QToolBar>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "Fixtures.h"
@@ -806,6 +808,106 @@ TEST(LauncherText, FirstUnencodableAndFilters) {
   EXPECT_EQ(FirstUnencodable("가똠나햏"), "똠");
   EXPECT_EQ(QtFileFilter("맵 데이터 파일(*.mdf)|*.mdf|이전 맵 파일(*.map)|*.map"),
             "맵 데이터 파일(*.mdf);;이전 맵 파일(*.map)");
+}
+
+}  // namespace
+
+namespace {
+
+// The launcher's progress: the file in the user's data folder and the marks in the stage list.
+class LauncherProgress : public Launcher {
+ protected:
+  void SetUp() override {
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    Previous = previous ? previous : "";
+    setenv("XDG_DATA_HOME", Data.Path().string().c_str(), 1);
+    File = Data.Path() / "Tobrelle" / "progress.txt";
+    std::filesystem::create_directories(File.parent_path());
+    Launcher::SetUp();
+  }
+  void TearDown() override {
+    Launcher::TearDown();
+    setenv("XDG_DATA_HOME", Previous.c_str(), 1);
+  }
+  void WriteFile(const std::string& text) { std::ofstream(File, std::ios::binary) << text; }
+  std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Starts a game whose window hands back these clears (and the level's ending).
+  void PlayAndClear(std::vector<TClearedStage> cleared, bool ended = false) {
+    Form->RunGameWindow = [&](QWidget*, TGame& game) {
+      game.Results.Cleared = cleared;
+      game.Results.LevelEnded = ended;
+    };
+    Form->SystemMenuStartClick();
+  }
+
+  TScratchDir Data;
+  std::string Previous;
+  std::filesystem::path File;
+};
+
+TEST_F(LauncherProgress, ClearedStagesAreMarkedWithTheirFewestPushes) {
+  EXPECT_EQ(Form->StageSelector->itemText(2), " 3 째판") << "nothing cleared yet";
+  EXPECT_TRUE(Warnings.isEmpty()) << "no file is no fault";
+  Form->LevelSelector->setCurrentIndex(1);
+  Form->LevelSelectorChange();
+  PlayAndClear({{2, 3, 40, 6}, {2, 3, 38, 7}, {2, 12, 100, 20}});
+  EXPECT_EQ(ReadFile(File), "Tobrelle progress 1\n2 3 38 6\n2 12 100 20\n");
+  EXPECT_EQ(Form->StageSelector->itemText(2), " 3 째판  ✓ 6");
+  EXPECT_EQ(Form->StageSelector->itemText(11), "12 째판  ✓ 20");
+  EXPECT_EQ(Form->StageSelector->itemText(0), " 1 째판");
+  EXPECT_TRUE(Form->StageSelector->itemData(2, Qt::ToolTipRole).toString().contains("38"));
+  EXPECT_EQ(Form->LevelSelector->currentIndex(), 1) << "no ending: the level stays";
+  // Another level shows its own marks; the user's own set shows none.
+  Form->LevelSelector->setCurrentIndex(0);
+  Form->LevelSelectorChange();
+  EXPECT_EQ(Form->StageSelector->itemText(2), " 3 째판");
+  // A new launcher reads the marks back.
+  MakeForm();
+  Form->LevelSelector->setCurrentIndex(1);
+  Form->LevelSelectorChange();
+  EXPECT_EQ(Form->StageSelector->itemText(2), " 3 째판  ✓ 6");
+  EXPECT_EQ(Form->ResolutionCheck->isChecked(), false) << "the options keep their start values";
+}
+
+TEST_F(LauncherProgress, AfterALevelsEndingTheNextLevelIsOffered) {
+  Form->LevelSelector->setCurrentIndex(2);
+  Form->StageSelector->setCurrentIndex(14);
+  PlayAndClear({{3, 15, 80, 9}}, true);
+  EXPECT_EQ(Form->LevelSelector->currentIndex(), 3);
+  EXPECT_EQ(Form->StageSelector->currentIndex(), 0);
+  EXPECT_EQ(Form->Game.SelectedLevel, 4);
+  EXPECT_EQ(Form->Game.SelectedStage, 1);
+  EXPECT_TRUE(Form->StatusPanel->text().contains("IQ 130 수준")) << Form->StatusPanel->text().toStdString();
+  // The last level has no next one.
+  Form->LevelSelector->setCurrentIndex(4);
+  PlayAndClear({{5, 15, 80, 9}}, true);
+  EXPECT_EQ(Form->LevelSelector->currentIndex(), 4);
+}
+
+TEST_F(LauncherProgress, ABrokenOrForeignFileIsReportedAndKeptAsideWhenProgressIsWritten) {
+  struct Case {
+    std::string Text;
+    bool Salvaged;  // its readable line is kept
+  };
+  for (const Case& c : {Case{"Tobrelle progress 1\n1 2 20 4\nrubbish\n", true}, Case{"<1>\n8888#$\n", false}}) {
+    SCOPED_TRACE(c.Text);
+    std::filesystem::remove(File.string() + ".bad");
+    WriteFile(c.Text);
+    Warnings.clear();
+    MakeForm();
+    ASSERT_EQ(Warnings.size(), 1);
+    EXPECT_TRUE(Warnings[0].contains(QString::fromStdString(File.string()))) << Warnings[0].toStdString();
+    EXPECT_EQ(Form->StageSelector->itemText(1), c.Salvaged ? " 2 째판  ✓ 4" : " 2 째판");
+    EXPECT_EQ(ReadFile(File), c.Text) << "nothing written before there is something to keep";
+    PlayAndClear({{1, 5, 10, 1}});
+    EXPECT_EQ(ReadFile(File.string() + ".bad"), c.Text) << "the old file kept aside";
+    EXPECT_EQ(ReadFile(File),
+              c.Salvaged ? "Tobrelle progress 1\n1 2 20 4\n1 5 10 1\n" : "Tobrelle progress 1\n1 5 10 1\n");
+    EXPECT_EQ(Warnings.size(), 1) << "said once";
+  }
 }
 
 }  // namespace

@@ -105,6 +105,22 @@ TEST_F(WindowTest, KeysWalkTheFigureAndF12EndsTheGame) {
   EXPECT_EQ(system.Player(), nullptr) << "the game was shut down";
 }
 
+// Tab is the overview's key: Qt must not take it (or Shift+Tab) for moving the focus.
+TEST_F(WindowTest, TabReachesTheGameAndHoldsTheOverview) {
+  TBasic window(nullptr, game);
+  ShowActive(window);
+  for (Qt::KeyboardModifiers modifiers :
+       {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+    QTest::keyPress(&window, Qt::Key_Tab, modifiers);
+    EXPECT_TRUE(KeyHeld(window.AsyncKeyState(vk::Tab)));
+    const int frame = window.Game.System.FrameNo;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Game.System.FrameNo > frame + 1; }, 5000));
+    QTest::keyRelease(&window, Qt::Key_Tab, modifiers);
+    EXPECT_FALSE(KeyHeld(window.AsyncKeyState(vk::Tab)));
+  }
+  EXPECT_TRUE(window.hasFocus() || window.isActiveWindow());
+}
+
 TEST_F(WindowTest, TheQuitItemClosesTheWindow) {
   TBasic window(nullptr, game);
   TSystem& system = window.Game.System;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a virtual display, played as a new user would: the launcher opens,
-# Ctrl+S starts a game in its window, the arrow keys walk the girl (F11 then writes the keys
-# the game read to the move log), F12 ends the game and the launcher is back, and Ctrl+X ends
-# the program with status 0.
+# Ctrl+S starts a game in its window, the arrow keys walk the girl, Tab held shows the overview,
+# F11 then writes the keys the game read to the move log, F12 ends the game and the launcher is
+# back, and Ctrl+X ends the program with status 0.
 # Usage: game_e2e.sh PATH/TO/mirelon    (exit 77 = skipped: no Xvfb, xdotool or ImageMagick)
 set -u
 program=$1
@@ -30,6 +30,12 @@ for key in Up Right Down Left; do
 done
 sleep 0.3
 import -window "$game" "$WORK/game.png" 2>/dev/null || fail "no picture of the game"
+# Tab held shows the overview (the deep sea around the board map); Qt must not take the key.
+xdotool keydown --window "$game" Tab; sleep 0.5
+import -window "$game" "$WORK/overview.png" 2>/dev/null || fail "no picture of the overview"
+xdotool keyup --window "$game" Tab
+sea=$(convert "$WORK/overview.png" -format '%[pixel:p{2,100}]' info: 2>/dev/null)
+[[ "$sea" == "srgb(28,58,122)" ]] || fail "Tab held did not show the overview: $sea"
 xdotool key --window "$game" F11
 for _ in $(seq 50); do grep -q '\$' "$WORK/AutoGrap.Txt" 2>/dev/null && break; sleep 0.1; done
 log=$(cat "$WORK/AutoGrap.Txt" 2>/dev/null)
