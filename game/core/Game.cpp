@@ -17,6 +17,7 @@ TGame::TGame(const TGame& other)
       ScreenWidth(other.ScreenWidth),
       ScreenHeight(other.ScreenHeight),
       Random(other.Random),
+      Undo(other.Undo),
       Host(other.Host) {
   Attach();
 }
@@ -34,6 +35,7 @@ TGame& TGame::operator=(const TGame& other) {
   ScreenWidth = other.ScreenWidth;
   ScreenHeight = other.ScreenHeight;
   Random = other.Random;
+  Undo = other.Undo;
   Host = other.Host;
   Attach();
   return *this;

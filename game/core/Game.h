@@ -8,6 +8,7 @@
 
 #include "game/core/CMap.h"
 #include "game/core/System.h"
+#include "game/core/Undo.h"
 
 class TGameHost;
 
@@ -53,6 +54,8 @@ class TGame {
   std::uint16_t ScreenWidth = 640;
   std::uint16_t ScreenHeight = 480;
   TRandom Random;
+  // The states to take back and to put back on the stage in play.
+  TUndoHistory Undo;
   // The display the game is shown on; set by whoever runs the game.
   TGameHost* Host = nullptr;
 
