@@ -131,6 +131,10 @@ void RestoreUndoState(TGame& game, const TUndoState& state) {
   system.Counters.Pushes = state.Pushes;
 }
 
+bool operator==(const TUndoState& a, const TUndoState& b) {
+  return !BoardChanged(a, b) && a.Objects == b.Objects && a.MoveLog == b.MoveLog;
+}
+
 bool BoardChanged(const TUndoState& before, const TUndoState& after) {
   return before.Board.Floor != after.Board.Floor || before.Board.Height != after.Board.Height ||
          before.Board.Object != after.Board.Object || before.ObjectCount != after.ObjectCount ||

@@ -28,6 +28,7 @@ struct TObjectState {
   std::uint8_t Facing = 0;
   std::int32_t AnimFrame = 0;
   std::int32_t AnimDir = 1;
+  friend bool operator==(const TObjectState&, const TObjectState&) = default;
 };
 
 // The board, its objects, the move log and the step and push counts at one moment.
@@ -38,6 +39,7 @@ struct TUndoState {
   std::string MoveLog;
   std::int32_t Steps = 0;
   std::int32_t Pushes = 0;
+  friend bool operator==(const TUndoState& a, const TUndoState& b);
 };
 
 // The states to go back to (the last one first) and those taken back (to go forward to).
