@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "game/core/Replay.h"
 #include "game/core/Undo.h"
 #include "game/objects/Board.h"
 
@@ -391,6 +392,46 @@ TEST_F(UndoTest, AHeldArrowWalksAsBeforeAndLetGoWalksNoFurther) {
   Frames(10);
   EXPECT_EQ(At(1), (TPoint{4, 0}));
   EXPECT_EQ(session.System().MoveLog, "8888");
+}
+
+// Random play on a stage with every floor kind: undoing every command gives the start back, and
+// redoing them all gives the end of the play, at any pace.
+TEST(UndoReplayTest, UndoingAllOfARandomPlayAndRedoingIt) {
+  const TStageRecord stage = StageFromText({
+      "..............~..",
+      ".@..o...o..~.....",
+      "...o3..o.........",
+      "..x.3..P...22....",
+      "..o.........21...",
+      "....~~~.......T..",
+      ".........o.......",
+      "...==--,,........",
+  });
+  auto board = [&](int walkFrame, const std::string& commands, bool* cleared = nullptr) {
+    THeadlessSession session;
+    session.Map().Stages[1] = stage;
+    session.Game().WalkFrame = walkFrame;
+    TReplayResult result = ReplayStage(session, 1, commands, 100000);
+    if (cleared) *cleared = result.Cleared;
+    result.Frames = 0;
+    return DescribeBoard(session, result);
+  };
+  TRandom random(15);
+  int played = 0;
+  for (int round = 0; round < 60; ++round) {
+    std::string commands;
+    for (int i = 0; i < 30; ++i) commands += "8246#"[random.Below(5)];
+    const int walkFrame = 1 + random.Below(5);
+    SCOPED_TRACE(commands + " at walk frame " + std::to_string(walkFrame));
+    bool cleared = false;
+    std::string end = board(walkFrame, commands, &cleared);
+    if (cleared) continue;  // a cleared stage is final
+    ++played;
+    const std::string undoAll(31, 'u'), redoAll(31, 'r');
+    EXPECT_EQ(board(walkFrame, commands + undoAll), board(walkFrame, ""));
+    EXPECT_EQ(board(walkFrame, commands + undoAll + redoAll), end);
+  }
+  EXPECT_GT(played, 30);
 }
 
 }  // namespace
