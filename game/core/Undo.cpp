@@ -189,9 +189,14 @@ bool UndoFrame(TGame& game) {
   const bool back = KeyPressed(host.KeyState(vk::Back));
   const bool z = KeyPressed(host.KeyState(vk::Z));
   const bool y = KeyPressed(host.KeyState(vk::Y));
+  // Down now, or gone down since the last frame: a quick Ctrl+Z between two frames counts.
+  auto down = [&](int key) {
+    std::int16_t state = host.KeyState(key);
+    return KeyHeld(state) || KeyPressed(state);
+  };
+  const bool control = down(vk::Control);
+  const bool shift = down(vk::Shift);
   if (!back && !z && !y) return false;
-  const bool control = KeyHeld(host.KeyState(vk::Control));
-  const bool shift = KeyHeld(host.KeyState(vk::Shift));
   const bool redo = (back && shift) || (control && y);
   const bool undo = !redo && ((back && !shift) || (control && z));
   if (!undo && !redo) return false;

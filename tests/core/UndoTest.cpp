@@ -136,6 +136,19 @@ TEST_F(UndoTest, TheKeysOfUndoAndRedo) {
     for (int key : c.held) Host().Release(key);
     EXPECT_EQ(At(1), c.figure);
   }
+  // Ctrl pressed and let go together with Z between two frames still counts; a Ctrl let go
+  // frames before does not.
+  for (bool sameFrame : {true, false}) {
+    session.Reset();
+    SetStage({"@...."});
+    Play();
+    Keys("88");
+    Host().Press(vk::Control);
+    if (!sameFrame) Frames(1);
+    Host().Press(vk::Z);
+    Frames(1);
+    EXPECT_EQ(At(1), (TPoint{sameFrame ? 1 : 2, 0})) << sameFrame;
+  }
   // Both redo keys put back what was taken back.
   for (int redoKey : {vk::Back, vk::Y}) {
     session.Reset();
