@@ -138,6 +138,7 @@ void TMap::LoadStage() {
     Game->System.ReplayOn = 0;
     Game->System.MoveLog.clear();
     Game->System.Counters = {};
+    Game->Undo.Clear();
   }
   if (NextStage < 1) NextStage = 1;
   if (Game && Game->Options.EditMode && NextStage > StageCount) NextStage = StageCount;

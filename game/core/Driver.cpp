@@ -8,6 +8,7 @@
 #include "game/core/MenuTable.h"
 #include "game/core/Progress.h"
 #include "game/core/Texts.h"
+#include "game/core/Undo.h"
 #include "game/core/View.h"
 
 namespace {
@@ -25,16 +26,13 @@ void CloseGame(TGame& game) {
 void RunMenuCommand(TGame& game, TMenuCommand command) {
   TMap& map = game.Map;
   switch (command) {
-    case mcRestartStage:
-      map.NextStage -= 1;
-      map.LoadStage();
-      break;
+    case mcRestartStage: RestartStage(game); break;
     case mcNextStage: map.LoadStage(); break;
     case mcPreviousStage:
       map.NextStage -= 2;
       map.LoadStage();
       break;
-    case mcTurnBoard: map.TurnBoard(); break;
+    case mcTurnBoard: TurnBoardAndHistory(game); break;
     case mcShowSolution: game.System.ShowSolution(); break;
     case mcStoreStage: map.StoreStage(map.NextStage - 1); break;
     case mcEndGame: CloseGame(game); break;
@@ -49,6 +47,7 @@ void PresentZoom(TGame& game, int t) {
 }  // namespace
 
 void TickObjects(TGame& game) {
+  if (UndoFrame(game)) return;
   TSystem& system = game.System;
   const int count = game.ObjectCount;
   bool playback = system.ReplayOn != 0;

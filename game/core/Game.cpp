@@ -18,6 +18,7 @@ TGame::TGame(const TGame& other)
       ScreenHeight(other.ScreenHeight),
       Random(other.Random),
       Results(other.Results),
+      Undo(other.Undo),
       Host(other.Host) {
   Attach();
 }
@@ -36,6 +37,7 @@ TGame& TGame::operator=(const TGame& other) {
   ScreenHeight = other.ScreenHeight;
   Random = other.Random;
   Results = other.Results;
+  Undo = other.Undo;
   Host = other.Host;
   Attach();
   return *this;

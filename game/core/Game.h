@@ -9,6 +9,7 @@
 #include "game/core/CMap.h"
 #include "game/core/Progress.h"
 #include "game/core/System.h"
+#include "game/core/Undo.h"
 
 class TGameHost;
 
@@ -56,6 +57,8 @@ class TGame {
   TRandom Random;
   // What this game leaves for the launcher: stages cleared, the level's ending.
   TGameResults Results;
+  // The states to take back and to put back on the stage in play.
+  TUndoHistory Undo;
   // The display the game is shown on; set by whoever runs the game.
   TGameHost* Host = nullptr;
 

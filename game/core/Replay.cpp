@@ -2,8 +2,42 @@
 #include "game/core/Replay.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "game/core/Driver.h"
+#include "game/core/Undo.h"
+
+namespace {
+// The command the playback takes in this frame, or 0 when it waits or the figure still moves.
+char NextCommand(THeadlessSession& session) {
+  const TSystem& system = session.System();
+  if (!system.ReplayOn || system.CommandWait > 0 || (session.Figure() && session.Figure()->Moving)) return 0;
+  auto pos = static_cast<std::size_t>(system.CommandPos);
+  return pos < system.Commands.size() ? system.Commands[pos] : '$';
+}
+
+// One frame of a command string with undo ("u") and redo ("r"): each takes its frame, and every
+// other command that changes the board can be taken back.
+void UndoableFrame(THeadlessSession& session) {
+  TGame& game = session.Game();
+  char command = NextCommand(session);
+  if (command == 'u' || command == 'r') {
+    FinishMoves(game);
+    if (!game.Map.Cleared) (command == 'u' ? UndoMove : RedoMove)(game);
+    game.System.CommandPos += 1;
+    return;
+  }
+  if (command == 0 || command == '$') {
+    TickObjects(game);
+    return;
+  }
+  // Blocks may slide meanwhile: only the counts tell whether the command itself moved something.
+  TUndoState before = CaptureUndoState(game);
+  TickObjects(game);
+  const TStageCounters& now = game.System.Counters;
+  if (now.Steps != before.Steps || now.Pushes != before.Pushes) RecordUndo(game, std::move(before));
+}
+}  // namespace
 
 TReplayResult ReplayStage(THeadlessSession& session, int stage, const std::string& commands, int maxFrames) {
   TMap& map = session.Map();
@@ -16,9 +50,13 @@ TReplayResult ReplayStage(THeadlessSession& session, int stage, const std::strin
   system.CommandPos = 0;
   system.CommandWait = 0;
 
+  const bool undoable = commands.find_first_of("ur") != std::string::npos;
   TReplayResult result;
   while (result.Frames < maxFrames) {
-    TickObjects(session.Game());
+    if (undoable)
+      UndoableFrame(session);
+    else
+      TickObjects(session.Game());
     ++result.Frames;
     if (map.Cleared) {
       result.Cleared = true;

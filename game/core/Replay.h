@@ -15,7 +15,8 @@ struct TReplayResult {
 // `commands` ("$" appended when missing) through the playback. Stops at the end
 // of the frame that clears the stage (before the next stage is loaded), at the
 // end of the first frame after which the playback is over and nothing moves, or
-// after maxFrames frames.
+// after maxFrames frames. "u" and "r" in `commands` undo and redo (the tool's own; solutions
+// have neither): each finishes what moves, goes back or forward one command, and takes a frame.
 TReplayResult ReplayStage(THeadlessSession& session, int stage, const std::string& commands, int maxFrames);
 
 // The board and its objects as one line of JSON: the figure, the live blocks in

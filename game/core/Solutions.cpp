@@ -130,8 +130,10 @@ void TSystem::RunCommand(char command, TCommandSource source) {
   } else if (std::optional<TDirection> direction = DirectionOfDigit(command)) {
     if (figure) {
       TPoint delta = DeltaOf(*direction);
+      TPoint from{figure->Col, figure->Row};
       figure->TryMove(delta.X, delta.Y);
-      if (figure->Moving) ++Counters.Steps;
+      // At a walk frame of 1 the move has ended already.
+      if (figure->Moving || figure->Col != from.X || figure->Row != from.Y) ++Counters.Steps;
     }
     if (live) MoveLog += command;
   } else if (command == '#') {

@@ -92,6 +92,8 @@ class TPerson : public TCharacter {
   std::uint8_t Facing = 0;
   std::int32_t AnimFrame = 0;
   std::int32_t AnimDir = 1;
+  // The digit of an arrow tapped while a move ran, to be walked when it ends; 0 for none.
+  char TappedStep = 0;
 };
 
 // Where a command comes from. Commands from the keys are logged in MoveLog and a push

@@ -11,6 +11,7 @@
 #include "game/core/GameHost.h"
 #include "game/core/Keys.h"
 #include "game/core/Solutions.h"
+#include "game/core/Undo.h"
 #include "game/objects/Board.h"
 #include "game/objects/HangulMenu.h"
 #include "game/objects/Input.h"
@@ -28,6 +29,23 @@ struct TArrow {
 constexpr TArrow Arrows[] = {
     {vk::Up, dirColumnUp}, {vk::Down, dirColumnDown}, {vk::Left, dirRowDown}, {vk::Right, dirRowUp}};
 
+// While the figure moves: an arrow pressed since the last tick is kept (the last one wins), so
+// that a tap shorter than the move is not lost.
+void NoteTap(TGame& game, TPerson& figure) {
+  for (const TArrow& arrow : Arrows)
+    if (Pressed(game, arrow.Key)) figure.TappedStep = DigitOf(arrow.Direction);
+}
+
+// At rest: the step tapped during the last move, unless its arrow is still held (then the
+// held arrow walks it, as it always has).
+std::string TakeTap(TGame& game, TPerson& figure) {
+  char digit = figure.TappedStep;
+  figure.TappedStep = 0;
+  for (const TArrow& arrow : Arrows)
+    if (DigitOf(arrow.Direction) == digit && !Held(game, arrow.Key)) return std::string(1, digit);
+  return {};
+}
+
 void OpenMenu(TGame& game) {
   game.System.GameState = gsMenu;
   game.System.Menu = std::make_unique<THangulMenu>(game.ScreenWidth, game.ScreenHeight);
@@ -37,16 +55,18 @@ void OpenMenu(TGame& game) {
 
 bool TPerson::Tick() {
   if (Moving) {
+    NoteTap(*Game, *this);
     Step();
     return true;
   }
   // The keys of this frame as command characters, in the order they are read: every held
   // arrow, then a press of the space bar.
   TGame& game = *Game;
-  std::string commands;
+  std::string commands = TakeTap(game, *this);
   for (const TArrow& arrow : Arrows)
     if (Held(game, arrow.Key)) commands += DigitOf(arrow.Direction);
   if (Pressed(game, vk::Space)) commands += '#';
+  TUndoStep undoStep(game, !commands.empty());  // the tick's commands are taken back as one
   for (char command : commands) game.System.RunCommand(command, csKeys);
   if (Pressed(game, vk::Escape) || Pressed(game, vk::RButton)) OpenMenu(game);
   if (Pressed(game, vk::F11)) AppendMoveLog("AutoGrap.Txt", game.Map.NextStage - 1, game.System.MoveLog);
@@ -74,6 +94,7 @@ void ClickInPlay(TGame& game, TPerson& figure, TPoint cell, TPoint point, TPoint
   bool walkable = OnBoard(cell.X, cell.Y) && FloorRules(map.GetCell(FloorLayer, cell.X, cell.Y)).FigureMayEnter;
   if (!(n != 0 || walkable) || game.System.GameState != gsPlay || map.GetCell(HeightLayer, cell.X, cell.Y) != 0) return;
   TSystem& system = game.System;
+  BeginClickUndo(game);
   system.ReplayOn = 1;
   system.CommandPos = 0;
   system.CommandWait = 0;
@@ -101,6 +122,7 @@ void PointerInPlay(TGame& game, TPerson& figure, TPoint cell, TPoint point, TPoi
 }
 
 void PointerInEditor(TGame& game, TPoint cell, TPoint box, TPoint scroll) {
+  TUndoStep undoStep(game);  // the frame's edits are taken back as one
   int hover = game.Map.GetCell(HeightLayer, cell.X, cell.Y);
   if (HoldsOtherObject(game, game.Map.GetCell(ObjectLayer, cell.X, cell.Y))) hover = 1;
   if (Pressed(game, vk::Add)) RaiseCell(game, cell.X, cell.Y);

@@ -170,6 +170,10 @@ TEST_F(CommandPathTest, CountersCountStepsAndPushesThatMovedAndRestartWithTheSta
   Map().LoadStage();
   EXPECT_EQ(system.Counters.Steps, 0);
   EXPECT_EQ(system.Counters.Pushes, 0);
+  Game().WalkFrame = 1;  // the step ends inside the command
+  system.RunCommand('6', csPlayback);
+  EXPECT_FALSE(Figure().Moving);
+  EXPECT_EQ(system.Counters.Steps, 1);
 }
 
 TEST(DirectionTest, EverySpellingOfADirectionLeadsBackToIt) {

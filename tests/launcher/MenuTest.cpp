@@ -690,6 +690,8 @@ TEST_F(Launcher, HelpAboutAndExit) {
   EXPECT_EQ(Infos[0].split(QLatin1Char('\n')).first(), "모르면 하지마!") << "the joke line stays first";
   for (const char* told : {"방향키", "스페이스", "마우스 왼쪽", "Esc", "F11", "F12", "편집"})
     EXPECT_TRUE(Infos[0].contains(QString::fromUtf8(told))) << told;
+  for (const char* undoKey : {"Backspace", "Ctrl+Z", "Ctrl+Y", "Shift+Backspace"})
+    EXPECT_TRUE(Infos[0].contains(QString::fromUtf8(undoKey))) << undoKey;
   Form->HelpMenuHelpClick();
   EXPECT_EQ(Infos.size(), 2);
   EXPECT_EQ(Infos[1], Infos[0]) << "the menu item and the tool button show the same help";

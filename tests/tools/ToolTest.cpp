@@ -86,6 +86,26 @@ TEST_F(ToolTest, ReplayStopsWhenNothingMovesAndHonoursTheFramePace) {
   EXPECT_NE(cut.Out.find("\"frames\":4,"), std::string::npos) << cut.Out;
 }
 
+// "u" takes back the last command that moved something, "r" puts it back: the board ends as after
+// the commands written without them (the frames differ).
+TEST_F(ToolTest, ReplayTakesUndoAndRedo) {
+  auto board = [&](const std::string& commands) {
+    std::string out = Run("replay " + Path("set.MAP") + " 2 '" + commands + "'").Out;
+    auto frames = out.find("\"frames\":");
+    return frames == std::string::npos ? out : out.erase(frames, out.find(',', frames) + 1 - frames);
+  };
+  struct Case {
+    const char* commands;
+    const char* same;
+  };
+  for (const Case& c : {Case{"8u", ""}, Case{"u", ""}, Case{"8uu", ""}, Case{"66u", "6"}, Case{"88u8", "8"},
+                        Case{"8ur#", "8#"}, Case{"66uur", "6"}, Case{"8u6r", "6"}, Case{"6#u", ""}}) {
+    SCOPED_TRACE(c.commands);
+    EXPECT_EQ(board(c.commands), board(c.same));
+  }
+  EXPECT_NE(board("8ur#").find("\"cleared\":true"), std::string::npos);
+}
+
 TEST_F(ToolTest, PathPrintsTheWalkOrAnEmptyLine) {
   EXPECT_EQ(Run("path " + Path("set.MAP") + " 2 3 2").Out, "86886\n");
   EXPECT_EQ(Run("path " + Path("set.MAP") + " 2 0 0").Out, "\n");
@@ -150,8 +170,8 @@ TEST_F(ToolTest, UsageErrorsNameTheArgumentAndShowOneUsageLine) {
        "mirelon-tool replay: --walk-frame must be a whole number from 1 to 1000, not \"x\"", replay},
       {"replay " + set + " 1 8 --help", "mirelon-tool replay: unknown option \"--help\"", replay},
       {"replay " + set + " 1 8 9", "mirelon-tool replay: unexpected argument \"9\"", replay},
-      {"replay " + set + " 1 88x6", "mirelon-tool replay: COMMANDS may hold only 8 2 4 6 # $, not \"x\" at position 3",
-       replay},
+      {"replay " + set + " 1 88x6",
+       "mirelon-tool replay: COMMANDS may hold only 8 2 4 6 # $ u r, not \"x\" at position 3", replay},
       {"path " + set + " 1 17 0", "mirelon-tool path: COL must be a whole number from 0 to 16, not \"17\"", path},
       {"path " + set + " 1 0 0 0", "mirelon-tool path: unexpected argument \"0\"", path},
       {"convert " + set, "mirelon-tool convert: missing arguments", "usage: mirelon-tool convert IN OUT\n"},

@@ -121,6 +121,29 @@ TEST_F(WindowTest, TabReachesTheGameAndHoldsTheOverview) {
   EXPECT_TRUE(window.hasFocus() || window.isActiveWindow());
 }
 
+TEST_F(WindowTest, BackspaceAndCtrlZUndoAndShiftBackspaceRedoes) {
+  TBasic window(nullptr, game);
+  TSystem& system = window.Game.System;
+  ShowActive(window);
+  auto figureAt = [&](int col) {
+    return QTest::qWaitFor([&] { return system.Player() && system.Player()->Col == col && !system.Player()->Moving; },
+                           5000);
+  };
+  window.PressKey(vk::Up);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return system.Player() && system.Player()->Col == 9; }, 5000));
+  window.ReleaseKey(vk::Up);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !system.Player()->Moving; }, 5000));
+  const int walked = system.Player()->Col;  // 9, or 10 when the key was seen once more
+  QTest::keyClick(&window, Qt::Key_Backspace);
+  EXPECT_TRUE(figureAt(walked - 1));
+  QTest::keyClick(&window, Qt::Key_Backspace, Qt::ShiftModifier);
+  EXPECT_TRUE(figureAt(walked));
+  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(figureAt(walked - 1));
+  EXPECT_EQ(system.Counters.Undos, 2);
+  window.close();
+}
+
 TEST_F(WindowTest, TheQuitItemClosesTheWindow) {
   TBasic window(nullptr, game);
   TSystem& system = window.Game.System;

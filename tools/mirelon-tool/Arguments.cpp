@@ -27,7 +27,8 @@ constexpr TCommandUsage CommandUsages[] = {
 
 constexpr const char* UsageNotes =
     "FILE is a stage-set file (.mdf) or an old stage file (.map); STAGE is 1..15;\n"
-    "COMMANDS uses 8 2 4 6 (column + 1, column - 1, row - 1, row + 1), # to push, $ to end.\n"
+    "COMMANDS uses 8 2 4 6 (column + 1, column - 1, row - 1, row + 1), # to push, $ to end;\n"
+    "replay also takes u to undo and r to redo the last command that moved something.\n"
     "solve prints a command string with the fewest pushes, then the fewest steps, that\n"
     "clears the stage at every walk frame from 1 to 40 (exit status 3: no solution).\n"
     "verify plays every stage's line of the solution file SOLUTIONS for LEVEL (1..5)\n"
@@ -105,18 +106,20 @@ TOptions Options(const std::vector<std::string>& args, std::size_t from, std::in
   return options;
 }
 
-// A command string of the move digits, "#" and "$" only.
-void CheckCommands(const std::string& commands) {
-  std::size_t bad = commands.find_first_not_of("8246#$");
-  if (bad != std::string::npos)
-    throw TFault{"COMMANDS may hold only 8 2 4 6 # $, not " + Quoted(commands.substr(bad, 1)) + " at position " +
-                 std::to_string(bad + 1)};
+// A command string of the move digits, "#" and "$", and of the characters in `more`.
+void CheckCommands(const std::string& commands, const std::string& more = "") {
+  std::size_t bad = commands.find_first_not_of("8246#$" + more);
+  if (bad == std::string::npos) return;
+  std::string allowed = "8 2 4 6 # $";
+  for (char c : more) allowed += std::string(" ") + c;
+  throw TFault{"COMMANDS may hold only " + allowed + ", not " + Quoted(commands.substr(bad, 1)) + " at position " +
+               std::to_string(bad + 1)};
 }
 
 void ReadReplay(const std::vector<std::string>& args, TToolRequest& request) {
   Expect(args, 3, args.size());
   request.Stage = Number(args[1], 1, StageCount, "STAGE");
-  CheckCommands(args[2]);
+  CheckCommands(args[2], "ur");
   request.Second = args[2];
   for (const auto& [name, value] : Options(args, 3, {"--walk-frame", "--max-frames"}).Values) {
     if (name == "--walk-frame")
