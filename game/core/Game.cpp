@@ -35,6 +35,7 @@ TGame& TGame::operator=(const TGame& other) {
   ScreenHeight = other.ScreenHeight;
   Random = other.Random;
   Host = other.Host;
+  Hint = other.Hint;  // forgets this game's analysis
   Attach();
   return *this;
 }

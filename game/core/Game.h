@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/core/CMap.h"
+#include "game/core/Hint.h"
 #include "game/core/System.h"
 
 class TGameHost;
@@ -55,6 +56,8 @@ class TGame {
   TRandom Random;
   // The display the game is shown on; set by whoever runs the game.
   TGameHost* Host = nullptr;
+  // The analysis of the position for the hint and the lost-stage warning; a copy starts its own.
+  THintState Hint;
 
  private:
   // Points the map, the state and every object at this game.
