@@ -68,8 +68,8 @@ namespace {
 
 void PlayFrame(TGame& game) {
   DrawFrame(game, true, true);
-  TickObjects(game);
   UpdateHint(game);
+  TickObjects(game);
   if (!game.Map.Cleared) return;
   DrawFrame(game, true, true);
   game.Map.LoadStage();
