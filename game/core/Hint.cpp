@@ -63,6 +63,8 @@ TAnalysis AnalysePosition(const TSolverBoard& board, const TSolverLimits& limits
   analysis.Pushes = result.Pushes;
   analysis.Steps = result.Steps;
   analysis.Positions = result.Positions;
+  analysis.Plan = result.Plan;
+  analysis.Toilet = result.Toilet;
   if (result.Status == ssSolved && !result.Plan.empty()) {
     result.Plan.resize(1);
     std::vector<TPushOutcome> outcomes = PlanOutcomes(board, result);

@@ -32,9 +32,11 @@ struct TAnalysis {
   int Steps = 0;
   std::size_t Positions = 0;
   double Milliseconds = 0;
-  bool HasPush = false;  // solved with at least one push: the first one below
-  TPlanPush First;       // where the figure pushes from, and the direction
-  TPushOutcome Slide;    // what that push does: the block's cell and where its slide ends
+  bool HasPush = false;         // solved with at least one push: the first one below
+  TPlanPush First;              // where the figure pushes from, and the direction
+  TPushOutcome Slide;           // what that push does: the block's cell and where its slide ends
+  std::vector<TPlanPush> Plan;  // every push of the plan found (solved)
+  int Toilet = -1;              // the toilet the plan ends on, or -1
 };
 
 // Analyses the position on the board (the solver with the limits, in the calling thread).

@@ -170,8 +170,8 @@ TEST_F(HintTest, ALosingPushMadeBeforeTheStartWasAnalysedStillWarns) {
 
 TEST_F(HintTest, ACopyOfAGameAnalysesItsOwnBoardAndEndingAGameWhileItsSearchRunsIsSafe) {
   // Many blocks in open ground: a search that takes a while.
-  SetStage({"@.o.o.o.o.o", "..........", ".o.o.o.o.o.", ".", "..o..o..o", ".", ".", ".", ".", ".", ".", ".", ".",
-            ".", ".", ".", "................P"});
+  SetStage({"@.o.o.o.o.o", "..........", ".o.o.o.o.o.", ".", "..o..o..o", ".", ".", ".", ".", ".", ".", ".", ".", ".",
+            ".", ".", "................P"});
   Play();
   Frames(1);
   TGame copy = Game();
