@@ -10,6 +10,7 @@
 #include "game/core/HeadlessSession.h"
 #include "game/core/Hint.h"
 #include "game/core/Solver.h"
+#include "game/core/Texts.h"
 
 namespace {
 
@@ -128,6 +129,40 @@ TEST(HintStagesTest, TheHintAfterRandomPlayKeepsTheStageWonOrThePositionIsLost) 
   }
   EXPECT_GT(followed, 0);
   EXPECT_GT(lost, 0) << "random play loses some stages";
+}
+
+// The warning on a built-in stage, through the game's frames: level 1 stage 3 is lost when the
+// block is pushed away from the pile, and the game says so within a second of frames.
+TEST(HintStagesTest, ALosingPushOnABuiltInStageIsToldWithinASecond) {
+  THeadlessSession session;
+  ASSERT_TRUE(session.Map().LoadStageFile(StageFile(1)));
+  session.Game().SelectedLevel = 0;  // the set in memory
+  session.Game().SelectedStage = 3;
+  session.Start();
+  auto warned = [&session] {
+    for (const auto& printed : session.Host().Printed)
+      if (printed.Text.find(Wansung("이제 이 판은 풀 수 없어요")) != std::string::npos) return true;
+    return false;
+  };
+  TSystem& system = session.System();
+  system.Commands = "464#4#486#$";
+  system.ReplayOn = 1;
+  // Not before the losing push (the last "#"), and then within a second after its block stops.
+  int stopped = -1, frame = 0;
+  for (; frame < 2000 && !warned(); ++frame) {
+    session.Host().Printed.clear();
+    session.RunFrames(1);
+    ASSERT_TRUE(WaitForAnalysis(session.Game()));
+    if (system.ReplayOn && system.CommandPos < 10) {
+      EXPECT_FALSE(warned()) << "frame " << frame;
+    } else if (stopped < 0 && !session.AnyMoving()) {
+      stopped = frame;
+    }
+  }
+  ASSERT_GE(stopped, 0);
+  int after = frame - stopped;
+  EXPECT_TRUE(warned());
+  EXPECT_LE(after * static_cast<int>(session.MsPerFrame), 1000) << "shown within a second of frames";
 }
 
 }  // namespace
