@@ -9,6 +9,7 @@
 #include "game/core/Driver.h"
 #include "game/core/HeadlessSession.h"
 #include "game/core/Hint.h"
+#include "game/core/Keys.h"
 #include "game/core/Solver.h"
 #include "game/core/Texts.h"
 
@@ -163,6 +164,39 @@ TEST(HintStagesTest, ALosingPushOnABuiltInStageIsToldWithinASecond) {
   int after = frame - stopped;
   EXPECT_TRUE(warned());
   EXPECT_LE(after * static_cast<int>(session.MsPerFrame), 1000) << "shown within a second of frames";
+}
+
+// Storing a board too large for the search made in the frame: the store waits for the analysis
+// beside the frames (the game says it is solving) and then stores the board.
+TEST(HintStagesTest, StoringALargeBoardWaitsForTheAnalysisThenStores) {
+  THeadlessSession session;
+  ASSERT_TRUE(session.Map().LoadStageFile(StageFile(5)));
+  session.Game().Options.EditMode = 1;
+  session.Game().SelectedLevel = 0;
+  session.Game().SelectedStage = 11;  // some 200 000 positions
+  session.Start();
+  TLayerBytes& stored = session.Map().Stages[11].Object;
+  ASSERT_NE(session.Map().Board.Object[0], 99);
+  stored[0] = 99;  // told apart from the board, which storing copies
+  THeadlessHost& host = session.Host();
+  host.Press(vk::Escape);
+  session.RunFrames(1);
+  for (int i = 1; i < 4; ++i) {
+    host.Press(vk::Down);
+    session.RunFrames(1);
+  }
+  host.Press(vk::Return);  // "< 이번 판 저장 하자 >"
+  session.RunFrames(1);
+  EXPECT_EQ(session.Game().Hint.Check, ecStoreWaits);
+  EXPECT_EQ(stored[0], 99) << "not stored yet";
+  host.Printed.clear();
+  session.RunFrames(1);
+  bool solving = false;
+  for (const auto& printed : host.Printed) solving = solving || printed.Text == Wansung("푸는 중...");
+  EXPECT_TRUE(solving);
+  ASSERT_TRUE(WaitForAnalysis(session.Game()));
+  EXPECT_EQ(session.Game().Hint.Check, ecShown);
+  EXPECT_EQ(stored, session.Map().Board.Object) << "stored";
 }
 
 }  // namespace
