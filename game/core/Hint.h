@@ -152,4 +152,6 @@ constexpr const char* StoreNo = "아니, 저장하지 않을래";
 constexpr const char* StoreYes = "그래도 저장하자";
 // "밀기 N번, 걸음 M번이면 풀려요"
 std::string Solved(int pushes, int steps);
+// "표시한 상자부터 N번 밀면 풀려요": with the hint's marks
+std::string PushesLeft(int pushes);
 }  // namespace hinttext

@@ -86,6 +86,8 @@ void DrawHintTexts(TGame& game) {
     PrintCentred(game, TextTop, hinttext::Lost, WarningColour);
   else if (hint.NoHint)
     PrintCentred(game, TextTop, hinttext::NoHint, AdviceColour);
+  else if (hint.Shown && hint.Answer)
+    PrintCentred(game, TextTop, hinttext::PushesLeft(hint.Answer->Pushes), AdviceColour);
   else if (hint.Wanted)
     PrintCentred(game, TextTop, hinttext::Checking, AdviceColour);
 }

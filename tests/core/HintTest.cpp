@@ -93,6 +93,7 @@ TEST_F(HintTest, HMarksTheBlockAndItsSlideUntilTheNextCommandAndIsCounted) {
   EXPECT_EQ(SpritesOf(sheet::WireBox), 1);
   EXPECT_EQ(SpritesOf(sheet::FlatBox), 2);
   EXPECT_EQ(session.System().Counters.Hints, 1);
+  EXPECT_TRUE(Has(texts, "표시한 상자부터 2번 밀면 풀려요"));
   EXPECT_FALSE(Warns(texts));
 
   Frames(5);
