@@ -4,6 +4,7 @@
 #include "game/core/CMap.h"
 #include "game/core/Game.h"
 #include "game/core/GameHost.h"
+#include "game/core/Hint.h"
 #include "game/core/Keys.h"
 #include "game/core/MenuTable.h"
 #include "game/core/Progress.h"
@@ -34,7 +35,9 @@ void RunMenuCommand(TGame& game, TMenuCommand command) {
       break;
     case mcTurnBoard: TurnBoardAndHistory(game); break;
     case mcShowSolution: game.System.ShowSolution(); break;
-    case mcStoreStage: map.StoreStage(map.NextStage - 1); break;
+    case mcStoreStage:
+      if (StoreStageChecked(game)) map.StoreStage(map.NextStage - 1);
+      break;
     case mcEndGame: CloseGame(game); break;
   }
 }
@@ -65,6 +68,7 @@ namespace {
 
 void PlayFrame(TGame& game) {
   DrawFrame(game, true, true);
+  UpdateHint(game);
   TickObjects(game);
   if (!game.Map.Cleared) return;
   RecordClearedStage(game);
@@ -86,6 +90,7 @@ void MenuFrame(TGame& game) {
   }
   game.System.CloseMenu();
   game.System.GameState = gsPlay;
+  if (AnswerStoreQuestion(game, result)) return;
   const TMenuTable& table = MenuTable(game.Options.EditMode != 0);
   if (result >= 1 && result <= MenuEntryCount)
     RunMenuCommand(game, table[static_cast<std::size_t>(result) - 1].Command);

@@ -39,6 +39,7 @@ TGame& TGame::operator=(const TGame& other) {
   Results = other.Results;
   Undo = other.Undo;
   Host = other.Host;
+  Hint = other.Hint;  // forgets this game's analysis
   Attach();
   return *this;
 }

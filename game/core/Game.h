@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/core/CMap.h"
+#include "game/core/Hint.h"
 #include "game/core/Progress.h"
 #include "game/core/System.h"
 #include "game/core/Undo.h"
@@ -61,6 +62,8 @@ class TGame {
   TUndoHistory Undo;
   // The display the game is shown on; set by whoever runs the game.
   TGameHost* Host = nullptr;
+  // The analysis of the position for the hint and the lost-stage warning; a copy starts its own.
+  THintState Hint;
 
  private:
   // Points the map, the state and every object at this game.

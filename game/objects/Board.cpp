@@ -7,6 +7,7 @@
 #include "game/core/CMap.h"
 #include "game/core/Game.h"
 #include "game/core/GameHost.h"
+#include "game/objects/HintView.h"
 #include "game/objects/Sprites.h"
 
 namespace {
@@ -130,6 +131,7 @@ void RenderBoard(TGame& game) {
       DrawHeightOnFace(game, map.GetCell(TileLayer, col, row), map.GetCell(HeightLayer, col, row), x, y);
     });
   }
+  DrawHintMarks(game);
 }
 
 TPoint CellAtPoint(const TGame& game, int x, int y) {

@@ -8,6 +8,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameHost.h"
 #include "game/core/Texts.h"
+#include "game/objects/HintView.h"
 #include "game/objects/Sprites.h"
 
 namespace {
@@ -59,5 +60,6 @@ void FinishFrame(TGame& game) {
   host.DrawSprite(x0, 10, true, sheet::CaptionBar, sheet::Surface);
   host.PrintText(x0 + 78, 17, StageCaption(game.Map.Level, game.Map.NextStage - 1), true, CaptionColour);
   host.PrintText(10, game.ScreenHeight - 26, Wansung("판구성 : ") + game.Map.MakerName, false, MakerColour);
+  DrawHintTexts(game);
   host.PresentFrame(nullptr);
 }

@@ -9,6 +9,7 @@
 #include "game/core/Errors.h"
 #include "game/core/Game.h"
 #include "game/core/GameHost.h"
+#include "game/core/Hint.h"
 #include "game/core/Keys.h"
 #include "game/core/Solutions.h"
 #include "game/core/Undo.h"
@@ -70,6 +71,7 @@ bool TPerson::Tick() {
   for (char command : commands) game.System.RunCommand(command, csKeys);
   if (Pressed(game, vk::Escape) || Pressed(game, vk::RButton)) OpenMenu(game);
   if (Pressed(game, vk::F11)) AppendMoveLog("AutoGrap.Txt", game.Map.NextStage - 1, game.System.MoveLog);
+  if (Pressed(game, vk::H)) AskHint(game);
   return true;
 }
 
@@ -129,6 +131,7 @@ void PointerInEditor(TGame& game, TPoint cell, TPoint box, TPoint scroll) {
   if (Pressed(game, vk::Subtract)) LowerCell(game, cell.X, cell.Y);
   if (Pressed(game, vk::LButton)) PaintCell(game, cell.X, cell.Y);
   if (Pressed(game, vk::Digit0)) ToggleObject(game, cell.X, cell.Y);
+  if (Pressed(game, vk::F5)) CheckEditedBoard(game);
   for (int digit = 1; digit <= 9; ++digit) {
     if (!Held(game, vk::Digit0 + digit)) continue;
     game.System.Brush = digit - 1;

@@ -238,6 +238,13 @@ TEST_F(DriverTest, EditMenuStoresTheBoardAndQuits) {
   Tap(vk::Up);
   Frames(5);
   ChooseMenuItem(4);  // "< 이번 판 저장 하자 >"
+  // A board without a goal has no solution: the store asks first.
+  ASSERT_EQ(session.System().GameState, gsMenu);
+  EXPECT_EQ(Map().Stages[4].Object[CellIndex(1, 0)], 0);
+  Host().Press(vk::Down);
+  Frames(1);
+  Host().Press(vk::Return);  // "그래도 저장하자"
+  Frames(1);
   EXPECT_EQ(Map().Stages[4].Object[CellIndex(1, 0)], 1);
   EXPECT_EQ(Map().Stages[4].Object[CellIndex(0, 0)], 0);
   ChooseMenuItem(5);

@@ -14,6 +14,7 @@
 
 #include "game/core/Errors.h"
 #include "game/core/HeadlessSession.h"
+#include "game/core/Hint.h"
 #include "game/core/Keys.h"
 #include "game/objects/Board.h"
 #include "tests/soak/BoardCheck.h"
@@ -306,10 +307,14 @@ void TSoak::Check() {
 }
 
 // The host's record of prints and presentations belongs to the test harness, not to the game, and
-// the move log and the playback's commands grow by design while a stage lasts: they are left out.
+// the move log and the playback's commands grow by design while a stage lasts: they are left out,
+// and so is a search of the hint's that is still running.
 void TSoak::SampleMemory() {
   THeadlessHost& host = Session.Host();
   TSystem& system = Session.System();
+  // The hint's search beside the frames holds its positions until it ends: the heap is
+  // measured between searches.
+  if (Session.Running()) WaitForAnalysis(Session.Game());
   long heap = HeapInUse() - static_cast<long>(system.MoveLog.capacity() + system.Commands.capacity());
   long& peak = Result.Frames * 2 <= Options.Frames ? Result.HeapFirstHalf : Result.HeapSecondHalf;
   peak = std::max(peak, heap);

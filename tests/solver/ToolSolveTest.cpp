@@ -157,4 +157,44 @@ TEST_F(ToolSolveTest, BadArguments) {
   }
 }
 
+struct THintCase {
+  std::string Arguments;
+  int Status;
+  std::string Out;  // stdout; or a part of stderr when the status is not 0
+};
+
+TEST_F(ToolSolveTest, HintPrintsTheNextPushOrThatTheStageIsLost) {
+  const std::string level1 = std::string(DATA_DIR) + "/Stage1.Map";
+  const THintCase cases[] = {
+      {Path("set.map") + " 1 ''", 0,
+       R"({"dead": false, "block": 2, "col": 2, "row": 0, "direction": "8", "pushes_left": 1})"},
+      // The block goes to the board's edge first, then into the corner.
+      {Path("set.map") + " 3 ''", 0,
+       R"({"dead": false, "block": 2, "col": 1, "row": 2, "direction": "6", "pushes_left": 2})"},
+      {Path("set.map") + " 3 8", 0,
+       R"({"dead": false, "block": 2, "col": 1, "row": 2, "direction": "6", "pushes_left": 2})"},
+      {Path("set.map") + " 2 ''", 0, R"({"dead": true})"},                     // the toilet lies behind water
+      {Path("set.map") + " 1 8#", 0, R"({"dead": false, "pushes_left": 0})"},  // cleared by the commands
+      {level1 + " 1 ''", 0, R"({"dead": false, "pushes_left": 0})"},           // only a walk to the toilet
+      {level1 + " 7 ''", 0, R"({"dead": false, "block": 3, "col": 8, "row": 7, "direction": "8", "pushes_left": 2})"},
+      {level1 + " 7 8#", 0, R"({"dead": false, "block": 2, "col": 7, "row": 7, "direction": "4", "pushes_left": 4})"},
+      {level1 + " 3 464#4#48", 0,
+       R"({"dead": false, "block": 2, "col": 5, "row": 8, "direction": "8", "pushes_left": 1})"},
+      {level1 + " 3 464#4#486#", 0, R"({"dead": true})"},  // the block slid away from the pile
+      {Path("set.map") + " 3 '' --max-positions 1", 3,
+       "stage 3: the search ran out of its limit (1 position searched)"},
+      {Path("set.map") + " 3 8x", 2, "COMMANDS may hold only"},
+      {Path("set.map") + " 16 ''", 2, "usage: mirelon-tool hint FILE STAGE COMMANDS [--max-positions N]"},
+  };
+  for (const THintCase& test : cases) {
+    SCOPED_TRACE(test.Arguments);
+    TRun run = Run("hint " + test.Arguments);
+    EXPECT_EQ(run.Status, test.Status) << run.Err;
+    if (test.Status == 0)
+      EXPECT_EQ(run.Out, test.Out + "\n");
+    else
+      EXPECT_NE(run.Err.find(test.Out), std::string::npos) << run.Err;
+  }
+}
+
 }  // namespace

@@ -21,6 +21,7 @@ constexpr TCommandUsage CommandUsages[] = {
     {"convert", "mirelon-tool convert IN OUT"},
     {"solve", "mirelon-tool solve FILE STAGE [--max-positions N]"},
     {"verify", "mirelon-tool verify FILE SOLUTIONS LEVEL"},
+    {"hint", "mirelon-tool hint FILE STAGE COMMANDS [--max-positions N]"},
     {"shot",
      "mirelon-tool shot FILE STAGE OUT.png [--size 640|800] [--depth 8|16|24|32] [--menu] [--edit] [--hover COL,ROW]"},
 };
@@ -32,7 +33,10 @@ constexpr const char* UsageNotes =
     "solve prints a command string with the fewest pushes, then the fewest steps, that\n"
     "clears the stage at every walk frame from 1 to 40 (exit status 3: no solution).\n"
     "verify plays every stage's line of the solution file SOLUTIONS for LEVEL (1..5)\n"
-    "at walk frames 1 to 40 (exit status 3: a stage did not clear).\n";
+    "at walk frames 1 to 40 (exit status 3: a stage did not clear).\n"
+    "hint plays COMMANDS on the stage and prints the next push of a fewest-pushes solution as\n"
+    "JSON: the block (object number), its cell, the direction digit and the pushes left, or\n"
+    "{\"dead\": true} when the stage can no longer be won (exit status 3: search limit reached).\n";
 
 }  // namespace
 
@@ -129,6 +133,15 @@ void ReadReplay(const std::vector<std::string>& args, TToolRequest& request) {
   }
 }
 
+void ReadHint(const std::vector<std::string>& args, TToolRequest& request) {
+  Expect(args, 3, args.size());
+  request.Stage = Number(args[1], 1, StageCount, "STAGE");
+  CheckCommands(args[2]);
+  request.Second = args[2];
+  for (const auto& option : Options(args, 3, {"--max-positions"}).Values)
+    request.MaxPositions = static_cast<std::size_t>(Number(option.second, 1, 100000000, "--max-positions"));
+}
+
 void ReadPath(const std::vector<std::string>& args, TToolRequest& request) {
   Expect(args, 4, 4);
   request.Stage = Number(args[1], 1, StageCount, "STAGE");
@@ -180,8 +193,8 @@ void ReadShot(const std::vector<std::string>& args, TToolRequest& request) {
 
 using TReader = void (*)(const std::vector<std::string>&, TToolRequest&);
 constexpr std::pair<const char*, TReader> Readers[] = {
-    {"replay", ReadReplay}, {"path", ReadPath},     {"convert", ReadConvert},
-    {"solve", ReadSolve},   {"verify", ReadVerify}, {"shot", ReadShot},
+    {"replay", ReadReplay}, {"path", ReadPath}, {"convert", ReadConvert}, {"solve", ReadSolve},
+    {"verify", ReadVerify}, {"shot", ReadShot}, {"hint", ReadHint},
 };
 
 }  // namespace

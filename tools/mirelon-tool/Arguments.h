@@ -22,7 +22,7 @@ struct TShotOptions {
 
 // One command line, checked: every number in its range, every option known.
 struct TToolRequest {
-  std::string Command;  // "replay", "path", "convert", "solve", "verify", "shot", or "help"
+  std::string Command;  // "replay", "path", "convert", "solve", "verify", "shot", "hint", or "help"
   std::string File;     // FILE, or IN for convert
   std::string Second;   // COMMANDS, OUT or SOLUTIONS
   int Stage = 1;

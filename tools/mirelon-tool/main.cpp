@@ -14,6 +14,7 @@
 #include "Shot.h"
 #include "game/core/Errors.h"
 #include "game/core/HeadlessSession.h"
+#include "game/core/Hint.h"
 #include "game/core/Replay.h"
 #include "game/core/Solutions.h"
 #include "game/core/Solver.h"
@@ -159,6 +160,39 @@ int Verify(const TToolRequest& request) {
   return failed == 0 ? 0 : 3;
 }
 
+// The next push of a fewest-pushes solution after the commands, as one line of JSON.
+int Hint(const TToolRequest& request) {
+  THeadlessSession session;
+  if (!Load(session, request.File)) return 1;
+  TReplayResult played = ReplayStage(session, request.Stage, request.Second, request.MaxFrames);
+  if (played.Cleared) {
+    std::printf("{\"dead\": false, \"pushes_left\": 0}\n");
+    return 0;
+  }
+  TSolverLimits limits = HintLimits();
+  limits.MaxPositions = request.MaxPositions;
+  TAnalysis analysis = AnalysePosition(BoardOfGame(session.Game()), limits);
+  if (analysis.Status == ssLimitReached) {
+    std::fprintf(stderr, "stage %d: the search ran out of its limit (%s searched); try a larger --max-positions\n",
+                 request.Stage, PositionCount(analysis.Positions).c_str());
+    return 3;
+  }
+  if (analysis.Status == ssNoSolution) {
+    std::printf("{\"dead\": true}\n");
+    return 0;
+  }
+  if (!analysis.HasPush) {  // only a walk to a toilet is left
+    std::printf("{\"dead\": false, \"pushes_left\": 0}\n");
+    return 0;
+  }
+  int col = analysis.Slide.From % BoardSize, row = analysis.Slide.From / BoardSize;
+  std::printf(
+      "{\"dead\": false, \"block\": %d, \"col\": %d, \"row\": %d, \"direction\": \"%c\", \"pushes_left\": %d}\n",
+      session.Map().GetCell(ObjectLayer, col, row), col, row, DirectionDigit[analysis.First.Direction],
+      analysis.Pushes);
+  return 0;
+}
+
 int Shot(const TToolRequest& request) {
   std::unique_ptr<THeadlessSession> session = ShotSession(request.Shot);
   if (!Load(*session, request.File)) return 1;
@@ -177,7 +211,8 @@ int main(int argc, char** argv) {
   }
   using TRunner = int (*)(const TToolRequest&);
   const std::pair<const char*, TRunner> runners[] = {
-      {"replay", Replay}, {"path", Path}, {"convert", Convert}, {"solve", Solve}, {"verify", Verify}, {"shot", Shot},
+      {"replay", Replay}, {"path", Path}, {"convert", Convert}, {"solve", Solve},
+      {"verify", Verify}, {"shot", Shot}, {"hint", Hint},
   };
   try {
     for (const auto& [name, run] : runners)

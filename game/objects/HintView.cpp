@@ -1,0 +1,100 @@
+// The hint's marks and texts, and the editor's store question.
+#include "game/objects/HintView.h"
+
+#include <string>
+
+#include "game/core/CMap.h"
+#include "game/core/Game.h"
+#include "game/core/GameHost.h"
+#include "game/core/Hint.h"
+#include "game/core/Texts.h"
+#include "game/objects/Board.h"
+#include "game/objects/HangulMenu.h"
+#include "game/objects/Sprites.h"
+
+namespace {
+constexpr std::uint32_t WarningColour = 0x005A78FF;  // RGB(255, 120, 90)
+constexpr std::uint32_t AdviceColour = 0x00A0F0FF;   // RGB(255, 240, 160)
+constexpr int TextTop = 48;                          // under the caption bar
+
+TPoint operator-(TPoint a, TPoint b) { return {a.X - b.X, a.Y - b.Y}; }
+
+// A line of text centred across the screen at y. The long dash, which the fonts do not hold,
+// is drawn as two overlapping hyphens.
+void PrintCentred(TGame& game, int y, const std::string& utf8, std::uint32_t colour) {
+  const std::string dash = "—";
+  std::string::size_type at = utf8.find(dash);
+  std::string before = Wansung(utf8.substr(0, at));
+  std::string after = at == std::string::npos ? std::string() : Wansung(utf8.substr(at + dash.size()));
+  int width = 8 * static_cast<int>(before.size() + after.size()) + (at == std::string::npos ? 0 : 16);
+  int x = (game.ScreenWidth - width) / 2;
+  TGameHost& host = *game.Host;
+  host.PrintText(x, y, before, true, colour);
+  if (at == std::string::npos) return;
+  x += 8 * static_cast<int>(before.size());
+  host.PrintText(x + 1, y, "-", true, colour);
+  host.PrintText(x + 7, y, "-", true, colour);
+  host.PrintText(x + 16, y, after, true, colour);
+}
+}  // namespace
+
+void DrawHintMarks(TGame& game) {
+  const THintState& hint = game.Hint;
+  if (!hint.Shown || game.Options.EditMode) return;
+  const TCharacter* block = game.System.Character(hint.MarkBlock);
+  const TPerson* figure = game.System.Player();
+  if (!block || !figure) return;
+  TPoint scroll = WalkOffset(*figure);
+  const TMap& map = game.Map;
+  TGameHost& host = *game.Host;
+  for (int cell : hint.MarkPath) {
+    int col = cell % BoardSize, row = cell / BoardSize;
+    int lift = map.GetCell(FloorLayer, col, row) == fkWater ? -13 : 13 * map.GetCell(HeightLayer, col, row);
+    TPoint box = CellBoxOrigin(game, col, row) - scroll - TPoint{0, lift};
+    host.DrawSprite(box.X, box.Y, true, sheet::FlatBox, sheet::Surface);
+  }
+  int height = map.GetCell(HeightLayer, block->Col, block->Row);
+  TPoint box = CellBoxOrigin(game, block->Col, block->Row) - scroll - TPoint{0, 13 * (height + 1)};
+  host.DrawSprite(box.X, box.Y, true, sheet::WireBox, sheet::Surface);
+}
+
+void DrawHintTexts(TGame& game) {
+  const THintState& hint = game.Hint;
+  if (game.Options.EditMode) {
+    switch (hint.Check) {
+      case ecNone: break;
+      case ecRunning:
+      case ecStoreWaits: PrintCentred(game, TextTop, hinttext::Checking, AdviceColour); break;
+      case ecShown:
+        if (!hint.Answer) break;
+        if (hint.Answer->Status == ssSolved)
+          PrintCentred(game, TextTop, hinttext::Solved(hint.Answer->Pushes, hint.Answer->Steps), AdviceColour);
+        else if (hint.Answer->Status == ssNoSolution)
+          PrintCentred(game, TextTop, hinttext::NoSolution, WarningColour);
+        else
+          PrintCentred(game, TextTop, hinttext::OutOfBudget, WarningColour);
+        break;
+      case ecStoreAsks:
+        if (game.System.GameState == gsMenu && game.System.Menu)
+          PrintCentred(game, game.System.Menu->MenuTop - 30, hinttext::StoreQuestion, WarningColour);
+        break;
+    }
+    return;
+  }
+  if (game.System.GameState != gsPlay && game.System.GameState != gsMenu) return;
+  if (PositionLost(game))
+    PrintCentred(game, TextTop, hinttext::Lost, WarningColour);
+  else if (hint.NoHint)
+    PrintCentred(game, TextTop, hinttext::NoHint, AdviceColour);
+  else if (hint.Shown && hint.Answer)
+    PrintCentred(game, TextTop, hinttext::PushesLeft(hint.Answer->Pushes), AdviceColour);
+  else if (hint.Wanted)
+    PrintCentred(game, TextTop, hinttext::Checking, AdviceColour);
+}
+
+void OpenStoreQuestion(TGame& game) {
+  game.System.GameState = gsMenu;
+  game.System.Menu = std::make_unique<THangulMenu>(game.ScreenWidth, game.ScreenHeight);
+  game.System.Menu->AddItem(0, Wansung(hinttext::StoreNo));
+  game.System.Menu->AddItem(0, Wansung(hinttext::StoreYes));
+}
