@@ -1,6 +1,7 @@
 // Undo and redo of steps, pushes, click walks, restarts and edits.
 #include "game/core/Undo.h"
 
+#include <unordered_set>
 #include <utility>
 
 #include "game/core/Game.h"
@@ -108,13 +109,54 @@ void TurnState(TUndoState& state) {
 }
 }  // namespace
 
-TUndoState CaptureUndoState(const TGame& game) {
+std::string MoveLogOf(const TUndoState& state) {
+  if (!state.Log) return {};
+  std::string text(state.Log->Length, '\0');
+  for (const TLogPiece* piece = state.Log.get(); piece; piece = piece->Before.get())
+    text.replace(piece->Length - piece->Text.size(), piece->Text.size(), piece->Text);
+  return text;
+}
+
+std::shared_ptr<const TLogPiece> TUndoHistory::KeepLog(const std::string& log) {
+  if (log.empty()) return nullptr;
+  const bool goesOn = log.size() >= LastLogText.size() && log.compare(0, LastLogText.size(), LastLogText) == 0;
+  if (goesOn && log.size() == LastLogText.size()) return LastLog;
+  auto piece = std::make_shared<TLogPiece>();
+  piece->Before = goesOn ? LastLog : nullptr;
+  piece->Text = goesOn ? log.substr(LastLogText.size()) : log;
+  piece->Length = log.size();
+  LastLog = piece;
+  LastLogText = log;
+  return LastLog;
+}
+
+std::size_t TUndoHistory::HeapBytes() const {
+  constexpr std::size_t PerBlock = 16;  // what the allocator adds to a block, about
+  auto text = [](const std::string& s) { return s.capacity() > 15 ? s.capacity() + 1 + PerBlock : 0; };
+  std::size_t bytes = (Done.capacity() + Undone.capacity()) * sizeof(TUndoState) + 2 * PerBlock + text(LastLogText);
+  std::unordered_set<const TLogPiece*> counted;
+  auto piecesOf = [&](const TLogPiece* piece) {
+    for (; piece && counted.insert(piece).second; piece = piece->Before.get())
+      bytes += sizeof(TLogPiece) + 2 * sizeof(void*) + PerBlock + text(piece->Text);
+  };
+  auto stateOf = [&](const TUndoState& state) {
+    bytes += state.Objects.capacity() * sizeof(TObjectState) + PerBlock;
+    piecesOf(state.Log.get());
+  };
+  for (const TUndoState& state : Done) stateOf(state);
+  for (const TUndoState& state : Undone) stateOf(state);
+  if (Pending) stateOf(*Pending);
+  piecesOf(LastLog.get());
+  return bytes;
+}
+
+TUndoState CaptureUndoState(TGame& game) {
   TUndoState state;
   state.Board = game.Map.Board;
   state.ObjectCount = game.ObjectCount;
   for (int n = 1; n <= MaxObjects; ++n)
     if (const TCharacter* object = game.System.Character(n)) state.Objects.push_back(StateOf(*object));
-  state.MoveLog = game.System.MoveLog;
+  state.Log = game.Undo.KeepLog(game.System.MoveLog);
   state.Steps = game.System.Counters.Steps;
   state.Pushes = game.System.Counters.Pushes;
   return state;
@@ -126,13 +168,16 @@ void RestoreUndoState(TGame& game, const TUndoState& state) {
   system.DestroyAllObjects();
   for (const TObjectState& object : state.Objects) PutBack(system, object);
   game.ObjectCount = state.ObjectCount;
-  system.MoveLog = state.MoveLog;
+  system.MoveLog = MoveLogOf(state);
+  // What is logged next goes on from this log.
+  game.Undo.LastLog = state.Log;
+  game.Undo.LastLogText = system.MoveLog;
   system.Counters.Steps = state.Steps;
   system.Counters.Pushes = state.Pushes;
 }
 
 bool operator==(const TUndoState& a, const TUndoState& b) {
-  return !BoardChanged(a, b) && a.Objects == b.Objects && a.MoveLog == b.MoveLog;
+  return !BoardChanged(a, b) && a.Objects == b.Objects && MoveLogOf(a) == MoveLogOf(b);
 }
 
 bool BoardChanged(const TUndoState& before, const TUndoState& after) {
@@ -227,7 +272,7 @@ void RestartStage(TGame& game) {
   game.Undo = std::move(kept);
   game.Undo.Pending.reset();
   TUndoState after = CaptureUndoState(game);
-  if (BoardChanged(before, after) || before.MoveLog != after.MoveLog) RecordUndo(game, std::move(before));
+  if (BoardChanged(before, after) || MoveLogOf(before) != MoveLogOf(after)) RecordUndo(game, std::move(before));
 }
 
 void TurnBoardAndHistory(TGame& game) {

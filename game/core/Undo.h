@@ -6,7 +6,9 @@
 // and forth with the board, so it always holds what the board went through net of undos.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,16 +33,28 @@ struct TObjectState {
   friend bool operator==(const TObjectState&, const TObjectState&) = default;
 };
 
+// A move log kept by many states at once: the text of a state's log is the text of the pieces
+// before its own and its own. The states along a stage share the log they have in common, so a
+// long stage keeps its log about once, not once a state.
+struct TLogPiece {
+  std::shared_ptr<const TLogPiece> Before;
+  std::string Text;
+  std::size_t Length = 0;  // of the whole log up to here
+};
+
 // The board, its objects, the move log and the step and push counts at one moment.
 struct TUndoState {
   TBoard Board{};
   std::int32_t ObjectCount = 1;
   std::vector<TObjectState> Objects;
-  std::string MoveLog;
+  std::shared_ptr<const TLogPiece> Log;  // null for an empty log
   std::int32_t Steps = 0;
   std::int32_t Pushes = 0;
   friend bool operator==(const TUndoState& a, const TUndoState& b);
 };
+
+// The whole move log of a state.
+std::string MoveLogOf(const TUndoState& state);
 
 // The states to go back to (the last one first) and those taken back (to go forward to).
 // Emptied whenever a stage is loaded.
@@ -49,11 +63,19 @@ struct TUndoHistory {
   std::vector<TUndoState> Undone;
   // The state before a click walk or push, kept until the playback changes the board.
   std::optional<TUndoState> Pending;
+  // The log piece made or restored last and its whole text: a log that goes on from it is kept
+  // as a new piece after it.
+  std::shared_ptr<const TLogPiece> LastLog;
+  std::string LastLogText;
 
   void Clear() { *this = {}; }
+  // The piece that holds `log`, made after the last one when it goes on from it.
+  std::shared_ptr<const TLogPiece> KeepLog(const std::string& log);
+  // About the bytes the history holds on the heap (it grows by design while a stage lasts).
+  std::size_t HeapBytes() const;
 };
 
-TUndoState CaptureUndoState(const TGame& game);
+TUndoState CaptureUndoState(TGame& game);
 // Puts the board and its objects back as they stood; the undo and hint counts stay.
 void RestoreUndoState(TGame& game, const TUndoState& state);
 // Did the board, its objects' number or the step and push counts change between the two?

@@ -2,6 +2,7 @@
 #include "TestStages.h"
 
 #include <sstream>
+#include <unordered_set>
 
 #include "game/core/Replay.h"
 #include "game/core/Undo.h"
@@ -13,7 +14,7 @@ std::string Describe(const TUndoState& state) {
   std::ostringstream text;
   for (const TObjectState& object : state.Objects)
     text << object.Number << "@(" << object.Col << "," << object.Row << ")" << (object.Moving ? "~" : "") << " ";
-  text << "log \"" << state.MoveLog << "\" steps " << state.Steps << " pushes " << state.Pushes;
+  text << "log \"" << MoveLogOf(state) << "\" steps " << state.Steps << " pushes " << state.Pushes;
   return text.str();
 }
 
@@ -208,6 +209,40 @@ TEST_F(UndoTest, TheMoveLogIsNetOfUndosAndANewCommandDropsTheRedos) {
   Undo();
   EXPECT_EQ(At(1), (TPoint{2, 0}));
   EXPECT_EQ(session.System().MoveLog, "88");
+}
+
+// Every state keeps the move log it had, but the states along a stage share what their logs have
+// in common: a long stage keeps its log about once, not once a state (which grew as the square of
+// the stage's length).
+TEST_F(UndoTest, TheStatesShareTheirMoveLog) {
+  auto keptText = [](const TUndoHistory& history) {
+    std::unordered_set<const TLogPiece*> seen;
+    std::size_t bytes = 0;
+    for (const auto* states : {&history.Done, &history.Undone})
+      for (const TUndoState& state : *states)
+        for (const TLogPiece* piece = state.Log.get(); piece && seen.insert(piece).second; piece = piece->Before.get())
+          bytes += piece->Text.size();
+    return bytes;
+  };
+  SetStage({"@....."});
+  Play();
+  std::string walk;
+  for (int i = 0; i < 300; ++i) walk += "82";
+  Keys(walk);
+  const TUndoHistory& history = Game().Undo;
+  ASSERT_EQ(history.Done.size(), walk.size());
+  ASSERT_EQ(session.System().MoveLog, walk);
+  EXPECT_EQ(keptText(history), walk.size() - 1) << "the last state's log lacks the last step";
+  for (int i = 0; i < 100; ++i) Undo();
+  EXPECT_EQ(session.System().MoveLog, walk.substr(0, walk.size() - 100));
+  Keys("8");
+  EXPECT_EQ(session.System().MoveLog, walk.substr(0, walk.size() - 100) + "8");
+  EXPECT_TRUE(history.Undone.empty());
+  EXPECT_LE(keptText(history), walk.size()) << "what was taken back is let go";
+  for (int i = 0; i < 3; ++i) Undo();
+  EXPECT_EQ(session.System().MoveLog, walk.substr(0, walk.size() - 102));
+  for (int i = 0; i < 3; ++i) Redo();
+  EXPECT_EQ(session.System().MoveLog, walk.substr(0, walk.size() - 100) + "8");
 }
 
 TEST_F(UndoTest, TurningOnlyIsNoCommandToTakeBack) {

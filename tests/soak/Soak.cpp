@@ -307,15 +307,16 @@ void TSoak::Check() {
 }
 
 // The host's record of prints and presentations belongs to the test harness, not to the game, and
-// the move log and the playback's commands grow by design while a stage lasts: they are left out,
-// and so is a search of the hint's that is still running.
+// the move log, the playback's commands and the undo history grow by design while a stage lasts:
+// they are left out, and so is a search of the hint's that is still running.
 void TSoak::SampleMemory() {
   THeadlessHost& host = Session.Host();
   TSystem& system = Session.System();
   // The hint's search beside the frames holds its positions until it ends: the heap is
   // measured between searches.
   if (Session.Running()) WaitForAnalysis(Session.Game());
-  long heap = HeapInUse() - static_cast<long>(system.MoveLog.capacity() + system.Commands.capacity());
+  long heap = HeapInUse() - static_cast<long>(system.MoveLog.capacity() + system.Commands.capacity() +
+                                              Session.Game().Undo.HeapBytes());
   long& peak = Result.Frames * 2 <= Options.Frames ? Result.HeapFirstHalf : Result.HeapSecondHalf;
   peak = std::max(peak, heap);
   Result.PeakRssKiB = std::max(Result.PeakRssKiB, RssKiB());
