@@ -16,6 +16,14 @@ using TCells = std::bitset<CellCount>;
 
 constexpr int NoCell = -1;
 
+// The direction opposite to `direction`, found from the delta table.
+int Opposite(int direction) {
+  for (int d = 0; d < DirectionCount; ++d)
+    if (DirectionDelta[d][0] == -DirectionDelta[direction][0] && DirectionDelta[d][1] == -DirectionDelta[direction][1])
+      return d;
+  return direction;
+}
+
 int Neighbour(int cell, int direction) {
   int col = cell % BoardSize + DirectionDelta[direction][0];
   int row = cell / BoardSize + DirectionDelta[direction][1];
@@ -45,9 +53,15 @@ struct TPush {
 // The rules of walking and sliding on one stage, the floor changing only by filled water.
 class TRules {
  public:
-  explicit TRules(const TSolverBoard& board) : Board(board) {}
+  explicit TRules(const TSolverBoard& board) : Board(board) {
+    for (int cell = 0; cell < CellCount; ++cell) {
+      auto kind = board.Floor[static_cast<std::size_t>(cell)];
+      if (FloorRules(kind).FigureClears || FloorRules(FloorRules(kind).Fills).FigureClears) Toilets.push_back(cell);
+    }
+  }
 
   TSolverBoard Board;
+  std::vector<int> Toilets;  // cells the figure may clear the stage on, now or once filled
 
   int FloorAt(const TPosition& p, int cell) const {
     auto kind = Board.Floor[static_cast<std::size_t>(cell)];
@@ -76,27 +90,21 @@ class TRules {
   }
 
   bool ReachesToilet(const TPosition& p, const TCells& reach) const {
-    for (int cell = 0; cell < CellCount; ++cell)
+    for (int cell : Toilets)
       if (reach[static_cast<std::size_t>(cell)] && FloorRules(FloorAt(p, cell)).FigureClears) return true;
     return false;
   }
 
-  // Every push that moves a block, once per block and direction (the figure's first cell in
-  // row-major order that makes it).
+  // Every push that moves a block: the block's cell in row-major order, then the direction. The
+  // figure pushes from the cell behind the block.
   std::vector<TPush> Pushes(const TPosition& p, const TCells& reach) const {
     std::vector<TPush> pushes;
-    std::vector<std::pair<int, int>> made;  // (block cell, direction)
-    for (int cell = 0; cell < CellCount; ++cell) {
-      if (!reach[static_cast<std::size_t>(cell)]) continue;
+    for (std::size_t block = p.Blocks._Find_first(); block < p.Blocks.size(); block = p.Blocks._Find_next(block))
       for (int d = 0; d < DirectionCount; ++d) {
-        int front = Neighbour(cell, d);
-        if (front == NoCell || !p.Blocks[static_cast<std::size_t>(front)]) continue;
-        if (std::find(made.begin(), made.end(), std::pair{front, d}) != made.end()) continue;
-        if (Slide(p, cell, d).Last == front) continue;
-        made.emplace_back(front, d);
-        pushes.push_back({cell, d});
+        int behind = Neighbour(static_cast<int>(block), Opposite(d));
+        if (behind == NoCell || !reach[static_cast<std::size_t>(behind)]) continue;
+        if (Slide(p, behind, d).Last != static_cast<int>(block)) pushes.push_back({behind, d});
       }
-    }
     return pushes;
   }
 
