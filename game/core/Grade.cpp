@@ -80,7 +80,8 @@ class TRules {
       int cell = stack[--top];
       for (int d = 0; d < DirectionCount; ++d) {
         int next = Neighbour(cell, d);
-        if (next == NoCell || seen[static_cast<std::size_t>(next)] || p.Blocks[static_cast<std::size_t>(next)]) continue;
+        if (next == NoCell || seen[static_cast<std::size_t>(next)] || p.Blocks[static_cast<std::size_t>(next)])
+          continue;
         if (HeightAt(next) > HeightAt(cell) || !FloorRules(FloorAt(p, next)).FigureMayEnter) continue;
         seen.set(static_cast<std::size_t>(next));
         stack[top++] = next;
@@ -293,8 +294,7 @@ int DifficultyOf(const TGrade& grade) {
   int samples = std::max(grade.Samples, 0), wins = std::clamp(grade.RandomWins, 0, samples);
   sum += 6 * (Log2Sixteenths(static_cast<std::uint64_t>(samples) + 1) -
               Log2Sixteenths(static_cast<std::uint64_t>(wins) + 1));
-  if (grade.FirstPushes > 0)
-    sum += 16 * 20 * (grade.FirstPushes - grade.WinnableFirstPushes) / grade.FirstPushes;
+  if (grade.FirstPushes > 0) sum += 16 * 20 * (grade.FirstPushes - grade.WinnableFirstPushes) / grade.FirstPushes;
   return static_cast<int>(sum / 16);
 }
 
@@ -331,8 +331,8 @@ std::string GradeJson(int stage, const TGrade& grade) {
          ",\"pushes\":" + std::to_string(grade.Pushes) + ",\"steps\":" + std::to_string(grade.Steps) +
          ",\"positions\":" + std::to_string(grade.Positions) + ",\"complete\":" + (grade.Complete ? "true" : "false") +
          ",\"dead\":" + std::to_string(grade.Dead) + ",\"dead_share\":" + share +
-         ",\"random_wins\":" + std::to_string(grade.RandomWins) + ",\"random_samples\":" +
-         std::to_string(grade.Samples) + ",\"random_chance\":" + chance +
+         ",\"random_wins\":" + std::to_string(grade.RandomWins) +
+         ",\"random_samples\":" + std::to_string(grade.Samples) + ",\"random_chance\":" + chance +
          ",\"first_pushes\":" + std::to_string(grade.FirstPushes) +
          ",\"winnable_first_pushes\":" + std::to_string(grade.WinnableFirstPushes) +
          ",\"difficulty\":" + std::to_string(grade.Difficulty) + "}";

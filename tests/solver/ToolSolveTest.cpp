@@ -169,7 +169,8 @@ TEST_F(ToolSolveTest, BadArguments) {
       {"grade " + Path("set.map") + " 1 --samples x", 2,
        "mirelon-tool grade: --samples must be a whole number from 0 to 100000000, not \"x\""},
       {"grade " + Path("set.map") + " 0", 2,
-       "mirelon-tool grade: STAGE must be a whole number from 1 to 15, not \"0\"\nusage: mirelon-tool grade FILE STAGE"},
+       "mirelon-tool grade: STAGE must be a whole number from 1 to 15, not \"0\"\nusage: mirelon-tool grade FILE "
+       "STAGE"},
       {"verify " + Path("set.map") + " " + Path("none.txt") + " 1", 1,
        Path("none.txt") + ": No such file or directory"},
       {"solve " + Path("none.map") + " 1", 1, Path("none.map") + ": No such file or directory"},

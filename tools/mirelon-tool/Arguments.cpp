@@ -200,8 +200,8 @@ void ReadShot(const std::vector<std::string>& args, TToolRequest& request) {
 
 using TReader = void (*)(const std::vector<std::string>&, TToolRequest&);
 constexpr std::pair<const char*, TReader> Readers[] = {
-    {"replay", ReadReplay}, {"path", ReadPath},     {"convert", ReadConvert},
-    {"solve", ReadSolve},   {"verify", ReadVerify}, {"shot", ReadShot},   {"grade", ReadGrade},
+    {"replay", ReadReplay}, {"path", ReadPath}, {"convert", ReadConvert}, {"solve", ReadSolve},
+    {"verify", ReadVerify}, {"shot", ReadShot}, {"grade", ReadGrade},
 };
 
 }  // namespace

@@ -189,8 +189,8 @@ int main(int argc, char** argv) {
   }
   using TRunner = int (*)(const TToolRequest&);
   const std::pair<const char*, TRunner> runners[] = {
-      {"replay", Replay}, {"path", Path}, {"convert", Convert}, {"solve", Solve}, {"verify", Verify}, {"shot", Shot},
-      {"grade", Grade},
+      {"replay", Replay}, {"path", Path}, {"convert", Convert}, {"solve", Solve},
+      {"verify", Verify}, {"shot", Shot}, {"grade", Grade},
   };
   try {
     for (const auto& [name, run] : runners)
