@@ -63,7 +63,7 @@ TDrawnBoard TerraceFromRows(const std::vector<std::string_view>& rows) {
     for (std::size_t c = 0; c < floors[r].size(); ++c) {
       TDrawnCell& cell = board[At(left + static_cast<int>(c), top + static_cast<int>(r))];
       char h = heights[r][c], o = objects[r][c];
-      if (h != '0' && h != '1' && h != '.')
+      if (h != '0' && h != '1')
         throw std::invalid_argument("terrace drawing row " + std::to_string(r + 1) + ": height '" + h + "'");
       if (h == '1') cell.Height = 1;
       if (o == '@')

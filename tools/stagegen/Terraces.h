@@ -14,10 +14,12 @@
 
 namespace stagegen {
 
-// Reads a two-level drawing: each row is the floor in the characters of StageDrawing.h, a "|",
-// and a height digit ("0" or "1") per cell ("#" and ";" are raised whatever the digit says). The
-// drawing lies in the middle of the board with the sea around it. Throws std::invalid_argument
-// on a row without its heights, a height row of another length, or a height other than 0 or 1.
+// Reads a two-level drawing: each row is "floor|heights|objects", the floor in the characters of
+// StageDrawing.h, a height digit ("0" or "1") per cell ("#" and ";" are raised whatever the digit
+// says), and per cell "@" (the figure), "o" (a block) or "." (nothing), so that objects may stand
+// on any floor. The drawing lies in the middle of the board with the sea around it. Throws
+// std::invalid_argument on a row without its three parts, parts of different lengths, a height
+// other than 0 or 1, or an unknown character.
 TDrawnBoard TerraceFromRows(const std::vector<std::string_view>& rows);
 
 // The stage as "floor|heights" rows of its used part (the sea around it left out).
