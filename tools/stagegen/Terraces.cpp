@@ -144,6 +144,7 @@ TDrawnBoard RandomTerrace(const TTerraceRecipe& recipe, TRandom& random) {
   TFloorKind high = floors[random.Between(0, 2)];
   if (high == low) high = floors[(random.Between(1, 2) + static_cast<int>(low)) % 3];
   TFloorKind wall = random.Chance(50) ? fkCobbles : fkGrass;
+  if (wall == high) wall = high == fkCobbles ? fkGrass : fkCobbles;  // the terraces stand out from the wall
   for (int r = -1; r <= area.Height; ++r)
     for (int c = -1; c <= area.Width; ++c) {
       bool inside = r >= 0 && r < area.Height && c >= 0 && c < area.Width;
