@@ -31,6 +31,7 @@
 
 #include "game/core/Errors.h"
 #include "game/core/Progress.h"
+#include "game/host/DataFiles.h"
 #include "game/launcher/Faces.h"
 #include "game/launcher/Icons.h"
 #include "game/launcher/Title.h"
@@ -144,7 +145,10 @@ QString RunFileDialog(QWidget* parent, const QString& caption, const QString& fi
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (save) dialog.setDefaultSuffix(QStringLiteral("mdf"));
-  if (!proposed.isEmpty()) dialog.selectFile(proposed);
+  if (proposed.endsWith(QLatin1Char('/')))
+    dialog.setDirectory(proposed);
+  else if (!proposed.isEmpty())
+    dialog.selectFile(proposed);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first();
 }
@@ -201,6 +205,11 @@ QString ProposedSaveName(const QString& loaded) {
   if (info.suffix().compare(QStringLiteral("mdf"), Qt::CaseInsensitive) == 0) return loaded;
   QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
   return loaded.left(loaded.size() - info.fileName().size()) + base + QStringLiteral(".mdf");
+}
+
+QString FirstLoadFolder() {
+  QString folder = QString::fromStdString(DataFolder()) + QStringLiteral("sets/");
+  return !DataFolder().empty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
 bool IsOldStageName(const QString& name) { return name.endsWith(QStringLiteral(".map"), Qt::CaseInsensitive); }
@@ -606,7 +615,7 @@ void TMenuForm::EditMenuInitClick() {
 void TMenuForm::EditMenuLoadClick() {
   LoadDialogTag = 0;
   if (!MaySetBeReplaced()) return;
-  QString file = Dialogs.OpenStageFile(this, LoadDialogFileName);
+  QString file = Dialogs.OpenStageFile(this, LoadDialogFileName.isEmpty() ? FirstLoadFolder() : LoadDialogFileName);
   if (file.isEmpty() || !MapObject) return;
   LoadDialogFileName = file;
   QString shortName = QFileInfo(file).fileName();

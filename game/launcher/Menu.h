@@ -41,6 +41,10 @@ QString ProposedSaveName(const QString& loaded);
 // stage set is never saved under it.
 bool IsOldStageName(const QString& name);
 
+// The folder the load dialog opens in while no file has been loaded: "sets/" in the data folder (the stage
+// sets shipped beyond the built-in levels) when it exists, ending in "/"; empty otherwise.
+QString FirstLoadFolder();
+
 // A dialog filter of the form "description|pattern|description|pattern" in Qt's form
 // "description;;description"; the descriptions name their patterns in parentheses already.
 QString QtFileFilter(const QString& filter);
@@ -48,7 +52,8 @@ QString QtFileFilter(const QString& filter);
 // The dialogs the launcher opens; a test puts in its own. The defaults are the real dialogs.
 struct TMenuDialogs {
   // The stage file to load or to save to, or an empty string when the dialog was cancelled.
-  // proposed is the file the dialog starts on (may be empty).
+  // proposed is the file the dialog starts on, or a folder (ending in "/") it opens in; it may
+  // be empty.
   std::function<QString(QWidget* parent, const QString& proposed)> OpenStageFile;
   std::function<QString(QWidget* parent, const QString& proposed)> SaveStageFile;
   // Asks whether the stage set's unsaved edits are to be saved first, with the answers save,

@@ -54,14 +54,15 @@ bool NeighbourCovers(const TMap& map, int col, int row) {
   return map.GetCell(HeightLayer, col + 1, row) > 0 || map.GetCell(ObjectLayer, col + 1, row) != 0;
 }
 
-// Piles, toilets and objects standing on a ground-level cell.
+// Piles, toilets and objects standing on a cell of level 0 or 1.
 void DrawStanding(TGame& game, int col, int row, int x, int y) {
   const TMap& map = game.Map;
   int kind = map.GetCell(FloorLayer, col, row);
   int height = map.GetCell(HeightLayer, col, row);
   int n = map.GetCell(ObjectLayer, col, row);
-  if (kind == fkPile) game.Host->DrawSprite(x, y - 18, false, sheet::Pile(game.System.FrameNo % 5), sheet::Surface);
-  if (kind == fkToilet) game.Host->DrawSprite(x, y - 22, false, sheet::Toilet, sheet::Surface);
+  if (kind == fkPile)
+    game.Host->DrawSprite(x, y - 18 - 13 * height, false, sheet::Pile(game.System.FrameNo % 5), sheet::Surface);
+  if (kind == fkToilet) game.Host->DrawSprite(x, y - 22 - 13 * height, false, sheet::Toilet, sheet::Surface);
   if (n >= 1 && n <= game.ObjectCount) {
     TCharacter* object = game.System.Character(n);
     if (!object) return;
@@ -122,7 +123,9 @@ void RenderBoard(TGame& game) {
     VisitView(view, scroll, [&game, &map, pass](int col, int row, int x, int y) {
       int height = map.GetCell(HeightLayer, col, row);
       DrawFloor(game, pass, map.GetCell(TileLayer, col, row), height, x, y);
-      if (pass == height + 1) DrawStanding(game, col, row, x, y);
+      // What stands on a raised cell is drawn on its face, right after it, so that the cells in
+      // front still cover it; levels above 1 are not shown.
+      if (pass == 1 && height <= 1) DrawStanding(game, col, row, x, y);
     });
   }
   // The editor's height numbers lie over the whole board, so none is hidden.

@@ -1,4 +1,6 @@
 // The board view: where cells, objects and the figure are drawn, and which cell a point names.
+#include <algorithm>
+
 #include "TestStages.h"
 
 #include "game/objects/Board.h"
@@ -95,20 +97,36 @@ TEST_F(ViewTest, RaisedCellsShowEdgesOnTheirOwnLevelOnly) {
       EXPECT_FALSE(p.X == high.X && (p.Y == high.Y - 13 || p.Y == high.Y - 26));
 }
 
-TEST_F(ViewTest, PilesToiletsAndObjectsStandOnlyOnGroundLevelCells) {
+// Points in a fixed order (left to right, then top to bottom), for comparing what was drawn
+// regardless of the drawing order.
+std::vector<TPoint> Sorted(std::vector<TPoint> points) {
+  std::sort(points.begin(), points.end(), [](TPoint a, TPoint b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; });
+  return points;
+}
+
+TEST_F(ViewTest, PilesToiletsAndObjectsStandOnLevelsZeroAndOneOnly) {
   SetStage({"@o.PT"});
   Map().Stages[1].Floor[CellIndex(5, 0)] = fkToilet;
   Map().Stages[1].Height[CellIndex(5, 0)] = 1;
   Map().Stages[1].Object[CellIndex(6, 0)] = 3;
   Map().Stages[1].Height[CellIndex(6, 0)] = 1;
+  Map().Stages[1].Floor[CellIndex(7, 0)] = fkPile;
+  Map().Stages[1].Height[CellIndex(7, 0)] = 1;
+  for (int col : {8, 9}) Map().Stages[1].Height[CellIndex(col, 0)] = 2;  // not shown: nothing on them is
+  Map().Stages[1].Floor[CellIndex(8, 0)] = fkToilet;
+  Map().Stages[1].Object[CellIndex(9, 0)] = 4;
   Play();
   DrawOnce();
-  EXPECT_EQ(Drawn(sheet::Toilet), (std::vector<TPoint>{{Foot(4, 0).X, Foot(4, 0).Y - 22}}));
-  EXPECT_EQ(Drawn(sheet::Pile(1)), (std::vector<TPoint>{{Foot(3, 0).X, Foot(3, 0).Y - 18}}));
-  // The block on ground stands 7 below an object's foot point, 20 above the cell's.
-  EXPECT_EQ(Drawn(sheet::Block), (std::vector<TPoint>{{Foot(1, 0).X, Foot(1, 0).Y - 13}}));
+  EXPECT_EQ(Sorted(Drawn(sheet::Toilet)),
+            Sorted({{Foot(4, 0).X, Foot(4, 0).Y - 22}, {Foot(5, 0).X, Foot(5, 0).Y - 22 - 13}}));
+  EXPECT_EQ(Sorted(Drawn(sheet::Pile(1))),
+            Sorted({{Foot(3, 0).X, Foot(3, 0).Y - 18}, {Foot(7, 0).X, Foot(7, 0).Y - 18 - 13}}));
+  // The block on ground stands 7 below an object's foot point, 20 above the cell's; on level 1
+  // one level (13) higher.
+  EXPECT_EQ(Sorted(Drawn(sheet::Block)),
+            Sorted({{Foot(1, 0).X, Foot(1, 0).Y - 13}, {Foot(6, 0).X, Foot(6, 0).Y - 13 - 13}}));
   DrawOnce();
-  EXPECT_EQ(Drawn(sheet::Pile(2)).size(), 1u) << "the pile moves on with every drawn frame";
+  EXPECT_EQ(Drawn(sheet::Pile(2)).size(), 2u) << "the piles move on with every drawn frame";
 }
 
 TEST_F(ViewTest, ABlockSlidingTowardRowMinusOneIsDrawnOnceOnItsWay) {

@@ -21,6 +21,8 @@ for path in bin/mirelon bin/mirelon-tool lib/libjamotype.so include/Jamotype.h \
     share/tobrelle/Stage4.Map share/tobrelle/Stage5.Map share/tobrelle/AutoSol.Txt \
     share/tobrelle/HerMap1.Mid share/tobrelle/Nemo1.Mid share/tobrelle/HerTecno.Mid \
     share/tobrelle/Push.Wav share/tobrelle/Title.PCX \
+    share/tobrelle/sets/Terraces.mdf share/tobrelle/sets/Terraces.Txt \
+    share/tobrelle/sets/Cliffs.mdf share/tobrelle/sets/Cliffs.Txt \
     share/applications/org.tobrelle.Tobrelle.desktop share/metainfo/org.tobrelle.Tobrelle.metainfo.xml; do
   [ -f "$prefix/$path" ] || fail "not installed: $path"
 done

@@ -30,6 +30,7 @@
 #include <memory>
 
 #include "Fixtures.h"
+#include "game/host/DataFiles.h"
 #include "game/launcher/Menu.h"
 #include "game/launcher/Title.h"
 #include "game/objects/System.h"
@@ -290,6 +291,25 @@ TEST_F(Launcher, UserDefinedLevelAsksForAFileEveryTimeAndCancelStartsNothing) {
     EXPECT_EQ(Form->LoadDialogTag, 0);
     EXPECT_TRUE(Form->isVisible());
   }
+}
+
+TEST_F(Launcher, TheLoadDialogOpensInTheShippedStageSetsUntilAFileIsLoaded) {
+  TScratchDir dir;
+  std::filesystem::create_directories(dir.File("sets"));
+  WriteStageSet(dir.File("sets/mine.mdf"), {"김철수"});
+  SetDataFolder(dir.File(""));
+  Form->LevelSelector->setCurrentIndex(5);
+  Form->SystemMenuStartClick();  // cancelled
+  OpenAnswer = QString::fromStdString(dir.File("sets/mine.mdf"));
+  Form->SystemMenuStartClick();
+  Form->SystemMenuStartClick();
+  std::filesystem::remove_all(dir.File("sets"));
+  QString missing = FirstLoadFolder();
+  SetDataFolder("");
+  QString sets = QString::fromStdString(dir.File("sets") + "/");
+  EXPECT_EQ(OpenProposals, (QStringList{sets, sets, OpenAnswer}));
+  EXPECT_EQ(missing, "") << "no such folder";
+  EXPECT_EQ(FirstLoadFolder(), "") << "no data folder";
 }
 
 TEST_F(Launcher, UserDefinedLevelLoadsTheChosenSetThenStarts) {

@@ -88,6 +88,17 @@ TEST_F(ToolSolveTest, SolveSaysClearlyWhenThereIsNone) {
   EXPECT_NE(solved.Out.find("\npushes 2, steps 17, positions "), std::string::npos) << solved.Out;
 }
 
+TEST_F(ToolSolveTest, GradePrintsOneJsonLine) {
+  TRun run = Run("grade " + Path("set.map") + " 1 --samples 10");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out.rfind("{\"stage\":1,\"status\":\"solved\",\"pushes\":1,\"steps\":1,\"positions\":", 0), 0u)
+      << run.Out;
+  EXPECT_NE(run.Out.find(",\"random_samples\":10,"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find(",\"difficulty\":"), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.back(), '\n');
+  EXPECT_EQ(run.Out.find('\n'), run.Out.size() - 1);
+}
+
 TEST_F(ToolSolveTest, VerifyReportsEveryStage) {
   WriteText("AutoSol.Txt", "[1]\r\n8#\r\n8888\r\n[2]\r\n!81#\r\n");
   TRun run = Run("verify " + Path("set.map") + " " + Path("AutoSol.Txt") + " 1");
@@ -111,11 +122,22 @@ TEST_F(ToolSolveTest, VerifyPassesOnTheBuiltInLevels) {
   }
 }
 
+TEST_F(ToolSolveTest, VerifyPassesOnTheShippedStageSetsWithTheirOwnSolutions) {
+  for (const char* name : {"Terraces", "Cliffs"}) {
+    SCOPED_TRACE(name);
+    std::string base = std::string(DATA_DIR) + "/sets/" + name;
+    TRun run = Run("verify " + base + ".mdf " + base + ".Txt 0");
+    EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+    EXPECT_NE(run.Out.find("level 0: 15 of 15 stages cleared\n"), std::string::npos);
+  }
+}
+
 TEST_F(ToolSolveTest, RegeneratingTheStageSetsGivesTheCheckedInBytes) {
   fs::create_directories(dir / "made");
   std::string command = std::string(STAGEGEN) + " " + Path("made") + " >" + Path("table.txt");
   ASSERT_EQ(std::system(command.c_str()), 0);
-  for (const char* name : {"Stage1.Map", "Stage2.Map", "Stage3.Map", "Stage4.Map", "Stage5.Map", "AutoSol.Txt"}) {
+  for (const char* name : {"Stage1.Map", "Stage2.Map", "Stage3.Map", "Stage4.Map", "Stage5.Map", "AutoSol.Txt",
+                           "sets/Terraces.mdf", "sets/Terraces.Txt", "sets/Cliffs.mdf", "sets/Cliffs.Txt"}) {
     SCOPED_TRACE(name);
     std::ifstream made(Path("made/") + name, std::ios::binary),
         kept(std::string(DATA_DIR) + "/" + name, std::ios::binary);
@@ -143,7 +165,12 @@ TEST_F(ToolSolveTest, BadArguments) {
       {"verify " + Path("set.map") + " " + Path("AutoSol.Txt"), 2,
        "mirelon-tool verify: missing arguments\nusage: mirelon-tool verify FILE SOLUTIONS LEVEL\n"},
       {"verify " + Path("set.map") + " " + Path("AutoSol.Txt") + " 6", 2,
-       "mirelon-tool verify: LEVEL must be a whole number from 1 to 5, not \"6\""},
+       "mirelon-tool verify: LEVEL must be a whole number from 0 to 5, not \"6\""},
+      {"grade " + Path("set.map") + " 1 --samples x", 2,
+       "mirelon-tool grade: --samples must be a whole number from 0 to 100000000, not \"x\""},
+      {"grade " + Path("set.map") + " 0", 2,
+       "mirelon-tool grade: STAGE must be a whole number from 1 to 15, not \"0\"\nusage: mirelon-tool grade FILE "
+       "STAGE"},
       {"verify " + Path("set.map") + " " + Path("none.txt") + " 1", 1,
        Path("none.txt") + ": No such file or directory"},
       {"solve " + Path("none.map") + " 1", 1, Path("none.map") + ": No such file or directory"},

@@ -20,6 +20,7 @@ constexpr TCommandUsage CommandUsages[] = {
     {"path", "mirelon-tool path FILE STAGE COL ROW"},
     {"convert", "mirelon-tool convert IN OUT"},
     {"solve", "mirelon-tool solve FILE STAGE [--max-positions N]"},
+    {"grade", "mirelon-tool grade FILE STAGE [--max-positions N] [--samples N] [--seed N]"},
     {"verify", "mirelon-tool verify FILE SOLUTIONS LEVEL"},
     {"hint", "mirelon-tool hint FILE STAGE COMMANDS [--max-positions N]"},
     {"shot",
@@ -32,8 +33,16 @@ constexpr const char* UsageNotes =
     "replay also takes u to undo and r to redo the last command that moved something.\n"
     "solve prints a command string with the fewest pushes, then the fewest steps, that\n"
     "clears the stage at every walk frame from 1 to 40 (exit status 3: no solution).\n"
-    "verify plays every stage's line of the solution file SOLUTIONS for LEVEL (1..5)\n"
-    "at walk frames 1 to 40 (exit status 3: a stage did not clear).\n"
+    "verify plays every stage's line of the solution file SOLUTIONS for LEVEL (1..5, or 0\n"
+    "for a stage-set file's own solutions) at walk frames 1 to 40 (exit status 3: a stage\n"
+    "did not clear).\n"
+    "grade prints one JSON line of measures: fewest pushes and steps, the push-positions\n"
+    "reachable from the start (explored up to --max-positions, 300000; \"complete\" says\n"
+    "whether all were), the dead ones (from which no win can be reached), random pushing's\n"
+    "wins out of --samples runs (10000, at most 100 pushes each, choices from --seed, 1),\n"
+    "the first pushes and how many of them keep the stage winnable, and the difficulty:\n"
+    "8 per push + steps / 4 + 4 log2(positions + 1) + dead percent / 4\n"
+    "+ 6 log2((samples + 1) / (wins + 1)) + 20 (first - winnable first) / first.\n"
     "hint plays COMMANDS on the stage and prints the next push of a fewest-pushes solution as\n"
     "JSON: the block (object number), its cell, the direction digit and the pushes left, or\n"
     "{\"dead\": true} when the stage can no longer be won (exit status 3: search limit reached).\n";
@@ -164,7 +173,21 @@ void ReadSolve(const std::vector<std::string>& args, TToolRequest& request) {
 void ReadVerify(const std::vector<std::string>& args, TToolRequest& request) {
   Expect(args, 3, 3);
   request.Second = args[1];
-  request.Level = Number(args[2], 1, 5, "LEVEL");
+  request.Level = Number(args[2], 0, 5, "LEVEL");
+}
+
+void ReadGrade(const std::vector<std::string>& args, TToolRequest& request) {
+  Expect(args, 2, args.size());
+  request.Stage = Number(args[1], 1, StageCount, "STAGE");
+  request.MaxPositions = 300'000;
+  for (const auto& [name, value] : Options(args, 2, {"--max-positions", "--samples", "--seed"}).Values) {
+    if (name == "--max-positions")
+      request.MaxPositions = static_cast<std::size_t>(Number(value, 1, 100000000, "--max-positions"));
+    else if (name == "--samples")
+      request.Samples = Number(value, 0, 100000000, "--samples");
+    else
+      request.Seed = static_cast<std::uint64_t>(Number(value, 0, 999999999, "--seed"));
+  }
 }
 
 void ReadShot(const std::vector<std::string>& args, TToolRequest& request) {
@@ -194,7 +217,7 @@ void ReadShot(const std::vector<std::string>& args, TToolRequest& request) {
 using TReader = void (*)(const std::vector<std::string>&, TToolRequest&);
 constexpr std::pair<const char*, TReader> Readers[] = {
     {"replay", ReadReplay}, {"path", ReadPath}, {"convert", ReadConvert}, {"solve", ReadSolve},
-    {"verify", ReadVerify}, {"shot", ReadShot}, {"hint", ReadHint},
+    {"verify", ReadVerify}, {"shot", ReadShot}, {"hint", ReadHint},       {"grade", ReadGrade},
 };
 
 }  // namespace

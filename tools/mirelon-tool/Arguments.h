@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ struct TShotOptions {
 
 // One command line, checked: every number in its range, every option known.
 struct TToolRequest {
-  std::string Command;  // "replay", "path", "convert", "solve", "verify", "shot", "hint", or "help"
+  std::string Command;  // "replay", "path", "convert", "solve", "verify", "shot", "hint", "grade", or "help"
   std::string File;     // FILE, or IN for convert
   std::string Second;   // COMMANDS, OUT or SOLUTIONS
   int Stage = 1;
@@ -31,6 +32,8 @@ struct TToolRequest {
   int WalkFrame = 3;
   int MaxFrames = 100000;
   std::size_t MaxPositions = 1'000'000;
+  int Samples = 10'000;    // grade: random pushing runs
+  std::uint64_t Seed = 1;  // grade: their choices
   TShotOptions Shot;
 };
 

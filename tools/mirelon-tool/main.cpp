@@ -13,6 +13,7 @@
 #include "Arguments.h"
 #include "Shot.h"
 #include "game/core/Errors.h"
+#include "game/core/Grade.h"
 #include "game/core/HeadlessSession.h"
 #include "game/core/Hint.h"
 #include "game/core/Replay.h"
@@ -193,6 +194,17 @@ int Hint(const TToolRequest& request) {
   return 0;
 }
 
+int Grade(const TToolRequest& request) {
+  THeadlessSession session;
+  if (!Load(session, request.File)) return 1;
+  TGradeLimits limits;
+  limits.MaxPositions = request.MaxPositions;
+  limits.Samples = request.Samples;
+  limits.Seed = request.Seed;
+  std::printf("%s\n", GradeJson(request.Stage, GradeStage(BoardOfStage(session, request.Stage), limits)).c_str());
+  return 0;
+}
+
 int Shot(const TToolRequest& request) {
   std::unique_ptr<THeadlessSession> session = ShotSession(request.Shot);
   if (!Load(*session, request.File)) return 1;
@@ -212,7 +224,7 @@ int main(int argc, char** argv) {
   using TRunner = int (*)(const TToolRequest&);
   const std::pair<const char*, TRunner> runners[] = {
       {"replay", Replay}, {"path", Path}, {"convert", Convert}, {"solve", Solve},
-      {"verify", Verify}, {"shot", Shot}, {"hint", Hint},
+      {"verify", Verify}, {"shot", Shot}, {"hint", Hint},       {"grade", Grade},
   };
   try {
     for (const auto& [name, run] : runners)

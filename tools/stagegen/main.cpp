@@ -1,20 +1,26 @@
 // stagegen: makes the built-in stage sets and their solution file, or hunts for random stages.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Sets.h"
+#include "Terraces.h"
 
 namespace {
 
 using namespace stagegen;
 
 constexpr const char* Usage =
-    "usage: stagegen DIRECTORY        write Stage1.Map .. Stage5.Map and AutoSol.Txt there, print the table\n"
+    "usage: stagegen DIRECTORY        write Stage1.Map .. Stage5.Map and AutoSol.Txt there, the terrace sets\n"
+    "                                 and their solutions in DIRECTORY/sets, print the tables\n"
     "       stagegen --table          print the table of the stages without writing anything\n"
     "       stagegen --hunt RECIPE FIRST COUNT [MIN_DIFFICULTY]\n"
-    "                                 try seeds FIRST .. FIRST + COUNT - 1 of a recipe, print the solvable ones\n";
+    "                                 try seeds FIRST .. FIRST + COUNT - 1 of a recipe, print the solvable ones\n"
+    "       stagegen --terraces       print the table of the terrace sets without writing anything\n"
+    "       stagegen --hunt-terraces RECIPE FIRST COUNT\n"
+    "                                 the same for the terrace recipes\n";
 
 // Per level: stage, pushes, steps, positions the solver explored, its time, and what the solution asks.
 void PrintTable(const std::vector<TBuiltStage>& stages) {
@@ -34,6 +40,21 @@ void PrintTable(const std::vector<TBuiltStage>& stages) {
                 stages[i].Name.c_str());
   }
   std::printf("\nsolver time over all %zu stages: %.1f ms\n", stages.size(), total);
+}
+
+// Per set: stage, the grade's measures and the stage's source.
+void PrintTerraceTable(const std::vector<TTerraceSet>& sets) {
+  for (const TTerraceSet& set : sets) {
+    std::printf("\n%s\n", set.FileName.c_str());
+    std::printf("stage pushes steps positions dead%% random first difficulty drops  source\n");
+    for (std::size_t i = 0; i < set.Stages.size(); ++i) {
+      const TTerraceStage& s = set.Stages[i];
+      const TGrade& g = s.Grade;
+      std::printf("%5zu %6d %5d %9zu %5.1f %6.4f %2d/%-2d %10d %5d  %s\n", i + 1, g.Pushes, g.Steps, g.Positions,
+                  100 * g.DeadShare(), g.RandomChance(), g.WinnableFirstPushes, g.FirstPushes, g.Difficulty, s.Drops,
+                  s.Name.c_str());
+    }
+  }
 }
 
 int Hunt(int recipe, std::uint64_t first, int count, int minDifficulty) {
@@ -68,6 +89,14 @@ int main(int argc, char** argv) {
     if (args.size() >= 4 && args[0] == "--hunt")
       return Hunt(std::stoi(args[1]), std::stoull(args[2]), std::stoi(args[3]),
                   args.size() > 4 ? std::stoi(args[4]) : 0);
+    if (args.size() == 4 && args[0] == "--hunt-terraces") {
+      HuntTerraces(std::stoi(args[1]), std::stoull(args[2]), std::stoi(args[3]));
+      return 0;
+    }
+    if (args.size() == 1 && args[0] == "--terraces") {
+      PrintTerraceTable(BuildTerraceSets());
+      return 0;
+    }
     if (args.size() == 1 && args[0] == "--table") {
       PrintTable(BuildStages());
       return 0;
@@ -75,7 +104,11 @@ int main(int argc, char** argv) {
     if (args.size() == 1 && args[0].rfind("--", 0) != 0) {
       std::vector<TBuiltStage> stages = BuildStages();
       WriteSets(args[0], stages);
+      std::vector<TTerraceSet> terraces = BuildTerraceSets();
+      std::filesystem::create_directories(args[0] + "/sets");
+      WriteTerraceSets(args[0] + "/sets", terraces);
       PrintTable(stages);
+      PrintTerraceTable(terraces);
       return 0;
     }
   } catch (const std::exception& error) {

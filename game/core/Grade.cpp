@@ -1,0 +1,339 @@
+// Stage measures: a breadth-first exploration of every push-position, the dead ones found by
+// walking the pushes backward from the won ones, and seeded random pushing.
+#include "game/core/Grade.h"
+
+#include <algorithm>
+#include <bit>
+#include <bitset>
+#include <cstdio>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using TCells = std::bitset<CellCount>;
+
+constexpr int NoCell = -1;
+
+// The direction opposite to `direction`, found from the delta table.
+int Opposite(int direction) {
+  for (int d = 0; d < DirectionCount; ++d)
+    if (DirectionDelta[d][0] == -DirectionDelta[direction][0] && DirectionDelta[d][1] == -DirectionDelta[direction][1])
+      return d;
+  return direction;
+}
+
+int Neighbour(int cell, int direction) {
+  int col = cell % BoardSize + DirectionDelta[direction][0];
+  int row = cell / BoardSize + DirectionDelta[direction][1];
+  if (col < 0 || col >= BoardSize || row < 0 || row >= BoardSize) return NoCell;
+  return row * BoardSize + col;
+}
+
+// One position: the blocks, the water filled so far, and a cell the figure stands on.
+struct TPosition {
+  TCells Blocks;
+  TCells Filled;
+  int Figure = 0;
+};
+
+// How a push ended: the block's last cell and what happened there.
+struct TPushEnd {
+  int Last = NoCell;
+  TSlideEnd End = seRests;
+};
+
+// A push the figure can make: from `Figure` toward `Direction`, moving the block in front.
+struct TPush {
+  int Figure = 0;
+  int Direction = 0;
+};
+
+// The rules of walking and sliding on one stage, the floor changing only by filled water.
+class TRules {
+ public:
+  explicit TRules(const TSolverBoard& board) : Board(board) {
+    for (int cell = 0; cell < CellCount; ++cell) {
+      auto kind = board.Floor[static_cast<std::size_t>(cell)];
+      if (FloorRules(kind).FigureClears || FloorRules(FloorRules(kind).Fills).FigureClears) Toilets.push_back(cell);
+    }
+  }
+
+  TSolverBoard Board;
+  std::vector<int> Toilets;  // cells the figure may clear the stage on, now or once filled
+
+  int FloorAt(const TPosition& p, int cell) const {
+    auto kind = Board.Floor[static_cast<std::size_t>(cell)];
+    return p.Filled[static_cast<std::size_t>(cell)] ? static_cast<int>(FloorRules(kind).Fills) : kind;
+  }
+  int HeightAt(int cell) const { return Board.Height[static_cast<std::size_t>(cell)]; }
+
+  // The cells the figure can walk to (its own included): never up, never onto an object.
+  TCells Reach(const TPosition& p) const {
+    TCells seen;
+    int stack[CellCount];
+    int top = 0;
+    stack[top++] = p.Figure;
+    seen.set(static_cast<std::size_t>(p.Figure));
+    while (top > 0) {
+      int cell = stack[--top];
+      for (int d = 0; d < DirectionCount; ++d) {
+        int next = Neighbour(cell, d);
+        if (next == NoCell || seen[static_cast<std::size_t>(next)] || p.Blocks[static_cast<std::size_t>(next)])
+          continue;
+        if (HeightAt(next) > HeightAt(cell) || !FloorRules(FloorAt(p, next)).FigureMayEnter) continue;
+        seen.set(static_cast<std::size_t>(next));
+        stack[top++] = next;
+      }
+    }
+    return seen;
+  }
+
+  bool ReachesToilet(const TPosition& p, const TCells& reach) const {
+    for (int cell : Toilets)
+      if (reach[static_cast<std::size_t>(cell)] && FloorRules(FloorAt(p, cell)).FigureClears) return true;
+    return false;
+  }
+
+  // Every push that moves a block: the block's cell in row-major order, then the direction. The
+  // figure pushes from the cell behind the block.
+  std::vector<TPush> Pushes(const TPosition& p, const TCells& reach) const {
+    std::vector<TPush> pushes;
+    for (std::size_t block = p.Blocks._Find_first(); block < p.Blocks.size(); block = p.Blocks._Find_next(block))
+      for (int d = 0; d < DirectionCount; ++d) {
+        int behind = Neighbour(static_cast<int>(block), Opposite(d));
+        if (behind == NoCell || !reach[static_cast<std::size_t>(behind)]) continue;
+        if (Slide(p, behind, d).Last != static_cast<int>(block)) pushes.push_back({behind, d});
+      }
+    return pushes;
+  }
+
+  // Where the block in front of `figure` slides when pushed toward `direction`.
+  TPushEnd Slide(const TPosition& p, int figure, int direction) const {
+    int cell = Neighbour(figure, direction);
+    for (;;) {
+      int next = Neighbour(cell, direction);
+      if (next == NoCell || next == figure || p.Blocks[static_cast<std::size_t>(next)] ||
+          HeightAt(next) > HeightAt(cell))
+        return {cell, seRests};
+      cell = next;
+      switch (FloorRules(FloorAt(p, cell)).Block) {
+        case baSinks: return {cell, seSinks};
+        case baTaken: return {cell, seTaken};
+        case baRests: return {cell, seOnPile};
+        case baSlidesOn: break;
+      }
+    }
+  }
+
+  // The position after a push, and whether it wins.
+  TPosition Apply(const TPosition& p, const TPush& push, bool& won) const {
+    TPosition next = p;
+    next.Figure = push.Figure;
+    int front = Neighbour(push.Figure, push.Direction);
+    TPushEnd end = Slide(p, push.Figure, push.Direction);
+    next.Blocks.reset(static_cast<std::size_t>(front));
+    if (end.End == seRests || end.End == seOnPile) next.Blocks.set(static_cast<std::size_t>(end.Last));
+    if (end.End == seSinks) next.Filled.set(static_cast<std::size_t>(end.Last));
+    won = end.End == seOnPile;
+    return next;
+  }
+};
+
+TPosition StartOf(const TSolverBoard& board) {
+  auto onBoard = [](int cell) { return cell >= 0 && cell < CellCount; };
+  if (!onBoard(board.Figure)) throw std::invalid_argument("the figure is off the board");
+  TPosition start;
+  start.Figure = board.Figure;
+  for (int cell : board.Blocks) {
+    if (!onBoard(cell)) throw std::invalid_argument("a block is off the board");
+    start.Blocks.set(static_cast<std::size_t>(cell));
+  }
+  return start;
+}
+
+// The key of a position: what the figure reaches, the blocks and the filled water.
+std::string KeyOf(const TPosition& p, const TCells& reach) {
+  std::string key(3 * ((CellCount + 7) / 8), '\0');
+  for (int cell = 0; cell < CellCount; ++cell) {
+    auto bit = static_cast<char>(1 << (cell % 8));
+    auto at = static_cast<std::size_t>(cell / 8);
+    if (reach[static_cast<std::size_t>(cell)]) key[at] |= bit;
+    if (p.Blocks[static_cast<std::size_t>(cell)]) key[at + 37] |= bit;
+    if (p.Filled[static_cast<std::size_t>(cell)]) key[at + 74] |= bit;
+  }
+  return key;
+}
+
+// The graph of push-positions, explored breadth first from the start.
+struct TExploration {
+  std::vector<TPosition> Positions;
+  std::vector<char> Won;
+  std::vector<std::size_t> EdgeStart;  // per expanded position, its first edge in Edges
+  std::vector<std::uint32_t> Edges;    // children of each expanded position
+  std::vector<std::uint32_t> Firsts;   // children of the start, one per first push
+  bool Complete = true;
+};
+
+TExploration Explore(const TRules& rules, const TPosition& start, std::size_t maxPositions) {
+  TExploration graph;
+  std::unordered_map<std::string, std::uint32_t> index;
+  auto add = [&](const TPosition& p, bool wonByPush) {
+    TCells reach = rules.Reach(p);
+    auto [at, fresh] = index.try_emplace(KeyOf(p, reach), static_cast<std::uint32_t>(graph.Positions.size()));
+    if (fresh) {
+      graph.Positions.push_back(p);
+      graph.Won.push_back(wonByPush || rules.ReachesToilet(p, reach));
+    }
+    return at->second;
+  };
+  add(start, false);
+  for (std::size_t i = 0; i < graph.Positions.size(); ++i) {
+    graph.EdgeStart.push_back(graph.Edges.size());
+    if (graph.Won[i]) continue;
+    if (graph.Positions.size() >= maxPositions) {
+      graph.Complete = false;
+      graph.EdgeStart.pop_back();
+      break;
+    }
+    TPosition p = graph.Positions[i];
+    for (const TPush& push : rules.Pushes(p, rules.Reach(p))) {
+      bool won = false;
+      TPosition next = rules.Apply(p, push, won);
+      graph.Edges.push_back(add(next, won));
+    }
+    if (i == 0) graph.Firsts.assign(graph.Edges.begin(), graph.Edges.end());
+  }
+  graph.EdgeStart.push_back(graph.Edges.size());
+  return graph;
+}
+
+// Whether each position can still be won: the won ones, then backward along the pushes.
+std::vector<char> Winnable(const TExploration& graph) {
+  std::size_t n = graph.Positions.size();
+  std::size_t expanded = graph.EdgeStart.size() - 1;
+  std::vector<std::size_t> count(n + 1, 0);
+  for (std::uint32_t child : graph.Edges) ++count[child + 1];
+  for (std::size_t i = 0; i < n; ++i) count[i + 1] += count[i];
+  std::vector<std::uint32_t> parents(graph.Edges.size());
+  std::vector<std::size_t> fill(count.begin(), count.end() - 1);
+  for (std::size_t parent = 0; parent < expanded; ++parent)
+    for (std::size_t e = graph.EdgeStart[parent]; e < graph.EdgeStart[parent + 1]; ++e)
+      parents[fill[graph.Edges[e]]++] = static_cast<std::uint32_t>(parent);
+  std::vector<char> winnable(graph.Won.begin(), graph.Won.end());
+  std::vector<std::uint32_t> queue;
+  for (std::size_t i = 0; i < n; ++i)
+    if (winnable[i]) queue.push_back(static_cast<std::uint32_t>(i));
+  while (!queue.empty()) {
+    std::uint32_t child = queue.back();
+    queue.pop_back();
+    for (std::size_t e = count[child]; e < count[child + 1]; ++e)
+      if (!winnable[parents[e]]) {
+        winnable[parents[e]] = 1;
+        queue.push_back(parents[e]);
+      }
+  }
+  return winnable;
+}
+
+// A small seeded generator (splitmix64), the same on every machine.
+class TChoices {
+ public:
+  explicit TChoices(std::uint64_t seed) : State(seed) {}
+  std::size_t Below(std::size_t n) {
+    std::uint64_t z = (State += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<std::size_t>((z ^ (z >> 31)) % n);
+  }
+
+ private:
+  std::uint64_t State;
+};
+
+// Whether one run of random pushes (each possible push alike likely) wins.
+bool RandomRunWins(const TRules& rules, TPosition p, TChoices& choices, int maxPushes) {
+  for (int made = 0;; ++made) {
+    TCells reach = rules.Reach(p);
+    if (rules.ReachesToilet(p, reach)) return true;
+    if (made == maxPushes) return false;
+    std::vector<TPush> pushes = rules.Pushes(p, reach);
+    if (pushes.empty()) return false;
+    bool won = false;
+    p = rules.Apply(p, pushes[choices.Below(pushes.size())], won);
+    if (won) return true;
+  }
+}
+
+}  // namespace
+
+int Log2Sixteenths(std::uint64_t x) {
+  if (x == 0) x = 1;
+  // The fraction bit by bit: square the mantissa, kept in 30-bit fixed point.
+  int whole = static_cast<int>(std::bit_width(x)) - 1;
+  std::uint64_t m = whole >= 30 ? x >> (whole - 30) : x << (30 - whole);
+  int fraction = 0;
+  for (int i = 0; i < 4; ++i) {
+    m = (m * m) >> 30;
+    fraction <<= 1;
+    if (m >= (std::uint64_t{2} << 30)) {
+      m >>= 1;
+      fraction |= 1;
+    }
+  }
+  return whole * 16 + fraction;
+}
+
+int DifficultyOf(const TGrade& grade) {
+  if (grade.Status != ssSolved) return 0;
+  // In sixteenths of a point.
+  std::int64_t sum = 16 * (8 * grade.Pushes) + 4 * grade.Steps;
+  sum += 4 * Log2Sixteenths(grade.Positions + 1);
+  if (grade.Positions) sum += static_cast<std::int64_t>(4 * 100 * grade.Dead / grade.Positions);
+  int samples = std::max(grade.Samples, 0), wins = std::clamp(grade.RandomWins, 0, samples);
+  sum += 6 * (Log2Sixteenths(static_cast<std::uint64_t>(samples) + 1) -
+              Log2Sixteenths(static_cast<std::uint64_t>(wins) + 1));
+  if (grade.FirstPushes > 0) sum += 16 * 20 * (grade.FirstPushes - grade.WinnableFirstPushes) / grade.FirstPushes;
+  return static_cast<int>(sum / 16);
+}
+
+TGrade GradeStage(const TSolverBoard& board, const TGradeLimits& limits) {
+  TRules rules(board);
+  TPosition start = StartOf(board);
+  TGrade grade;
+  TSolveResult solved = Solve(board, limits.Solver);
+  grade.Status = solved.Status;
+  if (solved.Status == ssSolved) grade.Pushes = solved.Pushes, grade.Steps = solved.Steps;
+
+  TExploration graph = Explore(rules, start, std::max<std::size_t>(limits.MaxPositions, 1));
+  std::vector<char> winnable = Winnable(graph);
+  grade.Positions = graph.Positions.size();
+  grade.Complete = graph.Complete;
+  grade.Dead = static_cast<std::size_t>(std::count(winnable.begin(), winnable.end(), 0));
+  grade.FirstPushes = static_cast<int>(graph.Firsts.size());
+  for (std::uint32_t child : graph.Firsts) grade.WinnableFirstPushes += winnable[child] ? 1 : 0;
+
+  TChoices choices(limits.Seed);
+  grade.Samples = std::max(limits.Samples, 0);
+  for (int i = 0; i < grade.Samples; ++i)
+    grade.RandomWins += RandomRunWins(rules, start, choices, limits.MaxRandomPushes) ? 1 : 0;
+  grade.Difficulty = DifficultyOf(grade);
+  return grade;
+}
+
+std::string GradeJson(int stage, const TGrade& grade) {
+  const char* status = grade.Status == ssSolved ? "solved" : grade.Status == ssNoSolution ? "no solution" : "limit";
+  char share[32], chance[32];
+  std::snprintf(share, sizeof share, "%.4f", grade.DeadShare());
+  std::snprintf(chance, sizeof chance, "%.6f", grade.RandomChance());
+  return "{\"stage\":" + std::to_string(stage) + ",\"status\":\"" + status + "\"" +
+         ",\"pushes\":" + std::to_string(grade.Pushes) + ",\"steps\":" + std::to_string(grade.Steps) +
+         ",\"positions\":" + std::to_string(grade.Positions) + ",\"complete\":" + (grade.Complete ? "true" : "false") +
+         ",\"dead\":" + std::to_string(grade.Dead) + ",\"dead_share\":" + share +
+         ",\"random_wins\":" + std::to_string(grade.RandomWins) +
+         ",\"random_samples\":" + std::to_string(grade.Samples) + ",\"random_chance\":" + chance +
+         ",\"first_pushes\":" + std::to_string(grade.FirstPushes) +
+         ",\"winnable_first_pushes\":" + std::to_string(grade.WinnableFirstPushes) +
+         ",\"difficulty\":" + std::to_string(grade.Difficulty) + "}";
+}

@@ -1,0 +1,61 @@
+// The measures of a stage's difficulty: how far its positions reach, how many of them are lost,
+// how often random pushing wins, how narrow the first choice is, and one score built from them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "game/core/Solver.h"
+
+struct TGradeLimits {
+  // Positions the full exploration may hold; beyond it the counts are those of the part explored.
+  std::size_t MaxPositions = 300'000;
+  // Random pushing: runs from the start, the seed of their choices, and the pushes a run may make
+  // before it counts as lost.
+  int Samples = 10'000;
+  std::uint64_t Seed = 1;
+  int MaxRandomPushes = 100;
+  // The solver's own limit, for the fewest pushes and steps.
+  TSolverLimits Solver;
+};
+
+// A push-position is the blocks' cells, the water filled so far and the cells the figure can walk
+// to (two figure cells that reach the same cells are one position). A position is won when the
+// figure can walk onto a toilet or a push has just left a block on a pile; won positions end the
+// exploration there. A position is dead when no won position can be reached from it.
+struct TGrade {
+  TSolveStatus Status = ssNoSolution;  // of the solver's search
+  int Pushes = 0;                      // fewest pushes, then
+  int Steps = 0;                       // fewest steps (both 0 without a solution)
+  std::size_t Positions = 0;           // push-positions reachable from the start (the start included)
+  bool Complete = false;               // all of them were explored within MaxPositions
+  std::size_t Dead = 0;                // of them, dead (when not complete: those not shown winnable)
+  int RandomWins = 0;                  // random runs that won, of
+  int Samples = 0;                     // the runs made
+  int FirstPushes = 0;                 // distinct pushes (block and direction) possible at the start
+  int WinnableFirstPushes = 0;         // of them, those after which the stage can still be won
+  int Difficulty = 0;                  // DifficultyOf the above
+
+  double DeadShare() const { return Positions ? static_cast<double>(Dead) / static_cast<double>(Positions) : 0; }
+  double RandomChance() const { return Samples ? static_cast<double>(RandomWins) / Samples : 0; }
+};
+
+// Measures a stage. Throws std::invalid_argument when the figure or a block is off the board.
+TGrade GradeStage(const TSolverBoard& board, const TGradeLimits& limits = {});
+
+// floor(16 * log2(x)) for x >= 1, in integers only (so every machine orders stages alike).
+int Log2Sixteenths(std::uint64_t x);
+
+// The difficulty score, in integers only, the sum of:
+//   8 per push and 1 per 4 steps of the best solution (what must be done),
+//   4 * log2(positions + 1) (how much there is to think through),
+//   1 per 4 percent of dead positions (how easily it is lost),
+//   6 * log2((samples + 1) / (random wins + 1)) (how unlikely it is to win by chance),
+//   20 * (first pushes - winnable first pushes) / first pushes (how narrow the first choice is);
+// each logarithm taken in sixteenths (Log2Sixteenths) and the sum rounded down.
+// A stage without a solution scores 0.
+int DifficultyOf(const TGrade& grade);
+
+// The grade as one JSON object on one line (no line end).
+std::string GradeJson(int stage, const TGrade& grade);

@@ -1,0 +1,149 @@
+// The stage measures: small stages whose measures can be counted by hand, the score's formula,
+// the random pushing's seed, the exploration's limit, and agreement with the solver on the
+// built-in stages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/core/Grade.h"
+#include "game/core/HeadlessSession.h"
+#include "game/core/StageDrawing.h"
+
+namespace {
+
+// A drawing in the middle of the sea; `heights`, when given, is one digit per cell of the
+// drawing's single row.
+TSolverBoard BoardOf(const std::vector<std::string_view>& rows, std::string_view heights = {}) {
+  TDrawnBoard drawn = ReadStageDrawing(rows, {true});
+  TSolverBoard board;
+  int top = (BoardSize - static_cast<int>(rows.size())) / 2, left = (BoardSize - static_cast<int>(rows[0].size())) / 2;
+  for (int cell = 0; cell < CellCount; ++cell) {
+    const TDrawnCell& c = drawn[static_cast<std::size_t>(cell)];
+    board.Floor[static_cast<std::size_t>(cell)] = c.Floor;
+    board.Height[static_cast<std::size_t>(cell)] = c.Height;
+    if (c.Object == doFigure) board.Figure = cell;
+    if (c.Object == doBlock) board.Blocks.push_back(cell);
+  }
+  for (std::size_t i = 0; i < heights.size(); ++i)
+    board.Height[static_cast<std::size_t>(CellIndex(left + static_cast<int>(i), top))] =
+        static_cast<std::uint8_t>(heights[i] - '0');
+  return board;
+}
+
+TGradeLimits FewSamples() {
+  TGradeLimits limits;
+  limits.Samples = 50;
+  return limits;
+}
+
+struct TCase {
+  const char* name;
+  std::vector<std::string_view> rows;
+  std::string_view heights;
+  TSolveStatus status;
+  int pushes, steps;
+  std::size_t positions, dead;
+  int randomWins;  // of 50
+  int firstPushes, winnableFirst;
+};
+
+TEST(GradeTest, MeasuresOfSmallStages) {
+  const TCase cases[] = {
+      // Won where it starts: one position, nothing to push, every random run wins.
+      {"a walk to the toilet", {"@.T"}, {}, ssSolved, 0, 2, 1, 0, 50, 0, 0},
+      // The only push wins: the start and the won position.
+      {"one push onto the pile", {"@o.P"}, {}, ssSolved, 1, 0, 2, 0, 50, 1, 1},
+      // The only push puts the block against the wall; nothing is left to do.
+      {"one push that loses", {"#P@o.#"}, {}, ssNoSolution, 0, 0, 2, 2, 0, 1, 0},
+      // Down from the terrace and never back up to the toilet.
+      {"the toilet above the figure's way down", {"@.T"}, "101", ssNoSolution, 0, 0, 1, 1, 0, 0, 0},
+      // The block slides down the step and on to the pile.
+      {"a block slides down onto the pile", {"@o.P"}, "1100", ssSolved, 1, 0, 2, 0, 50, 1, 1},
+      // A block never slides up: the push moves nothing.
+      {"a block cannot slide up", {"@o.P"}, "0011", ssNoSolution, 0, 0, 1, 1, 0, 0, 0},
+      // A block fills the water; the figure walks over it to the toilet. Pushing the block
+      // first the other way is impossible (the figure cannot get behind it).
+      {"a block fills the water", {"@o~.T"}, {}, ssSolved, 1, 4, 2, 0, 50, 1, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGrade grade = GradeStage(BoardOf(c.rows, c.heights), FewSamples());
+    EXPECT_EQ(grade.Status, c.status);
+    EXPECT_EQ(grade.Pushes, c.pushes);
+    EXPECT_EQ(grade.Steps, c.steps);
+    EXPECT_EQ(grade.Positions, c.positions);
+    EXPECT_TRUE(grade.Complete);
+    EXPECT_EQ(grade.Dead, c.dead);
+    EXPECT_EQ(grade.Samples, 50);
+    EXPECT_EQ(grade.RandomWins, c.randomWins);
+    EXPECT_EQ(grade.FirstPushes, c.firstPushes);
+    EXPECT_EQ(grade.WinnableFirstPushes, c.winnableFirst);
+    EXPECT_EQ(grade.Difficulty, DifficultyOf(grade));
+  }
+}
+
+TEST(GradeTest, ATrapAmongTheFirstPushes) {
+  // The block below the figure can go to the pile on the right (a push down, then right) or
+  // be pushed left against the wall, where it is lost.
+  TGrade grade = GradeStage(BoardOf({"#######", "#.@...#", "#..o..#", "#.....#", "#####P#"}), FewSamples());
+  EXPECT_EQ(grade.Status, ssSolved);
+  EXPECT_GT(grade.Dead, 0u);
+  EXPECT_LT(grade.WinnableFirstPushes, grade.FirstPushes);
+  EXPECT_GT(grade.WinnableFirstPushes, 0);
+  EXPECT_LT(grade.RandomWins, 50);
+}
+
+TEST(GradeTest, TheScoreFollowsItsFormula) {
+  TGrade grade;
+  grade.Status = ssSolved;
+  grade.Pushes = 4;
+  grade.Steps = 20;
+  grade.Positions = 15;
+  EXPECT_EQ(DifficultyOf(grade), 32 + 5 + 16);  // 8 per push, steps / 4, 4 log2(16)
+  grade.Dead = 5;                               // a third dead: 100 / 3 / 4 = 8.3 points
+  grade.Samples = 15;                           // no random win: 6 log2(16) = 24 points
+  grade.FirstPushes = 4;
+  grade.WinnableFirstPushes = 1;  // 20 * 3 / 4 = 15 points
+  EXPECT_EQ(DifficultyOf(grade), (16 * 53 + 133 + 384 + 240) / 16);
+  grade.Status = ssNoSolution;
+  EXPECT_EQ(DifficultyOf(grade), 0);
+  EXPECT_EQ(Log2Sixteenths(1), 0);
+  EXPECT_EQ(Log2Sixteenths(2), 16);
+  EXPECT_EQ(Log2Sixteenths(3), 25);  // log2(3) = 1.585
+  EXPECT_EQ(Log2Sixteenths(1000000), 318);
+}
+
+TEST(GradeTest, RandomPushingFollowsItsSeedAndTheExplorationItsLimit) {
+  TSolverBoard board = BoardOf({"#######", "#.@...#", "#..o..#", "#.....#", "#####P#"});
+  TGradeLimits limits = FewSamples();
+  limits.Samples = 500;
+  TGrade first = GradeStage(board, limits), again = GradeStage(board, limits);
+  EXPECT_EQ(first.RandomWins, again.RandomWins);
+  limits.MaxPositions = 2;
+  TGrade cut = GradeStage(board, limits);
+  EXPECT_FALSE(cut.Complete);
+  EXPECT_EQ(cut.Positions, 2u + static_cast<std::size_t>(cut.FirstPushes) - 1u);
+  EXPECT_EQ(cut.Pushes, first.Pushes);  // the solver's measures do not depend on it
+}
+
+TEST(GradeTest, AgreesWithTheSolverOnTheBuiltInStages) {
+  for (int level = 1; level <= 5; ++level) {
+    THeadlessSession session;
+    ASSERT_TRUE(session.Map().LoadStageFile(std::string(DATA_DIR) + "/Stage" + std::to_string(level) + ".Map"));
+    for (int stage = 1; stage <= StageCount; ++stage) {
+      SCOPED_TRACE("level " + std::to_string(level) + " stage " + std::to_string(stage));
+      TGradeLimits limits = FewSamples();
+      limits.Samples = 0;
+      TGrade grade = GradeStage(BoardOfStage(session, stage), limits);
+      ASSERT_EQ(grade.Status, ssSolved);
+      ASSERT_TRUE(grade.Complete);
+      EXPECT_LT(grade.Dead, grade.Positions);  // the start can be won
+      if (grade.Pushes > 0) {
+        EXPECT_GT(grade.WinnableFirstPushes, 0);
+      }
+    }
+  }
+}
+
+}  // namespace
