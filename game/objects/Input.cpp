@@ -1,5 +1,6 @@
 // Keyboard and pointer commands: walking, pushing, the menu, the move log,
 // click-to-walk, click-to-push and the editor controls.
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 
@@ -61,11 +62,14 @@ bool TPerson::Tick() {
     return true;
   }
   // The keys of this frame as command characters, in the order they are read: every held
-  // arrow, then a press of the space bar.
+  // arrow (or one tapped since the last frame, down and up again in between), then a press of
+  // the space bar.
   TGame& game = *Game;
   std::string commands = TakeTap(game, *this);
-  for (const TArrow& arrow : Arrows)
-    if (Held(game, arrow.Key)) commands += DigitOf(arrow.Direction);
+  for (const TArrow& arrow : Arrows) {
+    const std::int16_t state = game.Host->KeyState(arrow.Key);
+    if (KeyHeld(state) || KeyPressed(state)) commands += DigitOf(arrow.Direction);
+  }
   if (Pressed(game, vk::Space)) commands += '#';
   TUndoStep undoStep(game, !commands.empty());  // the tick's commands are taken back as one
   for (char command : commands) game.System.RunCommand(command, csKeys);

@@ -422,6 +422,19 @@ TEST_F(UndoTest, ATapDuringAStepIsWalkedWhenItEnds) {
   }
 }
 
+// At rest too: an arrow down and up again between two frames is a step.
+TEST_F(UndoTest, ATapBetweenTwoFramesAtRestIsWalked) {
+  SetStage({"@....", "....."});
+  Play();
+  Host().Press(vk::Up);
+  Frames(5);
+  EXPECT_EQ(At(1), (TPoint{1, 0}));
+  Host().Press(vk::Right);
+  Frames(5);
+  EXPECT_EQ(At(1), (TPoint{1, 1}));
+  EXPECT_EQ(session.System().MoveLog, "86");
+}
+
 TEST_F(UndoTest, AHeldArrowWalksAsBeforeAndLetGoWalksNoFurther) {
   SetStage({"@....."});
   Play();
