@@ -218,11 +218,12 @@ class TSearch {
     std::sort(slots.begin(), slots.end());
     slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
     BlockCount = static_cast<int>(slots.size());
+    Found.resize(4 * slots.size());
     Layout();
     TKeyWords key{};
     SetField(key, 0, FigureBits, static_cast<std::uint64_t>(board.Figure));
     WriteBlocks(key, slots.data(), static_cast<int>(slots.size()));
-    Insert(key, 0, NoParent);
+    Insert(key, Hash(key), 0, NoParent);
     NextSteps.clear();
     CurrentSteps = {0};
     LayerStart = 0;
@@ -233,7 +234,7 @@ class TSearch {
     TSolveResult result = Search();
     result.Kept = Count;
     result.Pruned = Pruned;
-    result.Bytes = Chunks.size() * (RecordBytes << ChunkBits) + Table.capacity() * sizeof(std::uint32_t) +
+    result.Bytes = Count * RecordBytes + Table.capacity() * (sizeof(std::uint32_t) + 1) +
                    (CurrentSteps.capacity() + NextSteps.capacity() + Order.capacity()) * sizeof(std::uint32_t);
     return result;
   }
@@ -338,6 +339,7 @@ class TSearch {
     KeyBytes = (bits + 7) / 8;
     KeyWords = (bits + 63) / 64;
     RecordBytes = static_cast<std::size_t>(KeyBytes) + sizeof(std::uint32_t);
+    LastWordMask = KeyBytes % 8 ? (std::uint64_t{1} << (8 * (KeyBytes % 8))) - 1 : ~std::uint64_t{0};
   }
 
   void WriteBlocks(TKeyWords& key, const int* slots, int count) const {
@@ -453,10 +455,25 @@ class TSearch {
   std::uint8_t* Record(std::uint32_t index) {
     return Chunks[index >> ChunkBits].get() + (index & ((1u << ChunkBits) - 1)) * RecordBytes;
   }
+  // Keys are read and written a word at a time: a word may reach past a key into
+  // its parent's number, or past the last record into the chunk's spare word.
   TKeyWords KeyOf(std::uint32_t index) {
     TKeyWords key{};
-    std::memcpy(key.data(), Record(index), static_cast<std::size_t>(KeyBytes));
+    const std::uint8_t* record = Record(index);
+    for (int w = 0; w < KeyWords; ++w) std::memcpy(&key[static_cast<std::size_t>(w)], record + 8 * w, 8);
+    key[static_cast<std::size_t>(KeyWords - 1)] &= LastWordMask;
     return key;
+  }
+  bool KeyIs(std::uint32_t index, const TKeyWords& key) {
+    const std::uint8_t* record = Record(index);
+    std::uint64_t differ = 0;
+    for (int w = 0; w < KeyWords; ++w) {
+      std::uint64_t word;
+      std::memcpy(&word, record + 8 * w, 8);
+      if (w == KeyWords - 1) word &= LastWordMask;
+      differ |= word ^ key[static_cast<std::size_t>(w)];
+    }
+    return differ == 0;
   }
   std::uint32_t ParentOf(std::uint32_t index) {
     std::uint32_t parent;
@@ -477,27 +494,62 @@ class TSearch {
     return h;
   }
 
-  // The slot of `key` in the table: where it is, or the empty slot it would take.
-  std::size_t Probe(const TKeyWords& key) {
+  // The slot of `key` in the table: where it is, or the empty slot it would
+  // take. A byte of the hash beside each slot spares most key comparisons.
+  std::size_t Probe(const TKeyWords& key, std::uint64_t hash) {
     std::size_t size = Table.size();
-    auto i = static_cast<std::size_t>(((Hash(key) >> 32) * size) >> 32);  // the table is under 2^32 slots
+    auto i = static_cast<std::size_t>(((hash >> 32) * size) >> 32);  // the table is under 2^32 slots
+    auto print = static_cast<std::uint8_t>(hash);
     for (;; i = i + 1 == size ? 0 : i + 1) {
       std::uint32_t entry = Table[i];
-      if (entry == 0 || std::memcmp(Record(entry - 1), key.data(), static_cast<std::size_t>(KeyBytes)) == 0) return i;
+      if (entry == 0) return i;
+      if (Prints[i] == print && KeyIs(entry - 1, key)) return i;
     }
   }
 
   void Grow() {
     std::vector<std::uint32_t> old = std::move(Table);
     Table.assign(std::max<std::size_t>(1024, old.size() + old.size() / 2), 0);
-    for (std::uint32_t entry : old)
-      if (entry != 0) Table[Probe(KeyOf(entry - 1))] = entry;
+    Prints.assign(Table.size(), 0);
+    for (std::uint32_t entry : old) {
+      if (entry == 0) continue;
+      TKeyWords key = KeyOf(entry - 1);
+      std::uint64_t hash = Hash(key);
+      std::size_t slot = Probe(key, hash);
+      Table[slot] = entry;
+      Prints[slot] = static_cast<std::uint8_t>(hash);
+    }
+  }
+
+  // A position found by an expansion, waiting to be kept.
+  struct TFound {
+    TKeyWords Key;
+    std::uint64_t Hash;
+    std::uint32_t Steps;
+  };
+
+  // Keeps the positions an expansion found. Their slots are fetched from memory
+  // all at once before any is probed, so the waits for them overlap.
+  void InsertFound(std::uint32_t parent) {
+    while ((Count + FoundCount) * 4 > Table.size() * 3) Grow();
+    for (int i = 0; i < FoundCount; ++i) {
+      TFound& found = Found[static_cast<std::size_t>(i)];
+      found.Hash = Hash(found.Key);
+      auto slot = static_cast<std::size_t>(((found.Hash >> 32) * Table.size()) >> 32);
+      __builtin_prefetch(&Table[slot]);
+      __builtin_prefetch(&Prints[slot]);
+    }
+    for (int i = 0; i < FoundCount; ++i) {
+      const TFound& found = Found[static_cast<std::size_t>(i)];
+      Insert(found.Key, found.Hash, found.Steps, parent);
+    }
+    FoundCount = 0;
   }
 
   // Keeps a position of the next layer, or lowers its steps.
-  void Insert(const TKeyWords& key, std::uint32_t steps, std::uint32_t parent) {
+  void Insert(const TKeyWords& key, std::uint64_t hash, std::uint32_t steps, std::uint32_t parent) {
     if ((Count + 1) * 4 > Table.size() * 3) Grow();
-    std::size_t slot = Probe(key);
+    std::size_t slot = Probe(key, hash);
     if (Table[slot] != 0) {
       std::uint32_t index = Table[slot] - 1;
       if (index < NextStart) return;
@@ -510,10 +562,11 @@ class TSearch {
     }
     std::uint32_t index = Count++;
     if ((index >> ChunkBits) == Chunks.size())
-      Chunks.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(RecordBytes << ChunkBits));
-    std::memcpy(Record(index), key.data(), static_cast<std::size_t>(KeyBytes));
+      Chunks.push_back(std::make_unique_for_overwrite<std::uint8_t[]>((RecordBytes << ChunkBits) + 8));
+    for (int w = 0; w < KeyWords; ++w) std::memcpy(Record(index) + 8 * w, &key[static_cast<std::size_t>(w)], 8);
     SetParent(index, parent);
     Table[slot] = index + 1;
+    Prints[slot] = static_cast<std::uint8_t>(hash);
     NextSteps.push_back(steps);
   }
 
@@ -611,7 +664,10 @@ class TSearch {
             continue;
           }
         }
-        TKeyWords next = key;
+        TFound& found = Found[FoundCount++];
+        TKeyWords& next = found.Key;
+        for (int w = 0; w < KeyWords; ++w) next[static_cast<std::size_t>(w)] = key[static_cast<std::size_t>(w)];
+        found.Steps = static_cast<std::uint32_t>(pushed & 0xFFFFFFFFu);
         SetField(next, 0, FigureBits, static_cast<std::uint64_t>(from));
         if (end == seSinks) SetField(next, WaterOffset + WaterOf[static_cast<std::size_t>(last)], 1, 1);
         int moved[CellCount];
@@ -630,9 +686,9 @@ class TSearch {
           SetField(next, BlockOffset + gone, 1, 0);
           if (arrives >= 0) SetField(next, BlockOffset + arrives, 1, 1);
         }
-        Insert(next, static_cast<std::uint32_t>(pushed & 0xFFFFFFFFu), index);
       }
     }
+    InsertFound(index);
   }
 
   // --- The plan.
@@ -687,13 +743,17 @@ class TSearch {
   int BlockCount = 0, WaterOffset = 0, BlockOffset = 0, SlotBits = 0, KeyBytes = 0, KeyWords = 0;
   bool ListBlocks = false;
   std::size_t RecordBytes = 0;
+  std::uint64_t LastWordMask = 0;
   // Kept positions, numbered in the order they were found; the layer being
   // searched is [LayerStart, NextStart), the next one [NextStart, Count).
   std::vector<std::unique_ptr<std::uint8_t[]>> Chunks;
-  std::vector<std::uint32_t> Table;
+  std::vector<std::uint32_t> Table;  // position number + 1 by hash, 0 where free
+  std::vector<std::uint8_t> Prints;  // the low byte of the hash of each slot's key
   std::uint32_t Count = 0, LayerStart = 0, NextStart = 0;
   std::vector<std::uint32_t> CurrentSteps, NextSteps;
   std::vector<std::uint32_t> Order;  // the layer being searched, in order of steps
+  std::vector<TFound> Found;  // room for four pushes of each block
+  int FoundCount = 0;
   std::size_t Pruned = 0;
   std::uint64_t GoalCost = NoCost;
   std::uint32_t GoalParent = NoParent;
