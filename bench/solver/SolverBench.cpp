@@ -4,8 +4,9 @@
 //   BM_BuiltInLevel/n   the 15 stages of built-in level n (0: all 75), solved by both sides; the
 //                       fewest pushes and steps must agree on every stage
 //   BM_Room9x9Blocks7   a 9 x 9 room with 7 blocks and a pile, 18 pushes deep
-//   BM_Search20M        20 million positions expanded in a 13 x 13 room with 10 blocks and no
-//                       goal, nothing pruned; the old side stops at its own limit of kept positions
+//   BM_Search20M        a search keeping 20 million positions in a 13 x 13 room with 10 blocks
+//                       and no goal, nothing pruned; the old side stops at its own limit of
+//                       4 million kept positions
 //
 // Counters: positions expanded per second of each side (new_pos_s, old_pos_s), the ratio of their
 // times new / old per round as minimum and median (ratio_min, ratio_med; below 1 the new side is
@@ -157,19 +158,36 @@ double FloorNsPerKept(std::size_t slots, std::size_t probes) {
   return probes ? seconds * 1e9 / static_cast<double>(probes) : 0;
 }
 
-// Runs a solve in a child process and returns its peak resident memory in MiB.
+// What a search run alone in a child process reports back through a pipe.
+struct TChildRun {
+  TSolveStatus Status = ssNoSolution;
+  std::size_t Positions = 0, Kept = 0, Bytes = 0;
+  double Seconds = 0;
+  double RssMb = -1;  // filled in by the parent from the child's resource usage
+};
+
 template <class TSolve>
-double PeakRssMb(TSolve solve) {
+TChildRun RunInChild(TSolve solve) {
+  TChildRun run;
+  int fds[2];
+  if (pipe(fds) != 0) return run;
   std::fflush(nullptr);
   pid_t child = fork();
   if (child == 0) {
-    solve();
-    _exit(0);
+    close(fds[0]);
+    double start = CpuSeconds();
+    TSolveResult result = solve();
+    TChildRun done{result.Status, result.Positions, result.Kept, result.Bytes, CpuSeconds() - start, -1};
+    ssize_t written = write(fds[1], &done, sizeof done);
+    _exit(written == static_cast<ssize_t>(sizeof done) ? 0 : 1);
   }
+  close(fds[1]);
+  if (child > 0 && read(fds[0], &run, sizeof run) != static_cast<ssize_t>(sizeof run)) run = {};
+  close(fds[0]);
   int status = 0;
   rusage usage{};
-  if (child < 0 || wait4(child, &status, 0, &usage) != child) return -1;
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  if (child > 0 && wait4(child, &status, 0, &usage) == child) run.RssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return run;
 }
 
 // Rounds of both sides, each going first in every other round.
@@ -228,39 +246,41 @@ void BM_Room9x9Blocks7(benchmark::State& state) {
   state.counters["new_pushes"] = ours.Pushes;
   state.counters["new_steps"] = ours.Steps;
   state.counters["new_solved"] = ours.Status == ssSolved;
-  state.counters["idle_rss_mb"] = PeakRssMb([] {});
-  state.counters["new_rss_mb"] = PeakRssMb([&] { benchmark::DoNotOptimize(Solve(board)); });
+  state.counters["idle_rss_mb"] = RunInChild([] { return TSolveResult{}; }).RssMb;
+  state.counters["new_rss_mb"] = RunInChild([&] { return Solve(board); }).RssMb;
   state.counters["old_rss_mb"] =
-      PeakRssMb([&] { benchmark::DoNotOptimize(baseline::Solve(board, state.range(0) ? bigger : TSolverLimits{})); });
+      RunInChild([&] { return baseline::Solve(board, state.range(0) ? bigger : TSolverLimits{}); }).RssMb;
 }
 BENCHMARK(BM_Room9x9Blocks7)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A search that keeps 20 million positions (and expands as many as it reaches by then), each side
+// alone in a child process; the old side stops at its own default limit of 4 million kept.
 void BM_Search20M(benchmark::State& state) {
   const TSolverBoard& board = Room13x13Blocks10();
-  TSolverLimits ours{.MaxPositions = 20'000'000, .MaxKept = 200'000'000, .PruneDead = false};
-  TSolverLimits theirs{.MaxPositions = 20'000'000};  // the old side keeps at most its default 4 million
-  TSolveResult newResult, oldResult;
-  double newSeconds = 0, oldSeconds = 0;
+  TSolverLimits ours{.MaxPositions = 100'000'000, .MaxKept = 20'000'000, .PruneDead = false};
+  TSolverLimits theirs{.MaxPositions = 100'000'000};
+  TChildRun newRun, oldRun, idle;
   for (auto _ : state) {
-    double start = CpuSeconds();
-    newResult = Solve(board, ours);
-    newSeconds = CpuSeconds() - start;
-    start = CpuSeconds();
-    oldResult = baseline::Solve(board, theirs);
-    oldSeconds = CpuSeconds() - start;
+    idle = RunInChild([] { return TSolveResult{}; });
+    newRun = RunInChild([&] { return Solve(board, ours); });
+    oldRun = RunInChild([&] { return baseline::Solve(board, theirs); });
   }
-  state.counters["new_positions"] = static_cast<double>(newResult.Positions);
-  state.counters["new_kept"] = static_cast<double>(newResult.Kept);
-  state.counters["new_pos_s"] = static_cast<double>(newResult.Positions) / newSeconds;
-  state.counters["new_bytes_kept"] = static_cast<double>(newResult.Bytes) / static_cast<double>(newResult.Kept);
-  state.counters["old_positions"] = static_cast<double>(oldResult.Positions);
-  state.counters["old_kept"] = static_cast<double>(oldResult.Kept);
-  state.counters["old_pos_s"] = static_cast<double>(oldResult.Positions) / oldSeconds;
-  state.counters["floor_ns_kept"] = FloorNsPerKept(newResult.Bytes / 16, newResult.Kept);
-  state.counters["new_ns_kept"] = newSeconds * 1e9 / static_cast<double>(newResult.Kept);
-  state.counters["idle_rss_mb"] = PeakRssMb([] {});
-  state.counters["new_rss_mb"] = PeakRssMb([&] { benchmark::DoNotOptimize(Solve(board, ours)); });
-  state.counters["old_rss_mb"] = PeakRssMb([&] { benchmark::DoNotOptimize(baseline::Solve(board, theirs)); });
+  auto report = [&](const char* side, const TChildRun& run) {
+    std::string name = side;
+    state.counters[name + "_positions"] = static_cast<double>(run.Positions);
+    state.counters[name + "_kept"] = static_cast<double>(run.Kept);
+    state.counters[name + "_pos_s"] = static_cast<double>(run.Positions) / run.Seconds;
+    state.counters[name + "_s"] = run.Seconds;
+    state.counters[name + "_rss_mb"] = run.RssMb;
+    // Peak memory above an idle child's, per kept position.
+    state.counters[name + "_rss_bytes_kept"] = (run.RssMb - idle.RssMb) * 1024 * 1024 / static_cast<double>(run.Kept);
+  };
+  report("new", newRun);
+  report("old", oldRun);
+  state.counters["new_bytes_kept"] = static_cast<double>(newRun.Bytes) / static_cast<double>(newRun.Kept);
+  state.counters["idle_rss_mb"] = idle.RssMb;
+  state.counters["floor_ns_kept"] = FloorNsPerKept(newRun.Bytes / 16, newRun.Kept);
+  state.counters["new_ns_kept"] = newRun.Seconds * 1e9 / static_cast<double>(newRun.Kept);
 }
 BENCHMARK(BM_Search20M)->Iterations(1)->Unit(benchmark::kSecond);
 

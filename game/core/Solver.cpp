@@ -3,7 +3,8 @@
 //
 // Between two pushes every block rests, so a position is the set of block cells,
 // the water cells already filled and the cell the figure stands on; the figure's
-// walks are found by breadth-first search on that board. A push moves the block
+// walks are found by a breadth-first flood over bit-boards of that board, and
+// the pushes from the sides of the blocks it reaches. A push moves the block
 // in front of the figure cell by cell until it cannot go on, sinks, is taken by
 // a toilet or rests on a pile, exactly as the rules do when nothing else moves.
 #include "game/core/Solver.h"
@@ -221,7 +222,7 @@ class TSearch {
     Found.resize(4 * slots.size());
     Layout();
     TKeyWords key{};
-    SetField(key, 0, FigureBits, static_cast<std::uint64_t>(board.Figure));
+    SetField(key, 0, FigureBits, static_cast<std::uint64_t>(FigureOf[static_cast<std::size_t>(board.Figure)]));
     WriteBlocks(key, slots.data(), static_cast<int>(slots.size()));
     Insert(key, Hash(key), 0, NoParent);
     NextSteps.clear();
@@ -241,7 +242,6 @@ class TSearch {
 
  private:
   static constexpr std::uint32_t NoParent = 0xFFFFFFFFu;
-  static constexpr int FigureBits = 9;
   static constexpr std::uint32_t ChunkBits = 16;
 
   TSolveResult Search() {
@@ -327,23 +327,62 @@ class TSearch {
   // A block entering such a floor never rests on it as a block that can move again.
   static bool Stops(int kind) { return FloorRules(kind).Block == baTaken || FloorRules(kind).Block == baRests; }
 
-  // The key's fields: the figure, the water, then the blocks.
+  // The key's fields: the figure, the water, then the blocks. The figure is
+  // numbered among the cells it may ever stand on.
   void Layout() {
+    TCells stands = Walkable | WalkableFilled;
+    stands.Add(StartFigure);
+    FigureCell.clear();
+    stands.ForEach([&](int cell) {
+      FigureOf[static_cast<std::size_t>(cell)] = static_cast<std::int16_t>(FigureCell.size());
+      FigureCell.push_back(static_cast<std::int16_t>(cell));
+    });
+    FigureBits = std::max(1, static_cast<int>(std::bit_width(FigureCell.size() - 1)));
     int slots = static_cast<int>(SlotCell.size());
     int numberBits = std::bit_width(static_cast<unsigned>(slots));  // the slot count itself marks an empty entry
     WaterOffset = FigureBits;
     BlockOffset = WaterOffset + static_cast<int>(WaterCell.size());
-    ListBlocks = BlockCount * numberBits < slots;
-    SlotBits = numberBits;
-    int bits = BlockOffset + (ListBlocks ? BlockCount * numberBits : slots);
+    int rankBits = RankLayout(slots);
+    Blocks = rankBits >= 0 && rankBits <= std::min(slots, BlockCount * numberBits) ? bkRank
+             : BlockCount * numberBits < slots                                  ? bkList
+                                                                                : bkBits;
+    SlotBits = Blocks == bkRank ? rankBits : numberBits;
+    int bits = BlockOffset + (Blocks == bkRank ? rankBits : Blocks == bkList ? BlockCount * numberBits : slots);
     KeyBytes = (bits + 7) / 8;
     KeyWords = (bits + 63) / 64;
     RecordBytes = static_cast<std::size_t>(KeyBytes) + sizeof(std::uint32_t);
     LastWordMask = KeyBytes % 8 ? (std::uint64_t{1} << (8 * (KeyBytes % 8))) - 1 : ~std::uint64_t{0};
   }
 
+  // The numbers of the sets of at most BlockCount slots, when they fit a word:
+  // the sets of k blocks come after all smaller ones, each in the order of the
+  // combinatorial number system. Returns the bits they take, or -1.
+  int RankLayout(int slots) {
+    constexpr std::uint64_t Over = ~std::uint64_t{0};
+    auto width = static_cast<std::size_t>(BlockCount + 1);
+    Binomial.assign(static_cast<std::size_t>(slots + 1) * width, 0);
+    auto add = [](std::uint64_t a, std::uint64_t b) { return a > Over - b ? Over : a + b; };
+    for (int n = 0; n <= slots; ++n)
+      for (int k = 0; k <= BlockCount; ++k)
+        Binomial[static_cast<std::size_t>(n) * width + static_cast<std::size_t>(k)] =
+            k == 0 ? 1 : n == 0 ? 0 : add(Choose(n - 1, k - 1), Choose(n - 1, k));
+    RankStart.assign(width + 1, 0);
+    for (int k = 0; k <= BlockCount; ++k)
+      RankStart[static_cast<std::size_t>(k) + 1] = add(RankStart[static_cast<std::size_t>(k)], Choose(slots, k));
+    std::uint64_t total = RankStart.back();
+    if (total == Over) return -1;
+    return std::max(1, static_cast<int>(std::bit_width(total - 1)));
+  }
+  std::uint64_t Choose(int n, int k) const {
+    return Binomial[static_cast<std::size_t>(n) * static_cast<std::size_t>(BlockCount + 1) + static_cast<std::size_t>(k)];
+  }
+
   void WriteBlocks(TKeyWords& key, const int* slots, int count) const {
-    if (ListBlocks) {
+    if (Blocks == bkRank) {
+      std::uint64_t rank = RankStart[static_cast<std::size_t>(count)];
+      for (int i = 0; i < count; ++i) rank += Choose(slots[i], i + 1);
+      SetField(key, BlockOffset, SlotBits, rank);
+    } else if (Blocks == bkList) {
       int empty = static_cast<int>(SlotCell.size());
       for (int i = 0; i < BlockCount; ++i)
         SetField(key, BlockOffset + i * SlotBits, SlotBits, static_cast<std::uint64_t>(i < count ? slots[i] : empty));
@@ -355,7 +394,25 @@ class TSearch {
   // The slots of a key's blocks, ascending; returns how many.
   int ReadBlocks(const TKeyWords& key, int* slots) const {
     int count = 0;
-    if (ListBlocks) {
+    if (Blocks == bkRank) {
+      std::uint64_t rank = GetField(key, BlockOffset, SlotBits);
+      while (count < BlockCount && RankStart[static_cast<std::size_t>(count) + 1] <= rank) ++count;
+      rank -= RankStart[static_cast<std::size_t>(count)];
+      int high = static_cast<int>(SlotCell.size()) - 1;
+      for (int i = count - 1; i >= 0; --i) {
+        int low = i;  // the largest slot s in [low, high] with Choose(s, i + 1) <= rank
+        while (low < high) {
+          int mid = (low + high + 1) / 2;
+          if (Choose(mid, i + 1) <= rank) low = mid;
+          else high = mid - 1;
+        }
+        slots[i] = low;
+        rank -= Choose(low, i + 1);
+        high = low - 1;
+      }
+      return count;
+    }
+    if (Blocks == bkList) {
       int empty = static_cast<int>(SlotCell.size());
       for (int i = 0; i < BlockCount; ++i) {
         int slot = static_cast<int>(GetField(key, BlockOffset + i * SlotBits, SlotBits));
@@ -507,17 +564,25 @@ class TSearch {
     }
   }
 
+  // A table half as large again, filled from the kept positions in their
+  // order (their keys are read one after another; only the slots are far).
   void Grow() {
-    std::vector<std::uint32_t> old = std::move(Table);
-    Table.assign(std::max<std::size_t>(1024, old.size() + old.size() / 2), 0);
+    Table.assign(std::max<std::size_t>(1024, Table.size() + Table.size() / 2), 0);
     Prints.assign(Table.size(), 0);
-    for (std::uint32_t entry : old) {
-      if (entry == 0) continue;
-      TKeyWords key = KeyOf(entry - 1);
-      std::uint64_t hash = Hash(key);
-      std::size_t slot = Probe(key, hash);
-      Table[slot] = entry;
-      Prints[slot] = static_cast<std::uint8_t>(hash);
+    constexpr std::uint32_t Batch = 16;
+    std::array<std::uint64_t, Batch> hashes;
+    for (std::uint32_t first = 0; first < Count; first += Batch) {
+      std::uint32_t n = std::min(Batch, Count - first);
+      for (std::uint32_t i = 0; i < n; ++i) {
+        hashes[i] = Hash(KeyOf(first + i));
+        __builtin_prefetch(&Table[static_cast<std::size_t>(((hashes[i] >> 32) * Table.size()) >> 32)]);
+      }
+      for (std::uint32_t i = 0; i < n; ++i) {
+        auto slot = static_cast<std::size_t>(((hashes[i] >> 32) * Table.size()) >> 32);
+        while (Table[slot] != 0) slot = slot + 1 == Table.size() ? 0 : slot + 1;
+        Table[slot] = first + i + 1;
+        Prints[slot] = static_cast<std::uint8_t>(hashes[i]);
+      }
     }
   }
 
@@ -613,7 +678,7 @@ class TSearch {
 
   void Expand(std::uint32_t index, std::uint64_t cost) {
     TKeyWords key = KeyOf(index);
-    int figure = static_cast<int>(GetField(key, 0, FigureBits));
+    int figure = FigureCell[GetField(key, 0, FigureBits)];
     int slots[CellCount];
     int count = ReadBlocks(key, slots);
     TCells filled = ReadWater(key);
@@ -668,13 +733,13 @@ class TSearch {
         TKeyWords& next = found.Key;
         for (int w = 0; w < KeyWords; ++w) next[static_cast<std::size_t>(w)] = key[static_cast<std::size_t>(w)];
         found.Steps = static_cast<std::uint32_t>(pushed & 0xFFFFFFFFu);
-        SetField(next, 0, FigureBits, static_cast<std::uint64_t>(from));
+        SetField(next, 0, FigureBits, static_cast<std::uint64_t>(FigureOf[static_cast<std::size_t>(from)]));
         if (end == seSinks) SetField(next, WaterOffset + WaterOf[static_cast<std::size_t>(last)], 1, 1);
         int moved[CellCount];
         int n = 0;
         int gone = slots[i];
         int arrives = end == seRests ? SlotOf[static_cast<std::size_t>(last)] : -1;
-        if (ListBlocks) {
+        if (Blocks != bkBits) {
           for (int k = 0; k < count; ++k) {
             if (slots[k] == gone) continue;
             if (arrives >= 0 && arrives < slots[k]) moved[n++] = arrives, arrives = -1;
@@ -705,7 +770,7 @@ class TSearch {
   // The push that led from a position's parent to it: the figure's cell, and
   // the direction of the one block the parent has and the position lacks.
   TPlanPush PushInto(std::uint32_t index) {
-    int figure = static_cast<int>(GetField(KeyOf(index), 0, FigureBits));
+    int figure = FigureCell[GetField(KeyOf(index), 0, FigureBits)];
     TPlanPush push{figure, 0};
     TCells left = BlocksOf(ParentOf(index)).Without(BlocksOf(index));
     for (int d = 0; d < 4; ++d)
@@ -740,8 +805,13 @@ class TSearch {
   std::vector<TCells> Lives;
   std::array<std::int32_t, CellCount> Distance{};
   // The key.
-  int BlockCount = 0, WaterOffset = 0, BlockOffset = 0, SlotBits = 0, KeyBytes = 0, KeyWords = 0;
-  bool ListBlocks = false;
+  int BlockCount = 0, FigureBits = 0, WaterOffset = 0, BlockOffset = 0, SlotBits = 0, KeyBytes = 0, KeyWords = 0;
+  // How the blocks are kept: the number of their set, their sorted slot
+  // numbers, or one bit per slot.
+  enum TBlockKeys : std::uint8_t { bkRank, bkList, bkBits } Blocks = bkBits;
+  std::vector<std::uint64_t> Binomial, RankStart;  // Choose(n, k); the first number of the sets of k blocks
+  std::array<std::int16_t, CellCount> FigureOf{};
+  std::vector<std::int16_t> FigureCell;
   std::size_t RecordBytes = 0;
   std::uint64_t LastWordMask = 0;
   // Kept positions, numbered in the order they were found; the layer being

@@ -75,9 +75,11 @@ struct TSolveResult {
 };
 
 // Searches for a plan that clears the stage with the fewest pushes and, among
-// those, the fewest steps. Positions are expanded in that order, so the count
-// of positions measures how hard the stage is to solve. Throws
-// std::invalid_argument when the figure or a block is off the board.
+// those, the fewest steps. Positions are expanded in that order, all those
+// that cost no more than the plan, so the count of positions measures how hard
+// the stage is to solve (without pruning it does not depend on the order in
+// which equal positions are taken). Throws std::invalid_argument when the
+// figure or a block is off the board.
 TSolveResult Solve(const TSolverBoard& board, const TSolverLimits& limits = {});
 
 // What one push of a plan did, played on the plan's board.
