@@ -3,7 +3,8 @@
 //
 //   BM_BuiltInLevel/n   the 15 stages of built-in level n (0: all 75), solved by both sides; the
 //                       fewest pushes and steps must agree on every stage
-//   BM_Room9x9Blocks7   a 9 x 9 room with 7 blocks and a pile, 18 pushes deep
+//   BM_Room9x9Blocks7   a 9 x 9 room with 7 blocks and a pile, 19 pushes deep; /0 the old side
+//                       with its default limits, /1 with ten times as many positions
 //   BM_Search20M        a search keeping 20 million positions in a 13 x 13 room with 10 blocks
 //                       and no goal, nothing pruned; the old side stops at its own limit of
 //                       4 million kept positions
@@ -73,13 +74,13 @@ TSolverBoard BoardOf(const std::vector<std::string_view>& rows) {
   return BoardOfStage(session, 1);
 }
 
-// 18 pushes, 84 steps: the pile is open on two sides only, and the blocks near it are in each
-// other's way.
+// 19 pushes, 114 steps: the pile is open on two sides only, and the blocks near it are in each
+// other's way. The old solver needs just over its default million positions.
 const TSolverBoard& Room9x9Blocks7() {
   static const TSolverBoard board = BoardOf({
       "###########",
       "#..o....o.#",
-      "##.#..#...#",
+      "#.....#...#",
       "##.......@#",
       "#...#...P.#",
       "#.......#.#",

@@ -225,8 +225,9 @@ class TSearch {
     SetField(key, 0, FigureBits, static_cast<std::uint64_t>(FigureOf[static_cast<std::size_t>(board.Figure)]));
     WriteBlocks(key, slots.data(), static_cast<int>(slots.size()));
     Insert(key, Hash(key), 0, NoParent);
-    NextSteps.clear();
-    CurrentSteps = {0};
+    NextSteps.Clear();
+    CurrentSteps.Clear();
+    CurrentSteps.Add(0);
     LayerStart = 0;
     NextStart = 1;
   }
@@ -235,8 +236,8 @@ class TSearch {
     TSolveResult result = Search();
     result.Kept = Count;
     result.Pruned = Pruned;
-    result.Bytes = Count * RecordBytes + Table.capacity() * (sizeof(std::uint32_t) + 1) +
-                   (CurrentSteps.capacity() + NextSteps.capacity() + Order.capacity()) * sizeof(std::uint32_t);
+    result.Bytes = Count * RecordBytes + Table.capacity() * sizeof(std::uint32_t) +
+                   (CurrentSteps.Capacity() + NextSteps.Capacity() + Order.capacity()) * sizeof(std::uint32_t);
     return result;
   }
 
@@ -248,14 +249,11 @@ class TSearch {
     TSolveResult result;
     std::vector<std::uint32_t>& order = Order;
     for (std::uint64_t pushes = 0;; ++pushes) {
-      order.resize(NextStart - LayerStart);
-      for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-      std::stable_sort(order.begin(), order.end(),
-                       [&](std::uint32_t a, std::uint32_t b) { return CurrentSteps[a] < CurrentSteps[b]; });
+      SortLayer(NextStart - LayerStart);
       for (std::uint32_t i : order) {
         std::uint64_t cost = MakeCost(pushes, CurrentSteps[i]);
         if (cost > GoalCost) return Finish(result);
-        if (result.Positions >= Limits.MaxPositions || Count >= Limits.MaxKept ||
+        if (result.Positions >= Limits.MaxPositions || Count >= Limits.MaxKept || Count + 4 * BlockCount >= MaxCount ||
             (Limits.Cancel && (result.Positions & 255) == 0 && Limits.Cancel->load(std::memory_order_relaxed))) {
           result.Status = ssLimitReached;
           return result;
@@ -270,9 +268,32 @@ class TSearch {
       }
       LayerStart = NextStart;
       NextStart = Count;
-      CurrentSteps.swap(NextSteps);
-      NextSteps.clear();
+      std::swap(CurrentSteps, NextSteps);
+      NextSteps.Clear();
     }
+  }
+
+  // Puts the positions of the layer in Order by steps, and among equal steps
+  // in the order they were found: by counting when the steps lie close
+  // together, as they do, else by sorting.
+  void SortLayer(std::uint32_t size) {
+    Order.resize(size);
+    std::uint32_t least = ~0u, most = 0;
+    for (std::uint32_t i = 0; i < size; ++i) {
+      least = std::min(least, CurrentSteps[i]);
+      most = std::max(most, CurrentSteps[i]);
+    }
+    if (size == 0 || most - least > 4 * size + 1024) {
+      for (std::uint32_t i = 0; i < size; ++i) Order[i] = i;
+      std::sort(Order.begin(), Order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return CurrentSteps[a] != CurrentSteps[b] ? CurrentSteps[a] < CurrentSteps[b] : a < b;
+      });
+      return;
+    }
+    std::vector<std::uint32_t> start(most - least + 2, 0);
+    for (std::uint32_t i = 0; i < size; ++i) ++start[CurrentSteps[i] - least + 1];
+    for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    for (std::uint32_t i = 0; i < size; ++i) Order[start[CurrentSteps[i] - least]++] = i;
   }
 
   // --- The board's fixed tables.
@@ -551,16 +572,25 @@ class TSearch {
     return h;
   }
 
-  // The slot of `key` in the table: where it is, or the empty slot it would
-  // take. A byte of the hash beside each slot spares most key comparisons.
+  // A slot of the table holds the position's number + 1 in its low bits (0:
+  // free) and five bits of its key's hash above, which spare most key
+  // comparisons.
+  static constexpr int NumberBits = 27;
+  static constexpr std::uint32_t NumberMask = (1u << NumberBits) - 1;
+  static constexpr std::uint32_t MaxCount = NumberMask - 1;
+  static std::uint32_t Print(std::uint64_t hash) { return static_cast<std::uint32_t>(hash) & ~NumberMask; }
+  std::size_t Home(std::uint64_t hash) const {
+    return static_cast<std::size_t>(((hash >> 32) * Table.size()) >> 32);  // the table is under 2^32 slots
+  }
+
+  // The slot of `key` in the table: where it is, or the empty slot it would take.
   std::size_t Probe(const TKeyWords& key, std::uint64_t hash) {
     std::size_t size = Table.size();
-    auto i = static_cast<std::size_t>(((hash >> 32) * size) >> 32);  // the table is under 2^32 slots
-    auto print = static_cast<std::uint8_t>(hash);
-    for (;; i = i + 1 == size ? 0 : i + 1) {
+    std::uint32_t print = Print(hash);
+    for (std::size_t i = Home(hash);; i = i + 1 == size ? 0 : i + 1) {
       std::uint32_t entry = Table[i];
       if (entry == 0) return i;
-      if (Prints[i] == print && KeyIs(entry - 1, key)) return i;
+      if ((entry & ~NumberMask) == print && KeyIs((entry & NumberMask) - 1, key)) return i;
     }
   }
 
@@ -568,20 +598,18 @@ class TSearch {
   // order (their keys are read one after another; only the slots are far).
   void Grow() {
     Table.assign(std::max<std::size_t>(1024, Table.size() + Table.size() / 2), 0);
-    Prints.assign(Table.size(), 0);
     constexpr std::uint32_t Batch = 16;
     std::array<std::uint64_t, Batch> hashes;
     for (std::uint32_t first = 0; first < Count; first += Batch) {
       std::uint32_t n = std::min(Batch, Count - first);
       for (std::uint32_t i = 0; i < n; ++i) {
         hashes[i] = Hash(KeyOf(first + i));
-        __builtin_prefetch(&Table[static_cast<std::size_t>(((hashes[i] >> 32) * Table.size()) >> 32)]);
+        __builtin_prefetch(&Table[Home(hashes[i])]);
       }
       for (std::uint32_t i = 0; i < n; ++i) {
-        auto slot = static_cast<std::size_t>(((hashes[i] >> 32) * Table.size()) >> 32);
+        std::size_t slot = Home(hashes[i]);
         while (Table[slot] != 0) slot = slot + 1 == Table.size() ? 0 : slot + 1;
-        Table[slot] = first + i + 1;
-        Prints[slot] = static_cast<std::uint8_t>(hashes[i]);
+        Table[slot] = (first + i + 1) | Print(hashes[i]);
       }
     }
   }
@@ -596,13 +624,11 @@ class TSearch {
   // Keeps the positions an expansion found. Their slots are fetched from memory
   // all at once before any is probed, so the waits for them overlap.
   void InsertFound(std::uint32_t parent) {
-    while ((Count + FoundCount) * 4 > Table.size() * 3) Grow();
+    while ((Count + FoundCount) * 5 > Table.size() * 4) Grow();
     for (int i = 0; i < FoundCount; ++i) {
       TFound& found = Found[static_cast<std::size_t>(i)];
       found.Hash = Hash(found.Key);
-      auto slot = static_cast<std::size_t>(((found.Hash >> 32) * Table.size()) >> 32);
-      __builtin_prefetch(&Table[slot]);
-      __builtin_prefetch(&Prints[slot]);
+      __builtin_prefetch(&Table[Home(found.Hash)]);
     }
     for (int i = 0; i < FoundCount; ++i) {
       const TFound& found = Found[static_cast<std::size_t>(i)];
@@ -613,10 +639,10 @@ class TSearch {
 
   // Keeps a position of the next layer, or lowers its steps.
   void Insert(const TKeyWords& key, std::uint64_t hash, std::uint32_t steps, std::uint32_t parent) {
-    if ((Count + 1) * 4 > Table.size() * 3) Grow();
+    if ((Count + 1) * 5 > Table.size() * 4) Grow();
     std::size_t slot = Probe(key, hash);
     if (Table[slot] != 0) {
-      std::uint32_t index = Table[slot] - 1;
+      std::uint32_t index = (Table[slot] & NumberMask) - 1;
       if (index < NextStart) return;
       std::uint32_t& known = NextSteps[index - NextStart];
       if (steps < known) {
@@ -630,9 +656,8 @@ class TSearch {
       Chunks.push_back(std::make_unique_for_overwrite<std::uint8_t[]>((RecordBytes << ChunkBits) + 8));
     for (int w = 0; w < KeyWords; ++w) std::memcpy(Record(index) + 8 * w, &key[static_cast<std::size_t>(w)], 8);
     SetParent(index, parent);
-    Table[slot] = index + 1;
-    Prints[slot] = static_cast<std::uint8_t>(hash);
-    NextSteps.push_back(steps);
+    Table[slot] = (index + 1) | Print(hash);
+    NextSteps.Add(steps);
   }
 
   // --- Expansion.
@@ -817,10 +842,29 @@ class TSearch {
   // Kept positions, numbered in the order they were found; the layer being
   // searched is [LayerStart, NextStart), the next one [NextStart, Count).
   std::vector<std::unique_ptr<std::uint8_t[]>> Chunks;
-  std::vector<std::uint32_t> Table;  // position number + 1 by hash, 0 where free
-  std::vector<std::uint8_t> Prints;  // the low byte of the hash of each slot's key
+  std::vector<std::uint32_t> Table;  // position number + 1 and a part of the hash by hash, 0 where free
   std::uint32_t Count = 0, LayerStart = 0, NextStart = 0;
-  std::vector<std::uint32_t> CurrentSteps, NextSteps;
+  // The steps of the positions of a layer, in pieces that never move (a growing
+  // array would need twice its size while it moves).
+  class TSteps {
+   public:
+    std::uint32_t& operator[](std::uint32_t i) { return Pieces[i >> PieceBits][i & PieceMask]; }
+    void Add(std::uint32_t steps) {
+      if ((Size & PieceMask) == 0) Pieces.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(PieceMask + 1));
+      (*this)[Size++] = steps;
+    }
+    void Clear() {
+      Pieces.clear();
+      Size = 0;
+    }
+    std::size_t Capacity() const { return Pieces.size() << PieceBits; }
+
+   private:
+    static constexpr std::uint32_t PieceBits = 14, PieceMask = (1u << PieceBits) - 1;
+    std::vector<std::unique_ptr<std::uint32_t[]>> Pieces;
+    std::uint32_t Size = 0;
+  };
+  TSteps CurrentSteps, NextSteps;
   std::vector<std::uint32_t> Order;  // the layer being searched, in order of steps
   std::vector<TFound> Found;  // room for four pushes of each block
   int FoundCount = 0;

@@ -51,7 +51,7 @@ struct TSolverLimits {
   std::size_t MaxPositions = 1'000'000;
   // Positions it may keep, expanded or waiting; each takes some 12 to 24 bytes
   // (see TSolveResult::Bytes), so this bounds the memory of a search among many
-  // blocks in open space.
+  // blocks in open space. A search keeps at most some 134 million (2^27) in any case.
   std::size_t MaxKept = 4'000'000;
   // When set, the search gives up (as at a limit) soon after this turns true: a search run
   // beside the frames is stopped by the frame thread when its answer is no longer wanted.
