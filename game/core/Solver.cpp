@@ -146,20 +146,21 @@ struct TCells {
     for (std::size_t i = 0; i < W.size(); ++i) r.W[i] = W[i] & ~o.W[i];
     return r;
   }
-  // Every cell moved one cell toward direction d; a row's end spills into the
+  // Every cell moved one cell toward direction D; a row's end spills into the
   // next row, which the step masks below cut off.
-  TCells Moved(int d) const {
+  template <int D>
+  TCells Moved() const {
     TCells r;
     constexpr int N = WordCount;
-    const int s = d < 2 ? 1 : BoardSize;
-    if (DirectionDelta[d][0] + DirectionDelta[d][1] * BoardSize > 0) {
+    constexpr int S = D < 2 ? 1 : BoardSize;
+    if constexpr (DirectionDelta[D][0] + DirectionDelta[D][1] * BoardSize > 0) {
       for (int i = N - 1; i > 0; --i)
-        r.W[static_cast<std::size_t>(i)] = W[static_cast<std::size_t>(i)] << s | W[static_cast<std::size_t>(i - 1)] >> (64 - s);
-      r.W[0] = W[0] << s;
+        r.W[static_cast<std::size_t>(i)] = W[static_cast<std::size_t>(i)] << S | W[static_cast<std::size_t>(i - 1)] >> (64 - S);
+      r.W[0] = W[0] << S;
     } else {
       for (int i = 0; i < N - 1; ++i)
-        r.W[static_cast<std::size_t>(i)] = W[static_cast<std::size_t>(i)] >> s | W[static_cast<std::size_t>(i + 1)] << (64 - s);
-      r.W[N - 1] = W[N - 1] >> s;
+        r.W[static_cast<std::size_t>(i)] = W[static_cast<std::size_t>(i)] >> S | W[static_cast<std::size_t>(i + 1)] << (64 - S);
+      r.W[N - 1] = W[N - 1] >> S;
     }
     return r;
   }
@@ -672,8 +673,9 @@ class TSearch {
 
   // The walk's reach from the figure, by layers of steps: the steps to each
   // cell in `wanted` (cells beside blocks) it reaches, and a goal for each
-  // toilet. A walk ends on a toilet, so none goes on from one.
-  void Walk(int figure, const TCells& open, TCells wanted, std::uint64_t cost, std::uint32_t index) {
+  // toilet. A walk ends on a toilet, so none goes on from one. Returns the
+  // cells of `wanted` it does not reach.
+  TCells Walk(int figure, const TCells& open, TCells wanted, std::uint64_t cost, std::uint32_t index) {
     TCells seen, front;
     seen.Add(figure);
     front.Add(figure);
@@ -687,8 +689,8 @@ class TSearch {
     }
     TCells toiletsLeft = Toilets.Without(seen);
     for (std::uint32_t steps = 1; wanted.Any() || toiletsLeft.Any(); ++steps) {
-      TCells next;
-      for (int d = 0; d < 4; ++d) next = next | (front.Moved(d) & StepOk[static_cast<std::size_t>(d)]);
+      TCells next = (front.Moved<0>() & StepOk[0]) | (front.Moved<1>() & StepOk[1]) |
+                    (front.Moved<2>() & StepOk[2]) | (front.Moved<3>() & StepOk[3]);
       next = (next & open).Without(seen);
       if (!next.Any()) break;
       seen = seen | next;
@@ -699,6 +701,7 @@ class TSearch {
       (front & wanted).ForEach([&](int cell) { Distance[static_cast<std::size_t>(cell)] = static_cast<std::int32_t>(steps); });
       wanted = wanted.Without(front);
     }
+    return wanted;
   }
 
   void Expand(std::uint32_t index, std::uint64_t cost) {
@@ -719,14 +722,14 @@ class TSearch {
       }
     }
     wanted = wanted.Without(blocks);
-    wanted.ForEach([&](int cell) { Distance[static_cast<std::size_t>(cell)] = -1; });
     TCells open = (Walkable | (filled & WalkableFilled)).Without(blocks);
-    Walk(figure, open, wanted, cost, index);
+    // No push is made from a toilet (the figure standing there at the start is the only way onto one).
+    TCells reached = wanted.Without(Walk(figure, open, wanted, cost, index)).Without(Toilets);
     for (int i = 0; i < count; ++i) {
       int front = cells[i];
       for (int d = 0; d < 4; ++d) {
         int from = Neighbour(front, Opposite(d));
-        if (from == NoCell || !wanted.Has(from) || Distance[static_cast<std::size_t>(from)] < 0) continue;
+        if (from == NoCell || !reached.Has(from)) continue;
         TSlideEnd end = seRests;
         int last = front;
         for (int at = Next[static_cast<std::size_t>(front)][static_cast<std::size_t>(d)]; at != NoCell && !blocks.Has(at);
