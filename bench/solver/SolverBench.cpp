@@ -14,7 +14,8 @@
 // faster; on rooms where the old side gives up the ratio is not meaningful and is left out), bytes
 // a kept position takes (new_bytes_kept from the search's own account of its stores), and, where
 // a search is large, the peak resident memory of a child process that ran it alone (new_rss_mb,
-// old_rss_mb, beside idle_rss_mb of a child that ran nothing).
+// old_rss_mb, beside idle_rss_mb of a child that ran nothing). A child first reuses the heap the
+// parent had freed, so only the large search's figures say much about memory.
 //
 // The physical floor beside them (floor_ns_kept): one probe per kept position into a table of
 // random 32-bit entries of the new search's size, the random memory access that any search
