@@ -1,14 +1,57 @@
-// The solver over the built-in stage sets: per level and all 75 stages at once.
+// The solver against the one it replaced (bench/solver/BaselineSolver.cpp), both in one run,
+// interleaved round by round, in thread CPU time.
+//
+//   BM_BuiltInLevel/n   the 15 stages of built-in level n (0: all 75), solved by both sides; the
+//                       fewest pushes and steps must agree on every stage
+//   BM_Room9x9Blocks7   a 9 x 9 room with 7 blocks and a pile, 19 pushes deep; /0 the old side
+//                       with its default limits, /1 with ten times as many positions
+//   BM_Search20M        a search keeping 20 million positions in a 13 x 13 room with 10 blocks
+//                       and no goal, nothing pruned; the old side stops at its own limit of
+//                       4 million kept positions
+//
+// Counters: positions expanded per second of each side (new_pos_s, old_pos_s), the ratio of their
+// times new / old per round as minimum and median (ratio_min, ratio_med; below 1 the new side is
+// faster; on rooms where the old side gives up the ratio is not meaningful and is left out), bytes
+// a kept position takes (new_bytes_kept from the search's own account of its stores), and, where
+// a search is large, the peak resident memory of a child process that ran it alone (new_rss_mb,
+// old_rss_mb, beside idle_rss_mb of a child that ran nothing). A child first reuses the heap the
+// parent had freed, so only the large search's figures say much about memory.
+//
+// The physical floor beside them (floor_ns_kept): one probe per kept position into a table of
+// random 32-bit entries of the new search's size, the random memory access that any search
+// keeping its positions in a hash table pays; a search cannot keep positions faster than that.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "BaselineSolver.h"
 #include "game/core/HeadlessSession.h"
 #include "game/core/Solver.h"
+#include "game/core/StageDrawing.h"
 
 namespace {
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 // The 15 stages of each built-in level, read through the game's loader once.
 const std::vector<std::vector<TSolverBoard>>& Levels() {
@@ -26,37 +69,221 @@ const std::vector<std::vector<TSolverBoard>>& Levels() {
   return levels;
 }
 
-// Solves the boards once per iteration; counts positions and checks every one is solved.
-void SolveAll(benchmark::State& state, const std::vector<const TSolverBoard*>& boards) {
-  std::size_t positions = 0;
+TSolverBoard BoardOf(const std::vector<std::string_view>& rows) {
+  THeadlessSession session;
+  session.Map().Stages[1] = StageRecordOf(ReadStageDrawing(rows));
+  return BoardOfStage(session, 1);
+}
+
+// 19 pushes, 114 steps: the pile is open on two sides only, and the blocks near it are in each
+// other's way. The old solver needs just over its default million positions.
+const TSolverBoard& Room9x9Blocks7() {
+  static const TSolverBoard board = BoardOf({
+      "###########",
+      "#..o....o.#",
+      "#.....#...#",
+      "##.......@#",
+      "#...#...P.#",
+      "#.......#.#",
+      "##........#",
+      "#o..o...o.#",
+      "#.o#....o.#",
+      "#.........#",
+      "###########",
+  });
+  return board;
+}
+
+// Ten blocks among a few pillars and nowhere to take them: the search only ends at its limit.
+const TSolverBoard& Room13x13Blocks10() {
+  static const TSolverBoard board = BoardOf({
+      "###############",
+      "#.............#",
+      "#..o......o...#",
+      "#.....#.......#",
+      "#.o.......#...#",
+      "#.......o.....#",
+      "#...#.........#",
+      "#......@...o..#",
+      "#..o......#...#",
+      "#.......o.....#",
+      "#.#...........#",
+      "#....o.....o..#",
+      "#.........#...#",
+      "#.............#",
+      "###############",
+  });
+  return board;
+}
+
+struct TSide {
+  std::size_t Positions = 0, Kept = 0, Bytes = 0;
+  double Seconds = 0;
+  bool AllSolved = true;
+  std::vector<std::pair<int, int>> Answers;  // pushes and steps of each board
+};
+
+template <class TSolve>
+TSide SolveAll(const std::vector<const TSolverBoard*>& boards, const TSolverLimits& limits, TSolve solve) {
+  TSide side;
+  double start = CpuSeconds();
+  for (const TSolverBoard* board : boards) {
+    TSolveResult result = solve(*board, limits);
+    side.Positions += result.Positions;
+    side.Kept += result.Kept;
+    side.Bytes += result.Bytes;
+    side.AllSolved &= result.Status == ssSolved;
+    side.Answers.emplace_back(result.Pushes, result.Steps);
+  }
+  side.Seconds = CpuSeconds() - start;
+  return side;
+}
+
+TSolveResult NewSolve(const TSolverBoard& board, const TSolverLimits& limits) { return Solve(board, limits); }
+TSolveResult OldSolve(const TSolverBoard& board, const TSolverLimits& limits) {
+  return baseline::Solve(board, limits);
+}
+
+// The floor: one probe per kept position into a table of `slots` random entries.
+double FloorNsPerKept(std::size_t slots, std::size_t probes) {
+  std::vector<std::uint32_t> table(std::max<std::size_t>(slots, 1));
+  std::uint64_t x = 88172645463325252ull;
+  for (auto& entry : table) entry = static_cast<std::uint32_t>(x = x * 6364136223846793005ull + 1442695040888963407ull);
+  std::uint64_t sum = 0;
+  double start = CpuSeconds();
+  for (std::size_t i = 0; i < probes; ++i) {
+    x = x * 6364136223846793005ull + 1442695040888963407ull;
+    sum += table[static_cast<std::size_t>((x >> 32) * table.size() >> 32)];
+  }
+  double seconds = CpuSeconds() - start;
+  benchmark::DoNotOptimize(sum);
+  return probes ? seconds * 1e9 / static_cast<double>(probes) : 0;
+}
+
+// What a search run alone in a child process reports back through a pipe.
+struct TChildRun {
+  TSolveStatus Status = ssNoSolution;
+  std::size_t Positions = 0, Kept = 0, Bytes = 0;
+  double Seconds = 0;
+  double RssMb = -1;  // filled in by the parent from the child's resource usage
+};
+
+template <class TSolve>
+TChildRun RunInChild(TSolve solve) {
+  TChildRun run;
+  int fds[2];
+  if (pipe(fds) != 0) return run;
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    double start = CpuSeconds();
+    TSolveResult result = solve();
+    TChildRun done{result.Status, result.Positions, result.Kept, result.Bytes, CpuSeconds() - start, -1};
+    ssize_t written = write(fds[1], &done, sizeof done);
+    _exit(written == static_cast<ssize_t>(sizeof done) ? 0 : 1);
+  }
+  close(fds[1]);
+  if (child > 0 && read(fds[0], &run, sizeof run) != static_cast<ssize_t>(sizeof run)) run = {};
+  close(fds[0]);
+  int status = 0;
+  rusage usage{};
+  if (child > 0 && wait4(child, &status, 0, &usage) == child) run.RssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return run;
+}
+
+// Rounds of both sides, each going first in every other round.
+void Compare(benchmark::State& state, const std::vector<const TSolverBoard*>& boards, const TSolverLimits& newLimits,
+             const TSolverLimits& oldLimits, int rounds, bool ratio) {
+  std::vector<double> ratios, newRates, oldRates;
+  TSide ours, theirs;
   for (auto _ : state) {
-    positions = 0;
-    for (const TSolverBoard* board : boards) {
-      TSolveResult result = Solve(*board);
-      if (result.Status != ssSolved) state.SkipWithError("a built-in stage was not solved");
-      positions += result.Positions;
-      benchmark::DoNotOptimize(result);
+    for (int round = 0; round < rounds; ++round) {
+      if (round % 2) {
+        theirs = SolveAll(boards, oldLimits, OldSolve);
+        ours = SolveAll(boards, newLimits, NewSolve);
+      } else {
+        ours = SolveAll(boards, newLimits, NewSolve);
+        theirs = SolveAll(boards, oldLimits, OldSolve);
+      }
+      ratios.push_back(ours.Seconds / theirs.Seconds);
+      newRates.push_back(static_cast<double>(ours.Positions) / ours.Seconds);
+      oldRates.push_back(static_cast<double>(theirs.Positions) / theirs.Seconds);
+      if (!ours.AllSolved) state.SkipWithError("the new solver left a stage unsolved");
+      if (theirs.AllSolved && ours.Answers != theirs.Answers)
+        state.SkipWithError("the two solvers disagree on the fewest pushes or steps");
     }
   }
-  state.counters["stages"] = static_cast<double>(boards.size());
-  state.counters["positions"] = static_cast<double>(positions);
-  state.counters["positions/s"] =
-      benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["new_pos_s"] = Median(newRates);
+  state.counters["old_pos_s"] = Median(oldRates);
+  if (ratio) {
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_med"] = Median(ratios);
+  }
+  state.counters["new_positions"] = static_cast<double>(ours.Positions);
+  state.counters["old_positions"] = static_cast<double>(theirs.Positions);
+  state.counters["old_all_solved"] = theirs.AllSolved;
+  state.counters["new_bytes_kept"] = static_cast<double>(ours.Bytes) / static_cast<double>(std::max<std::size_t>(ours.Kept, 1));
+  state.counters["new_s"] = ours.Seconds;
+  state.counters["old_s"] = theirs.Seconds;
+  state.counters["floor_ns_kept"] = FloorNsPerKept(ours.Bytes / 16, ours.Kept);
+  state.counters["new_ns_kept"] = ours.Seconds * 1e9 / static_cast<double>(std::max<std::size_t>(ours.Kept, 1));
 }
 
-void BM_SolveLevel(benchmark::State& state) {
+void BM_BuiltInLevel(benchmark::State& state) {
   std::vector<const TSolverBoard*> boards;
-  for (const TSolverBoard& board : Levels()[static_cast<std::size_t>(state.range(0) - 1)]) boards.push_back(&board);
-  SolveAll(state, boards);
+  for (std::size_t level = 0; level < Levels().size(); ++level)
+    if (state.range(0) == 0 || static_cast<std::size_t>(state.range(0)) == level + 1)
+      for (const TSolverBoard& board : Levels()[level]) boards.push_back(&board);
+  Compare(state, boards, {}, {}, 5, true);
 }
-BENCHMARK(BM_SolveLevel)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuiltInLevel)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_SolveAllStages(benchmark::State& state) {
-  std::vector<const TSolverBoard*> boards;
-  for (const auto& level : Levels())
-    for (const TSolverBoard& board : level) boards.push_back(&board);
-  SolveAll(state, boards);
+void BM_Room9x9Blocks7(benchmark::State& state) {
+  const TSolverBoard& board = Room9x9Blocks7();
+  // The old side with the limits it had by default, and with room for ten times as many.
+  TSolverLimits bigger{.MaxPositions = 10'000'000, .MaxKept = 40'000'000};
+  Compare(state, {&board}, {}, state.range(0) ? bigger : TSolverLimits{}, 3, state.range(0) != 0);
+  TSolveResult ours = Solve(board);
+  state.counters["new_pushes"] = ours.Pushes;
+  state.counters["new_steps"] = ours.Steps;
+  state.counters["new_solved"] = ours.Status == ssSolved;
+  state.counters["idle_rss_mb"] = RunInChild([] { return TSolveResult{}; }).RssMb;
+  state.counters["new_rss_mb"] = RunInChild([&] { return Solve(board); }).RssMb;
+  state.counters["old_rss_mb"] =
+      RunInChild([&] { return baseline::Solve(board, state.range(0) ? bigger : TSolverLimits{}); }).RssMb;
 }
-BENCHMARK(BM_SolveAllStages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Room9x9Blocks7)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A search that keeps 20 million positions (and expands as many as it reaches by then), each side
+// alone in a child process; the old side stops at its own default limit of 4 million kept.
+void BM_Search20M(benchmark::State& state) {
+  const TSolverBoard& board = Room13x13Blocks10();
+  TSolverLimits ours{.MaxPositions = 100'000'000, .MaxKept = 20'000'000, .PruneDead = false};
+  TSolverLimits theirs{.MaxPositions = 100'000'000};
+  TChildRun newRun, oldRun, idle;
+  for (auto _ : state) {
+    idle = RunInChild([] { return TSolveResult{}; });
+    newRun = RunInChild([&] { return Solve(board, ours); });
+    oldRun = RunInChild([&] { return baseline::Solve(board, theirs); });
+  }
+  auto report = [&](const char* side, const TChildRun& run) {
+    std::string name = side;
+    state.counters[name + "_positions"] = static_cast<double>(run.Positions);
+    state.counters[name + "_kept"] = static_cast<double>(run.Kept);
+    state.counters[name + "_pos_s"] = static_cast<double>(run.Positions) / run.Seconds;
+    state.counters[name + "_s"] = run.Seconds;
+    state.counters[name + "_rss_mb"] = run.RssMb;
+    // Peak memory above an idle child's, per kept position.
+    state.counters[name + "_rss_bytes_kept"] = (run.RssMb - idle.RssMb) * 1024 * 1024 / static_cast<double>(run.Kept);
+  };
+  report("new", newRun);
+  report("old", oldRun);
+  state.counters["new_bytes_kept"] = static_cast<double>(newRun.Bytes) / static_cast<double>(newRun.Kept);
+  state.counters["idle_rss_mb"] = idle.RssMb;
+  state.counters["floor_ns_kept"] = FloorNsPerKept(newRun.Bytes / 16, newRun.Kept);
+  state.counters["new_ns_kept"] = newRun.Seconds * 1e9 / static_cast<double>(newRun.Kept);
+}
+BENCHMARK(BM_Search20M)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

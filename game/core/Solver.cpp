@@ -3,7 +3,8 @@
 //
 // Between two pushes every block rests, so a position is the set of block cells,
 // the water cells already filled and the cell the figure stands on; the figure's
-// walks are found by breadth-first search on that board. A push moves the block
+// walks are found by a breadth-first flood over bit-boards of that board, and
+// the pushes from the sides of the blocks it reaches. A push moves the block
 // in front of the figure cell by cell until it cannot go on, sinks, is taken by
 // a toilet or rests on a pile, exactly as the rules do when nothing else moves.
 #include "game/core/Solver.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
+#include <memory>
 #include <queue>
 #include <stdexcept>
 #include <utility>
@@ -115,250 +118,692 @@ struct TWorkBoard {
   }
 };
 
-// Breadth-first distances of the figure's walk from `start`; a toilet ends a
-// walk (stepping onto it clears the stage), so no walk goes through one.
-struct TWalk {
-  std::array<std::int16_t, CellCount> Distance;
-  std::array<int, CellCount> Order;
-  int Count = 0;
+// A set of board cells, one bit a cell (bit number = cell index), in five words.
+struct TCells {
+  static constexpr int WordCount = (CellCount + 63) / 64;
+  std::array<std::uint64_t, WordCount> W{};
 
-  void Run(const TWorkBoard& board, int start) {
-    Distance.fill(-1);
-    Distance[static_cast<std::size_t>(start)] = 0;
-    Order[0] = start;
-    Count = 1;
-    for (int i = 0; i < Count; ++i) {
-      int cell = Order[static_cast<std::size_t>(i)];
-      if (i > 0 && FloorRules(board.Floor[static_cast<std::size_t>(cell)]).FigureClears) continue;
-      for (int d = 0; d < 4; ++d) {
-        int next = Neighbour(cell, d);
-        if (next == NoCell || Distance[static_cast<std::size_t>(next)] >= 0 || !board.FigureMayEnter(cell, next))
-          continue;
-        Distance[static_cast<std::size_t>(next)] =
-            static_cast<std::int16_t>(Distance[static_cast<std::size_t>(cell)] + 1);
-        Order[static_cast<std::size_t>(Count++)] = next;
-      }
+  bool Has(int cell) const { return (W[static_cast<std::size_t>(cell >> 6)] >> (cell & 63)) & 1u; }
+  void Add(int cell) { W[static_cast<std::size_t>(cell >> 6)] |= std::uint64_t{1} << (cell & 63); }
+  void Remove(int cell) { W[static_cast<std::size_t>(cell >> 6)] &= ~(std::uint64_t{1} << (cell & 63)); }
+  bool Any() const {
+    std::uint64_t any = 0;
+    for (std::uint64_t w : W) any |= w;
+    return any != 0;
+  }
+  TCells operator&(const TCells& o) const {
+    TCells r;
+    for (std::size_t i = 0; i < W.size(); ++i) r.W[i] = W[i] & o.W[i];
+    return r;
+  }
+  TCells operator|(const TCells& o) const {
+    TCells r;
+    for (std::size_t i = 0; i < W.size(); ++i) r.W[i] = W[i] | o.W[i];
+    return r;
+  }
+  TCells Without(const TCells& o) const {
+    TCells r;
+    for (std::size_t i = 0; i < W.size(); ++i) r.W[i] = W[i] & ~o.W[i];
+    return r;
+  }
+  // Every cell moved one cell toward direction D; a row's end spills into the
+  // next row, which the step masks below cut off.
+  template <int D>
+  TCells Moved() const {
+    TCells r;
+    constexpr int N = WordCount;
+    constexpr int S = D < 2 ? 1 : BoardSize;
+    if constexpr (DirectionDelta[D][0] + DirectionDelta[D][1] * BoardSize > 0) {
+      for (int i = N - 1; i > 0; --i)
+        r.W[static_cast<std::size_t>(i)] = W[static_cast<std::size_t>(i)] << S | W[static_cast<std::size_t>(i - 1)] >> (64 - S);
+      r.W[0] = W[0] << S;
+    } else {
+      for (int i = 0; i < N - 1; ++i)
+        r.W[static_cast<std::size_t>(i)] = W[static_cast<std::size_t>(i)] >> S | W[static_cast<std::size_t>(i + 1)] << (64 - S);
+      r.W[N - 1] = W[N - 1] >> S;
     }
+    return r;
+  }
+  // Calls f with every cell of the set, in ascending order.
+  template <class F>
+  void ForEach(F f) const {
+    for (std::size_t i = 0; i < W.size(); ++i)
+      for (std::uint64_t bits = W[i]; bits != 0; bits &= bits - 1)
+        f(static_cast<int>(i * 64) + std::countr_zero(bits));
   }
 };
 
+int Opposite(int d) { return d ^ 1; }
+
+// Bit fields of a position's key, which is at most MaxKeyWords words long.
+constexpr int MaxKeyWords = 10;
+using TKeyWords = std::array<std::uint64_t, MaxKeyWords>;
+
+std::uint64_t GetField(const TKeyWords& key, int offset, int width) {
+  auto word = static_cast<std::size_t>(offset >> 6);
+  int shift = offset & 63;
+  std::uint64_t value = key[word] >> shift;
+  if (shift + width > 64) value |= key[word + 1] << (64 - shift);
+  return width == 64 ? value : value & ((std::uint64_t{1} << width) - 1);
+}
+
+void SetField(TKeyWords& key, int offset, int width, std::uint64_t value) {
+  auto word = static_cast<std::size_t>(offset >> 6);
+  int shift = offset & 63;
+  std::uint64_t mask = width == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
+  key[word] = (key[word] & ~(mask << shift)) | (value & mask) << shift;
+  if (shift + width > 64) {
+    int low = 64 - shift;
+    key[word + 1] = (key[word + 1] & ~(mask >> low)) | (value & mask) >> low;
+  }
+}
+
 std::uint64_t MakeCost(std::uint64_t pushes, std::uint64_t steps) { return pushes << 32 | steps; }
 
-// The search. Positions are kept as rows of 64-bit words in one array: the
-// block bits (over the cells a block can ever rest on), the filled-water bits
-// (over the water a block can reach) and the figure's cell.
+// The search. Every push adds one to the pushes, so the positions are searched
+// in layers of equal pushes, each in order of steps: the layer after is
+// complete, with its fewest steps, once a layer has been searched.
+//
+// A position is packed into a key of a few bytes: the figure's cell (9 bits),
+// one bit per water cell a block can reach (set once filled), and the blocks,
+// either as the sorted list of their numbers among the cells a block can rest
+// on or as one bit per such cell, whichever is shorter. A kept position is its
+// key and its parent's number; the table of keys holds position numbers only.
 class TSearch {
  public:
-  TSearch(const TSolverBoard& board, const TSolverLimits& limits) : Start(board), Limits(limits), Work(board) {
-    Index();
+  TSearch(const TSolverBoard& board, const TSolverLimits& limits)
+      : Floor(board.Floor), Height(board.Height), Limits(limits), StartFigure(board.Figure) {
+    Index(board);
+    if (Limits.PruneDead) FindHope();
+    std::vector<int> slots;
+    for (int cell : board.Blocks) slots.push_back(SlotOf[static_cast<std::size_t>(cell)]);
+    std::sort(slots.begin(), slots.end());
+    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+    BlockCount = static_cast<int>(slots.size());
+    Found.resize(4 * slots.size());
+    Layout();
+    TKeyWords key{};
+    SetField(key, 0, FigureBits, static_cast<std::uint64_t>(FigureOf[static_cast<std::size_t>(board.Figure)]));
+    WriteBlocks(key, slots.data(), static_cast<int>(slots.size()));
+    Insert(key, Hash(key), 0, NoParent);
+    NextSteps.Clear();
+    CurrentSteps.Clear();
+    CurrentSteps.Add(0);
+    LayerStart = 0;
+    NextStart = 1;
   }
 
   TSolveResult Run() {
     TSolveResult result = Search();
-    result.Kept = Cost.size();
+    result.Kept = Count;
+    result.Pruned = Pruned;
+    result.Bytes = Count * RecordBytes + Table.capacity() * sizeof(std::uint32_t) +
+                   (CurrentSteps.Capacity() + NextSteps.Capacity() + Order.capacity()) * sizeof(std::uint32_t);
     return result;
   }
 
  private:
+  static constexpr std::uint32_t NoParent = 0xFFFFFFFFu;
+  static constexpr std::uint32_t ChunkBits = 16;
+
   TSolveResult Search() {
     TSolveResult result;
-    Add(InitialKey(), MakeCost(0, 0), NoParent, 0, 0);
-    using TEntry = std::pair<std::uint64_t, std::uint32_t>;
-    std::priority_queue<TEntry, std::vector<TEntry>, std::greater<>> open;
-    open.push({0, 0});
-    while (!open.empty()) {
-      auto [cost, index] = open.top();
-      open.pop();
-      if (index == GoalIndex) {
-        if (cost == GoalCost) return Finish(result);
-        continue;
+    std::vector<std::uint32_t>& order = Order;
+    for (std::uint64_t pushes = 0;; ++pushes) {
+      SortLayer(NextStart - LayerStart);
+      for (std::uint32_t i : order) {
+        std::uint64_t cost = MakeCost(pushes, CurrentSteps[i]);
+        if (cost > GoalCost) return Finish(result);
+        if (result.Positions >= Limits.MaxPositions || Count >= Limits.MaxKept || Count + 4 * BlockCount >= MaxCount ||
+            (Limits.Cancel && (result.Positions & 255) == 0 && Limits.Cancel->load(std::memory_order_relaxed))) {
+          result.Status = ssLimitReached;
+          return result;
+        }
+        ++result.Positions;
+        Expand(LayerStart + i, cost);
       }
-      if (cost != Cost[index]) continue;
-      if (result.Positions >= Limits.MaxPositions || Cost.size() >= Limits.MaxKept ||
-          (Limits.Cancel && (result.Positions & 255) == 0 && Limits.Cancel->load(std::memory_order_relaxed))) {
-        result.Status = ssLimitReached;
+      if (Count == NextStart) {
+        if (GoalCost != NoCost) return Finish(result);
+        result.Status = ssNoSolution;
         return result;
       }
-      ++result.Positions;
-      Expand(index, open);
+      LayerStart = NextStart;
+      NextStart = Count;
+      std::swap(CurrentSteps, NextSteps);
+      NextSteps.Clear();
     }
-    result.Status = ssNoSolution;
-    return result;
   }
 
-  static constexpr std::uint32_t NoParent = 0xFFFFFFFFu;
-  static constexpr std::uint32_t GoalIndex = 0xFFFFFFFEu;
+  // Puts the positions of the layer in Order by steps, and among equal steps
+  // in the order they were found: by counting when the steps lie close
+  // together, as they do, else by sorting.
+  void SortLayer(std::uint32_t size) {
+    Order.resize(size);
+    std::uint32_t least = ~0u, most = 0;
+    for (std::uint32_t i = 0; i < size; ++i) {
+      least = std::min(least, CurrentSteps[i]);
+      most = std::max(most, CurrentSteps[i]);
+    }
+    if (size == 0 || most - least > 4 * size + 1024) {
+      for (std::uint32_t i = 0; i < size; ++i) Order[i] = i;
+      std::sort(Order.begin(), Order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return CurrentSteps[a] != CurrentSteps[b] ? CurrentSteps[a] < CurrentSteps[b] : a < b;
+      });
+      return;
+    }
+    std::vector<std::uint32_t> start(most - least + 2, 0);
+    for (std::uint32_t i = 0; i < size; ++i) ++start[CurrentSteps[i] - least + 1];
+    for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    for (std::uint32_t i = 0; i < size; ++i) Order[start[CurrentSteps[i] - least]++] = i;
+  }
+
+  // --- The board's fixed tables.
 
   // Numbers the cells a block can ever rest on and the water it can ever fill.
-  void Index() {
+  void Index(const TSolverBoard& start) {
     SlotOf.fill(-1);
     WaterOf.fill(-1);
     std::array<bool, CellCount> reach{};
-    std::vector<int> stack(Start.Blocks.begin(), Start.Blocks.end());
+    std::vector<int> stack(start.Blocks.begin(), start.Blocks.end());
     for (int cell : stack) reach[static_cast<std::size_t>(cell)] = true;
     while (!stack.empty()) {
       int cell = stack.back();
       stack.pop_back();
       for (int d = 0; d < 4; ++d) {
         int next = Neighbour(cell, d);
-        if (next == NoCell || reach[static_cast<std::size_t>(next)] ||
-            Start.Height[static_cast<std::size_t>(next)] > Start.Height[static_cast<std::size_t>(cell)])
-          continue;
+        if (next == NoCell || reach[static_cast<std::size_t>(next)] || Higher(next, cell)) continue;
         reach[static_cast<std::size_t>(next)] = true;
-        auto kind = Start.Floor[static_cast<std::size_t>(next)];
-        if (FloorRules(kind).Block != baTaken && FloorRules(kind).Block != baRests) stack.push_back(next);
+        if (!Stops(Floor[static_cast<std::size_t>(next)])) stack.push_back(next);
       }
     }
-    for (int cell : Start.Blocks) reach[static_cast<std::size_t>(cell)] = true;
+    std::array<bool, CellCount> startBlock{};
+    for (int cell : start.Blocks) startBlock[static_cast<std::size_t>(cell)] = true;
     for (int cell = 0; cell < CellCount; ++cell) {
-      if (!reach[static_cast<std::size_t>(cell)]) continue;
-      auto kind = Start.Floor[static_cast<std::size_t>(cell)];
-      bool startBlock = std::find(Start.Blocks.begin(), Start.Blocks.end(), cell) != Start.Blocks.end();
-      if (startBlock || (FloorRules(kind).Block != baTaken && FloorRules(kind).Block != baRests)) {
-        SlotOf[static_cast<std::size_t>(cell)] = SlotCount++;
-        SlotCell.push_back(cell);
+      auto c = static_cast<std::size_t>(cell);
+      const TFloorRules& rules = FloorRules(Floor[c]);
+      if (rules.FigureMayEnter) Walkable.Add(cell);
+      if (rules.FigureClears) Toilets.Add(cell);
+      if (rules.Block == baRests) Piles.Add(cell);
+      if (rules.Block == baSinks && FloorRules(rules.Fills).FigureMayEnter) WalkableFilled.Add(cell);
+      for (int d = 0; d < 4; ++d) {
+        int from = Neighbour(cell, Opposite(d));
+        if (from != NoCell && !Higher(cell, from)) StepOk[static_cast<std::size_t>(d)].Add(cell);
+        int next = Neighbour(cell, d);
+        Next[c][static_cast<std::size_t>(d)] = static_cast<std::int16_t>(next != NoCell && !Higher(next, cell) ? next : NoCell);
       }
-      if (FloorRules(kind).Block == baSinks) {
-        WaterOf[static_cast<std::size_t>(cell)] = WaterCount++;
-        WaterCell.push_back(cell);
+      if (!reach[c]) continue;
+      if (startBlock[c] || !Stops(Floor[c])) {
+        SlotOf[c] = static_cast<std::int16_t>(SlotCell.size());
+        SlotCell.push_back(static_cast<std::int16_t>(cell));
+      }
+      if (rules.Block == baSinks) {
+        WaterOf[c] = static_cast<std::int16_t>(WaterCell.size());
+        WaterCell.push_back(static_cast<std::int16_t>(cell));
       }
     }
-    BlockWords = (SlotCount + 63) / 64;
-    WaterWords = (WaterCount + 63) / 64;
-    Words = BlockWords + WaterWords + 1;
-    Table.assign(1 << 10, 0);
   }
 
-  std::vector<std::uint64_t> InitialKey() const {
-    std::vector<std::uint64_t> key(static_cast<std::size_t>(Words), 0);
-    for (int cell : Start.Blocks) SetBit(key, 0, SlotOf[static_cast<std::size_t>(cell)]);
-    key.back() = static_cast<std::uint64_t>(Start.Figure);
-    return key;
+  bool Higher(int cell, int than) const {
+    return Height[static_cast<std::size_t>(cell)] > Height[static_cast<std::size_t>(than)];
+  }
+  // A block entering such a floor never rests on it as a block that can move again.
+  static bool Stops(int kind) { return FloorRules(kind).Block == baTaken || FloorRules(kind).Block == baRests; }
+
+  // The key's fields: the figure, the water, then the blocks. The figure is
+  // numbered among the cells it may ever stand on.
+  void Layout() {
+    TCells stands = Walkable | WalkableFilled;
+    stands.Add(StartFigure);
+    FigureCell.clear();
+    stands.ForEach([&](int cell) {
+      FigureOf[static_cast<std::size_t>(cell)] = static_cast<std::int16_t>(FigureCell.size());
+      FigureCell.push_back(static_cast<std::int16_t>(cell));
+    });
+    FigureBits = std::max(1, static_cast<int>(std::bit_width(FigureCell.size() - 1)));
+    int slots = static_cast<int>(SlotCell.size());
+    int numberBits = std::bit_width(static_cast<unsigned>(slots));  // the slot count itself marks an empty entry
+    WaterOffset = FigureBits;
+    BlockOffset = WaterOffset + static_cast<int>(WaterCell.size());
+    int rankBits = RankLayout(slots);
+    Blocks = rankBits >= 0 && rankBits <= std::min(slots, BlockCount * numberBits) ? bkRank
+             : BlockCount * numberBits < slots                                  ? bkList
+                                                                                : bkBits;
+    SlotBits = Blocks == bkRank ? rankBits : numberBits;
+    int bits = BlockOffset + (Blocks == bkRank ? rankBits : Blocks == bkList ? BlockCount * numberBits : slots);
+    KeyBytes = (bits + 7) / 8;
+    KeyWords = (bits + 63) / 64;
+    RecordBytes = static_cast<std::size_t>(KeyBytes) + sizeof(std::uint32_t);
+    LastWordMask = KeyBytes % 8 ? (std::uint64_t{1} << (8 * (KeyBytes % 8))) - 1 : ~std::uint64_t{0};
   }
 
-  static void SetBit(std::vector<std::uint64_t>& key, int base, int bit) {
-    key[static_cast<std::size_t>(base + bit / 64)] |= std::uint64_t{1} << (bit % 64);
+  // The numbers of the sets of at most BlockCount slots, when they fit a word:
+  // the sets of k blocks come after all smaller ones, each in the order of the
+  // combinatorial number system. Returns the bits they take, or -1.
+  int RankLayout(int slots) {
+    constexpr std::uint64_t Over = ~std::uint64_t{0};
+    auto width = static_cast<std::size_t>(BlockCount + 1);
+    Binomial.assign(static_cast<std::size_t>(slots + 1) * width, 0);
+    auto add = [](std::uint64_t a, std::uint64_t b) { return a > Over - b ? Over : a + b; };
+    for (int n = 0; n <= slots; ++n)
+      for (int k = 0; k <= BlockCount; ++k)
+        Binomial[static_cast<std::size_t>(n) * width + static_cast<std::size_t>(k)] =
+            k == 0 ? 1 : n == 0 ? 0 : add(Choose(n - 1, k - 1), Choose(n - 1, k));
+    RankStart.assign(width + 1, 0);
+    for (int k = 0; k <= BlockCount; ++k)
+      RankStart[static_cast<std::size_t>(k) + 1] = add(RankStart[static_cast<std::size_t>(k)], Choose(slots, k));
+    std::uint64_t total = RankStart.back();
+    if (total == Over) return -1;
+    return std::max(1, static_cast<int>(std::bit_width(total - 1)));
   }
-  static void ClearBit(std::vector<std::uint64_t>& key, int base, int bit) {
-    key[static_cast<std::size_t>(base + bit / 64)] &= ~(std::uint64_t{1} << (bit % 64));
-  }
-  bool TestBit(const std::uint64_t* key, int base, int bit) const { return (key[base + bit / 64] >> (bit % 64)) & 1u; }
-  const std::uint64_t* KeyOf(std::uint32_t index) const {
-    return Keys.data() + std::size_t{index} * static_cast<std::size_t>(Words);
+  std::uint64_t Choose(int n, int k) const {
+    return Binomial[static_cast<std::size_t>(n) * static_cast<std::size_t>(BlockCount + 1) + static_cast<std::size_t>(k)];
   }
 
-  // Sets Work to the board of a position.
-  void Decode(std::uint32_t index) {
-    Work.Floor = Start.Floor;
-    Work.Block.fill(0);
-    const std::uint64_t* key = KeyOf(index);
-    for (int w = 0; w < BlockWords + WaterWords; ++w)
-      for (std::uint64_t bits = key[w]; bits != 0; bits &= bits - 1) {
-        int bit = std::countr_zero(bits);
-        if (w < BlockWords)
-          Work.Block[static_cast<std::size_t>(SlotCell[static_cast<std::size_t>(w * 64 + bit)])] = 1;
-        else {
-          auto water = static_cast<std::size_t>(WaterCell[static_cast<std::size_t>((w - BlockWords) * 64 + bit)]);
-          Work.Floor[water] = FloorRules(Start.Floor[water]).Fills;
+  void WriteBlocks(TKeyWords& key, const int* slots, int count) const {
+    if (Blocks == bkRank) {
+      std::uint64_t rank = RankStart[static_cast<std::size_t>(count)];
+      for (int i = 0; i < count; ++i) rank += Choose(slots[i], i + 1);
+      SetField(key, BlockOffset, SlotBits, rank);
+    } else if (Blocks == bkList) {
+      int empty = static_cast<int>(SlotCell.size());
+      for (int i = 0; i < BlockCount; ++i)
+        SetField(key, BlockOffset + i * SlotBits, SlotBits, static_cast<std::uint64_t>(i < count ? slots[i] : empty));
+    } else {
+      for (int i = 0; i < count; ++i) SetField(key, BlockOffset + slots[i], 1, 1);
+    }
+  }
+
+  // The slots of a key's blocks, ascending; returns how many.
+  int ReadBlocks(const TKeyWords& key, int* slots) const {
+    int count = 0;
+    if (Blocks == bkRank) {
+      std::uint64_t rank = GetField(key, BlockOffset, SlotBits);
+      while (count < BlockCount && RankStart[static_cast<std::size_t>(count) + 1] <= rank) ++count;
+      rank -= RankStart[static_cast<std::size_t>(count)];
+      int high = static_cast<int>(SlotCell.size()) - 1;
+      for (int i = count - 1; i >= 0; --i) {
+        int low = i;  // the largest slot s in [low, high] with Choose(s, i + 1) <= rank
+        while (low < high) {
+          int mid = (low + high + 1) / 2;
+          if (Choose(mid, i + 1) <= rank) low = mid;
+          else high = mid - 1;
+        }
+        slots[i] = low;
+        rank -= Choose(low, i + 1);
+        high = low - 1;
+      }
+      return count;
+    }
+    if (Blocks == bkList) {
+      int empty = static_cast<int>(SlotCell.size());
+      for (int i = 0; i < BlockCount; ++i) {
+        int slot = static_cast<int>(GetField(key, BlockOffset + i * SlotBits, SlotBits));
+        if (slot != empty) slots[count++] = slot;
+      }
+      return count;
+    }
+    int total = static_cast<int>(SlotCell.size());
+    for (int base = 0; base < total; base += 64)
+      for (std::uint64_t bits = GetField(key, BlockOffset + base, std::min(64, total - base)); bits != 0;
+           bits &= bits - 1)
+        slots[count++] = base + std::countr_zero(bits);
+    return count;
+  }
+
+  TCells ReadWater(const TKeyWords& key) const {
+    TCells filled;
+    int total = static_cast<int>(WaterCell.size());
+    for (int base = 0; base < total; base += 64)
+      for (std::uint64_t bits = GetField(key, WaterOffset + base, std::min(64, total - base)); bits != 0;
+           bits &= bits - 1)
+        filled.Add(WaterCell[static_cast<std::size_t>(base + std::countr_zero(bits))]);
+    return filled;
+  }
+
+  // --- Positions that can never be won.
+
+  // The cells from which the figure may reach a toilet on some board to come:
+  // blocks may move away and any water may be filled, but it never climbs.
+  void FindHope() {
+    TCells stand = Walkable;
+    for (int cell = 0; cell < CellCount; ++cell)
+      if (FloorRules(Floor[static_cast<std::size_t>(cell)]).Block == baSinks) stand.Add(cell);
+    stand.Add(StartFigure);
+    std::vector<int> stack;
+    Toilets.ForEach([&](int cell) {
+      Hope.Add(cell);
+      stack.push_back(cell);
+    });
+    while (!stack.empty()) {
+      int to = stack.back();
+      stack.pop_back();
+      for (int d = 0; d < 4; ++d) {
+        int from = Neighbour(to, d);
+        if (from == NoCell || Hope.Has(from) || !stand.Has(from) || Higher(to, from)) continue;
+        Hope.Add(from);
+        if (!Toilets.Has(from)) stack.push_back(from);
+      }
+    }
+  }
+
+  // The cells from which a block may yet reach a pile while the figure stands
+  // no higher than `height`: some push from a cell the figure may stand on, and
+  // any cell of its slide as a place to stop (something may stand beyond it),
+  // or the pile itself. Water may be filled by then, so a slide may go over it.
+  const TCells& Live(std::uint8_t height) {
+    std::int16_t& known = LiveOf[height];
+    if (known >= 0) return Lives[static_cast<std::size_t>(known)];
+    TCells stand;
+    for (int cell = 0; cell < CellCount; ++cell) {
+      const TFloorRules& rules = FloorRules(Floor[static_cast<std::size_t>(cell)]);
+      bool mayStand = (rules.FigureMayEnter && !rules.FigureClears) || rules.Block == baSinks || cell == StartFigure;
+      if (mayStand && Height[static_cast<std::size_t>(cell)] <= height) stand.Add(cell);
+    }
+    TCells live;
+    for (bool changed = Piles.Any(); changed;) {
+      changed = false;
+      for (int cell : SlotCell) {
+        if (live.Has(cell)) continue;
+        for (int d = 0; d < 4 && !live.Has(cell); ++d) {
+          int from = Neighbour(cell, Opposite(d));
+          if (from == NoCell || !stand.Has(from)) continue;
+          for (int at = Next[static_cast<std::size_t>(cell)][static_cast<std::size_t>(d)]; at != NoCell;
+               at = Next[static_cast<std::size_t>(at)][static_cast<std::size_t>(d)]) {
+            if (Piles.Has(at) || live.Has(at)) {
+              live.Add(cell);
+              changed = true;
+              break;
+            }
+            if (Toilets.Has(at)) break;
+          }
         }
       }
+    }
+    known = static_cast<std::int16_t>(Lives.size());
+    Lives.push_back(live);
+    return Lives.back();
   }
 
-  std::uint64_t Hash(const std::uint64_t* key) const {
+  bool Dead(int figure, const TCells& blocks) {
+    if (Hope.Has(figure)) return false;
+    return !(blocks & Live(Height[static_cast<std::size_t>(figure)])).Any();
+  }
+
+  // --- Kept positions and their table.
+
+  std::uint8_t* Record(std::uint32_t index) {
+    return Chunks[index >> ChunkBits].get() + (index & ((1u << ChunkBits) - 1)) * RecordBytes;
+  }
+  // Keys are read and written a word at a time: a word may reach past a key into
+  // its parent's number, or past the last record into the chunk's spare word.
+  TKeyWords KeyOf(std::uint32_t index) {
+    TKeyWords key{};
+    const std::uint8_t* record = Record(index);
+    for (int w = 0; w < KeyWords; ++w) std::memcpy(&key[static_cast<std::size_t>(w)], record + 8 * w, 8);
+    key[static_cast<std::size_t>(KeyWords - 1)] &= LastWordMask;
+    return key;
+  }
+  bool KeyIs(std::uint32_t index, const TKeyWords& key) {
+    const std::uint8_t* record = Record(index);
+    std::uint64_t differ = 0;
+    for (int w = 0; w < KeyWords; ++w) {
+      std::uint64_t word;
+      std::memcpy(&word, record + 8 * w, 8);
+      if (w == KeyWords - 1) word &= LastWordMask;
+      differ |= word ^ key[static_cast<std::size_t>(w)];
+    }
+    return differ == 0;
+  }
+  std::uint32_t ParentOf(std::uint32_t index) {
+    std::uint32_t parent;
+    std::memcpy(&parent, Record(index) + KeyBytes, sizeof parent);
+    return parent;
+  }
+  void SetParent(std::uint32_t index, std::uint32_t parent) {
+    std::memcpy(Record(index) + KeyBytes, &parent, sizeof parent);
+  }
+
+  std::uint64_t Hash(const TKeyWords& key) const {
     std::uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (int i = 0; i < Words; ++i) {
-      h ^= key[i];
+    for (int i = 0; i < KeyWords; ++i) {
+      h ^= key[static_cast<std::size_t>(i)];
       h *= 0xBF58476D1CE4E5B9ull;
       h ^= h >> 31;
     }
     return h;
   }
 
+  // A slot of the table holds the position's number + 1 in its low bits (0:
+  // free) and five bits of its key's hash above, which spare most key
+  // comparisons.
+  static constexpr int NumberBits = 27;
+  static constexpr std::uint32_t NumberMask = (1u << NumberBits) - 1;
+  static constexpr std::uint32_t MaxCount = NumberMask - 1;
+  static std::uint32_t Print(std::uint64_t hash) { return static_cast<std::uint32_t>(hash) & ~NumberMask; }
+  std::size_t Home(std::uint64_t hash) const {
+    return static_cast<std::size_t>(((hash >> 32) * Table.size()) >> 32);  // the table is under 2^32 slots
+  }
+
   // The slot of `key` in the table: where it is, or the empty slot it would take.
-  std::size_t Probe(const std::uint64_t* key) const {
-    std::size_t mask = Table.size() - 1;
-    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+  std::size_t Probe(const TKeyWords& key, std::uint64_t hash) {
+    std::size_t size = Table.size();
+    std::uint32_t print = Print(hash);
+    for (std::size_t i = Home(hash);; i = i + 1 == size ? 0 : i + 1) {
       std::uint32_t entry = Table[i];
-      if (entry == 0 || std::equal(key, key + Words, KeyOf(entry - 1))) return i;
+      if (entry == 0) return i;
+      if ((entry & ~NumberMask) == print && KeyIs((entry & NumberMask) - 1, key)) return i;
     }
   }
 
+  // A table half as large again, filled from the kept positions in their
+  // order (their keys are read one after another; only the slots are far).
   void Grow() {
-    std::vector<std::uint32_t> old = std::move(Table);
-    Table.assign(old.size() * 2, 0);
-    for (std::uint32_t entry : old)
-      if (entry != 0) Table[Probe(KeyOf(entry - 1))] = entry;
-  }
-
-  // Adds a position or lowers its cost; its index when it is new or cheaper, else NoParent.
-  std::uint32_t Add(const std::vector<std::uint64_t>& key, std::uint64_t cost, std::uint32_t parent, int figure,
-                    int direction) {
-    std::size_t slot = Probe(key.data());
-    std::uint32_t index;
-    if (Table[slot] == 0) {
-      index = static_cast<std::uint32_t>(Cost.size());
-      Keys.insert(Keys.end(), key.begin(), key.end());
-      Cost.push_back(cost);
-      Parent.push_back(parent);
-      Move.push_back({figure, direction});
-      Table[slot] = index + 1;
-      if (Cost.size() * 2 > Table.size()) Grow();
-      return index;
+    Table.assign(std::max<std::size_t>(1024, Table.size() + Table.size() / 2), 0);
+    constexpr std::uint32_t Batch = 16;
+    std::array<std::uint64_t, Batch> hashes;
+    for (std::uint32_t first = 0; first < Count; first += Batch) {
+      std::uint32_t n = std::min(Batch, Count - first);
+      for (std::uint32_t i = 0; i < n; ++i) {
+        hashes[i] = Hash(KeyOf(first + i));
+        __builtin_prefetch(&Table[Home(hashes[i])]);
+      }
+      for (std::uint32_t i = 0; i < n; ++i) {
+        std::size_t slot = Home(hashes[i]);
+        while (Table[slot] != 0) slot = slot + 1 == Table.size() ? 0 : slot + 1;
+        Table[slot] = (first + i + 1) | Print(hashes[i]);
+      }
     }
-    index = Table[slot] - 1;
-    if (cost >= Cost[index]) return NoParent;
-    Cost[index] = cost;
-    Parent[index] = parent;
-    Move[index] = {figure, direction};
-    return index;
   }
 
-  template <class TOpen>
-  void Goal(std::uint64_t cost, std::uint32_t parent, TPlanPush push, int toilet, TOpen& open) {
+  // A position found by an expansion, waiting to be kept.
+  struct TFound {
+    TKeyWords Key;
+    std::uint64_t Hash;
+    std::uint32_t Steps;
+  };
+
+  // Keeps the positions an expansion found. Their slots are fetched from memory
+  // all at once before any is probed, so the waits for them overlap.
+  void InsertFound(std::uint32_t parent) {
+    while ((Count + FoundCount) * 5 > Table.size() * 4) Grow();
+    for (int i = 0; i < FoundCount; ++i) {
+      TFound& found = Found[static_cast<std::size_t>(i)];
+      found.Hash = Hash(found.Key);
+      __builtin_prefetch(&Table[Home(found.Hash)]);
+    }
+    for (int i = 0; i < FoundCount; ++i) {
+      const TFound& found = Found[static_cast<std::size_t>(i)];
+      Insert(found.Key, found.Hash, found.Steps, parent);
+    }
+    FoundCount = 0;
+  }
+
+  // Keeps a position of the next layer, or lowers its steps.
+  void Insert(const TKeyWords& key, std::uint64_t hash, std::uint32_t steps, std::uint32_t parent) {
+    if ((Count + 1) * 5 > Table.size() * 4) Grow();
+    std::size_t slot = Probe(key, hash);
+    if (Table[slot] != 0) {
+      std::uint32_t index = (Table[slot] & NumberMask) - 1;
+      if (index < NextStart) return;
+      std::uint32_t& known = NextSteps[index - NextStart];
+      if (steps < known) {
+        known = steps;
+        SetParent(index, parent);
+      }
+      return;
+    }
+    std::uint32_t index = Count++;
+    if ((index >> ChunkBits) == Chunks.size())
+      Chunks.push_back(std::make_unique_for_overwrite<std::uint8_t[]>((RecordBytes << ChunkBits) + 8));
+    for (int w = 0; w < KeyWords; ++w) std::memcpy(Record(index) + 8 * w, &key[static_cast<std::size_t>(w)], 8);
+    SetParent(index, parent);
+    Table[slot] = (index + 1) | Print(hash);
+    NextSteps.Add(steps);
+  }
+
+  // --- Expansion.
+
+  void Goal(std::uint64_t cost, std::uint32_t parent, TPlanPush push, int toilet) {
     if (cost >= GoalCost) return;
     GoalCost = cost;
     GoalParent = parent;
     GoalPush = push;
     GoalToilet = toilet;
-    open.push({cost, GoalIndex});
   }
 
-  template <class TOpen>
-  void Expand(std::uint32_t index, TOpen& open) {
-    Decode(index);
-    const TWorkBoard& board = Work;
-    std::uint64_t cost = Cost[index];
-    int figure = static_cast<int>(KeyOf(index)[Words - 1]);
-    Walk.Run(board, figure);
-    Base.assign(KeyOf(index), KeyOf(index) + Words);
-    for (int i = 0; i < Walk.Count; ++i) {
-      int cell = Walk.Order[static_cast<std::size_t>(i)];
-      std::uint64_t walked = cost + static_cast<std::uint64_t>(Walk.Distance[static_cast<std::size_t>(cell)]);
-      if (FloorRules(board.Floor[static_cast<std::size_t>(cell)]).FigureClears) {
-        Goal(walked, index, {}, cell, open);
-        continue;
-      }
+  // The walk's reach from the figure, by layers of steps: the steps to each
+  // cell in `wanted` (cells beside blocks) it reaches, and a goal for each
+  // toilet. A walk ends on a toilet, so none goes on from one. Returns the
+  // cells of `wanted` it does not reach.
+  TCells Walk(int figure, const TCells& open, TCells wanted, std::uint64_t cost, std::uint32_t index) {
+    TCells seen, front;
+    seen.Add(figure);
+    front.Add(figure);
+    if (Toilets.Has(figure)) {
+      Goal(cost, index, {}, figure);
+      wanted.Remove(figure);
+    }
+    if (wanted.Has(figure)) {
+      Distance[static_cast<std::size_t>(figure)] = 0;
+      wanted.Remove(figure);
+    }
+    TCells toiletsLeft = Toilets.Without(seen);
+    for (std::uint32_t steps = 1; wanted.Any() || toiletsLeft.Any(); ++steps) {
+      TCells next = (front.Moved<0>() & StepOk[0]) | (front.Moved<1>() & StepOk[1]) |
+                    (front.Moved<2>() & StepOk[2]) | (front.Moved<3>() & StepOk[3]);
+      next = (next & open).Without(seen);
+      if (!next.Any()) break;
+      seen = seen | next;
+      TCells toilets = next & Toilets;
+      toilets.ForEach([&](int cell) { Goal(cost + steps, index, {}, cell); });
+      toiletsLeft = toiletsLeft.Without(toilets);
+      front = next.Without(toilets);
+      (front & wanted).ForEach([&](int cell) { Distance[static_cast<std::size_t>(cell)] = static_cast<std::int32_t>(steps); });
+      wanted = wanted.Without(front);
+    }
+    return wanted;
+  }
+
+  void Expand(std::uint32_t index, std::uint64_t cost) {
+    TKeyWords key = KeyOf(index);
+    int figure = FigureCell[GetField(key, 0, FigureBits)];
+    int slots[CellCount];
+    int count = ReadBlocks(key, slots);
+    TCells filled = ReadWater(key);
+    TCells blocks, wanted;
+    int cells[CellCount];
+    for (int i = 0; i < count; ++i) {
+      int cell = SlotCell[static_cast<std::size_t>(slots[i])];
+      cells[i] = cell;
+      blocks.Add(cell);
       for (int d = 0; d < 4; ++d) {
-        int front = Neighbour(cell, d);
-        if (front == NoCell || !board.Block[static_cast<std::size_t>(front)]) continue;
-        TSlideEnd end;
-        int last = board.SlideEnd(cell, d, end);
-        if (last == front) continue;
-        std::uint64_t pushed = walked + MakeCost(1, 0);
-        if (end == seOnPile) {
-          Goal(pushed, index, {cell, d}, NoCell, open);
-          continue;
-        }
-        std::vector<std::uint64_t>& key = Scratch;
-        key = Base;
-        ClearBit(key, 0, SlotOf[static_cast<std::size_t>(front)]);
-        if (end == seRests) SetBit(key, 0, SlotOf[static_cast<std::size_t>(last)]);
-        if (end == seSinks) SetBit(key, BlockWords, WaterOf[static_cast<std::size_t>(last)]);
-        key.back() = static_cast<std::uint64_t>(cell);
-        std::uint32_t added = Add(key, pushed, index, cell, d);
-        if (added != NoParent) open.push({pushed, added});
+        int from = Neighbour(cell, d);
+        if (from != NoCell) wanted.Add(from);
       }
     }
+    wanted = wanted.Without(blocks);
+    TCells open = (Walkable | (filled & WalkableFilled)).Without(blocks);
+    // No push is made from a toilet (the figure standing there at the start is the only way onto one).
+    TCells reached = wanted.Without(Walk(figure, open, wanted, cost, index)).Without(Toilets);
+    for (int i = 0; i < count; ++i) {
+      int front = cells[i];
+      for (int d = 0; d < 4; ++d) {
+        int from = Neighbour(front, Opposite(d));
+        if (from == NoCell || !reached.Has(from)) continue;
+        TSlideEnd end = seRests;
+        int last = front;
+        for (int at = Next[static_cast<std::size_t>(front)][static_cast<std::size_t>(d)]; at != NoCell && !blocks.Has(at);
+             at = Next[static_cast<std::size_t>(at)][static_cast<std::size_t>(d)]) {
+          last = at;
+          TBlockArrival arrival = FloorRules(filled.Has(at) ? int{FloorRules(Floor[static_cast<std::size_t>(at)]).Fills}
+                                                            : int{Floor[static_cast<std::size_t>(at)]})
+                                      .Block;
+          if (arrival == baSlidesOn) continue;
+          end = arrival == baSinks ? seSinks : arrival == baTaken ? seTaken : seOnPile;
+          break;
+        }
+        if (last == front) continue;
+        std::uint64_t pushed = cost + static_cast<std::uint64_t>(Distance[static_cast<std::size_t>(from)]);
+        if (end == seOnPile) {
+          Goal(pushed + MakeCost(1, 0), index, {from, d}, NoCell);
+          continue;
+        }
+        if (Limits.PruneDead) {
+          TCells after = blocks;
+          after.Remove(front);
+          if (end == seRests) after.Add(last);
+          if (Dead(from, after)) {
+            ++Pruned;
+            continue;
+          }
+        }
+        TFound& found = Found[FoundCount++];
+        TKeyWords& next = found.Key;
+        for (int w = 0; w < KeyWords; ++w) next[static_cast<std::size_t>(w)] = key[static_cast<std::size_t>(w)];
+        found.Steps = static_cast<std::uint32_t>(pushed & 0xFFFFFFFFu);
+        SetField(next, 0, FigureBits, static_cast<std::uint64_t>(FigureOf[static_cast<std::size_t>(from)]));
+        if (end == seSinks) SetField(next, WaterOffset + WaterOf[static_cast<std::size_t>(last)], 1, 1);
+        int moved[CellCount];
+        int n = 0;
+        int gone = slots[i];
+        int arrives = end == seRests ? SlotOf[static_cast<std::size_t>(last)] : -1;
+        if (Blocks != bkBits) {
+          for (int k = 0; k < count; ++k) {
+            if (slots[k] == gone) continue;
+            if (arrives >= 0 && arrives < slots[k]) moved[n++] = arrives, arrives = -1;
+            moved[n++] = slots[k];
+          }
+          if (arrives >= 0) moved[n++] = arrives;
+          WriteBlocks(next, moved, n);
+        } else {
+          SetField(next, BlockOffset + gone, 1, 0);
+          if (arrives >= 0) SetField(next, BlockOffset + arrives, 1, 1);
+        }
+      }
+    }
+    InsertFound(index);
+  }
+
+  // --- The plan.
+
+  TCells BlocksOf(std::uint32_t index) {
+    TKeyWords key = KeyOf(index);
+    int slots[CellCount];
+    int count = ReadBlocks(key, slots);
+    TCells blocks;
+    for (int i = 0; i < count; ++i) blocks.Add(SlotCell[static_cast<std::size_t>(slots[i])]);
+    return blocks;
+  }
+
+  // The push that led from a position's parent to it: the figure's cell, and
+  // the direction of the one block the parent has and the position lacks.
+  TPlanPush PushInto(std::uint32_t index) {
+    int figure = FigureCell[GetField(KeyOf(index), 0, FigureBits)];
+    TPlanPush push{figure, 0};
+    TCells left = BlocksOf(ParentOf(index)).Without(BlocksOf(index));
+    for (int d = 0; d < 4; ++d)
+      if (int front = Neighbour(figure, d); front != NoCell && left.Has(front)) push.Direction = d;
+    return push;
   }
 
   TSolveResult& Finish(TSolveResult& result) {
@@ -367,30 +812,76 @@ class TSearch {
     result.Steps = static_cast<int>(GoalCost & 0xFFFFFFFFu);
     result.Toilet = GoalToilet;
     if (GoalToilet == NoCell) result.Plan.push_back(GoalPush);
-    for (std::uint32_t i = GoalParent; Parent[i] != NoParent; i = Parent[i]) result.Plan.push_back(Move[i]);
+    for (std::uint32_t i = GoalParent; ParentOf(i) != NoParent; i = ParentOf(i)) result.Plan.push_back(PushInto(i));
     std::reverse(result.Plan.begin(), result.Plan.end());
     return result;
   }
 
-  const TSolverBoard& Start;
+  static constexpr std::uint64_t NoCost = ~std::uint64_t{0};
+
+  const TLayerBytes& Floor;
+  const TLayerBytes& Height;
   TSolverLimits Limits;
-  std::array<int, CellCount> SlotOf{};
-  std::array<int, CellCount> WaterOf{};
-  std::vector<int> SlotCell, WaterCell;  // the cell of each block bit and water bit
-  int SlotCount = 0, WaterCount = 0;
-  int BlockWords = 0, WaterWords = 0, Words = 1;
-  std::vector<std::uint64_t> Keys;
-  std::vector<std::uint64_t> Cost;
-  std::vector<std::uint32_t> Parent;
-  std::vector<TPlanPush> Move;
-  std::vector<std::uint32_t> Table;
-  TWalk Walk;
-  TWorkBoard Work;                           // the board of the position being expanded
-  std::vector<std::uint64_t> Base, Scratch;  // the expanded position's key and a successor's
-  std::uint64_t GoalCost = ~std::uint64_t{0};
+  int StartFigure;
+  // The board.
+  std::array<std::int16_t, CellCount> SlotOf{}, WaterOf{};
+  std::vector<std::int16_t> SlotCell, WaterCell;  // the cell of each slot and water bit
+  std::array<std::array<std::int16_t, 4>, CellCount> Next{};  // the next cell of a slide, NoCell at a rise or the edge
+  TCells Walkable, WalkableFilled, Toilets, Piles, Hope;
+  std::array<TCells, 4> StepOk{};  // cells the figure may step into toward d (not higher than the cell before)
+  std::array<std::int16_t, 256> LiveOf = MakeUnknown();
+  std::vector<TCells> Lives;
+  std::array<std::int32_t, CellCount> Distance{};
+  // The key.
+  int BlockCount = 0, FigureBits = 0, WaterOffset = 0, BlockOffset = 0, SlotBits = 0, KeyBytes = 0, KeyWords = 0;
+  // How the blocks are kept: the number of their set, their sorted slot
+  // numbers, or one bit per slot.
+  enum TBlockKeys : std::uint8_t { bkRank, bkList, bkBits } Blocks = bkBits;
+  std::vector<std::uint64_t> Binomial, RankStart;  // Choose(n, k); the first number of the sets of k blocks
+  std::array<std::int16_t, CellCount> FigureOf{};
+  std::vector<std::int16_t> FigureCell;
+  std::size_t RecordBytes = 0;
+  std::uint64_t LastWordMask = 0;
+  // Kept positions, numbered in the order they were found; the layer being
+  // searched is [LayerStart, NextStart), the next one [NextStart, Count).
+  std::vector<std::unique_ptr<std::uint8_t[]>> Chunks;
+  std::vector<std::uint32_t> Table;  // position number + 1 and a part of the hash by hash, 0 where free
+  std::uint32_t Count = 0, LayerStart = 0, NextStart = 0;
+  // The steps of the positions of a layer, in pieces that never move (a growing
+  // array would need twice its size while it moves).
+  class TSteps {
+   public:
+    std::uint32_t& operator[](std::uint32_t i) { return Pieces[i >> PieceBits][i & PieceMask]; }
+    void Add(std::uint32_t steps) {
+      if ((Size & PieceMask) == 0) Pieces.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(PieceMask + 1));
+      (*this)[Size++] = steps;
+    }
+    void Clear() {
+      Pieces.clear();
+      Size = 0;
+    }
+    std::size_t Capacity() const { return Pieces.size() << PieceBits; }
+
+   private:
+    static constexpr std::uint32_t PieceBits = 14, PieceMask = (1u << PieceBits) - 1;
+    std::vector<std::unique_ptr<std::uint32_t[]>> Pieces;
+    std::uint32_t Size = 0;
+  };
+  TSteps CurrentSteps, NextSteps;
+  std::vector<std::uint32_t> Order;  // the layer being searched, in order of steps
+  std::vector<TFound> Found;  // room for four pushes of each block
+  int FoundCount = 0;
+  std::size_t Pruned = 0;
+  std::uint64_t GoalCost = NoCost;
   std::uint32_t GoalParent = NoParent;
   TPlanPush GoalPush;
   int GoalToilet = NoCell;
+
+  static std::array<std::int16_t, 256> MakeUnknown() {
+    std::array<std::int16_t, 256> table;
+    table.fill(-1);
+    return table;
+  }
 };
 
 // --- Command strings.

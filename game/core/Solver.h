@@ -49,12 +49,17 @@ enum TSolveStatus : std::uint8_t { ssSolved, ssNoSolution, ssLimitReached };
 struct TSolverLimits {
   // Positions (block layouts with the figure's cell) the search may expand.
   std::size_t MaxPositions = 1'000'000;
-  // Positions it may keep, expanded or waiting; each takes some 100 bytes, so
-  // this bounds the memory of a search among many blocks in open space.
+  // Positions it may keep, expanded or waiting; each takes some 12 to 24 bytes
+  // (see TSolveResult::Bytes), so this bounds the memory of a search among many
+  // blocks in open space. A search keeps at most some 134 million (2^27) in any case.
   std::size_t MaxKept = 4'000'000;
   // When set, the search gives up (as at a limit) soon after this turns true: a search run
   // beside the frames is stopped by the frame thread when its answer is no longer wanted.
   const std::atomic<bool>* Cancel = nullptr;
+  // Drops positions from which the stage can never be cleared (no block can
+  // reach a pile and the figure can reach no toilet, whatever is pushed). The
+  // answer stays the same; only the counts of positions shrink.
+  bool PruneDead = true;
 };
 
 struct TSolveResult {
@@ -63,14 +68,18 @@ struct TSolveResult {
   int Steps = 0;              // cells walked by the figure
   std::size_t Positions = 0;  // positions expanded by the search
   std::size_t Kept = 0;       // positions it kept (expanded or waiting)
+  std::size_t Pruned = 0;     // positions found that can never be won, not kept
+  std::size_t Bytes = 0;      // memory the search held at its end: kept positions, their table, the layers
   std::vector<TPlanPush> Plan;
   int Toilet = -1;  // the toilet the figure walks onto at the end, or -1 (a block on a pile)
 };
 
 // Searches for a plan that clears the stage with the fewest pushes and, among
-// those, the fewest steps. Positions are expanded in that order, so the count
-// of positions measures how hard the stage is to solve. Throws
-// std::invalid_argument when the figure or a block is off the board.
+// those, the fewest steps. Positions are expanded in that order, all those
+// that cost no more than the plan, so the count of positions measures how hard
+// the stage is to solve (without pruning it does not depend on the order in
+// which equal positions are taken). Throws std::invalid_argument when the
+// figure or a block is off the board.
 TSolveResult Solve(const TSolverBoard& board, const TSolverLimits& limits = {});
 
 // What one push of a plan did, played on the plan's board.

@@ -1,7 +1,8 @@
 // The solver against the game's own rules: on small random boards with every
 // floor kind and two heights, a breadth-first search over pushes made by the
 // real move code must agree with the solver on whether a stage can be cleared
-// and with how few pushes.
+// and with how few pushes, with and without the pruning of positions that can
+// never be won.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,6 +181,56 @@ TEST(SolverCrossCheckTest, AgreesWithASearchThroughTheGamesOwnRules) {
   EXPECT_GE(compared, 1900);
   EXPECT_GE(solvable, 450) << "the boards should often be solvable";
   EXPECT_GE(several, 60) << "and often need more than one push";
+}
+
+// Raises a rectangle around the figure to a terrace: the figure steps down from
+// it for good, and blocks slide off it, so what can still be won changes as it
+// walks. The pruning must never drop a position the game can still win.
+void AddTerrace(TStageRecord& record, TDice& dice) {
+  int figure = static_cast<int>(std::find(record.Object.begin(), record.Object.end(), 1) - record.Object.begin());
+  int col = figure % BoardSize, row = figure / BoardSize;
+  int left = std::max(1, col - dice.Below(3)), right = std::min(Side - 2, col + dice.Below(3));
+  int top = std::max(1, row - dice.Below(3)), bottom = std::min(Side - 2, row + dice.Below(3));
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c) record.Height[CellIndex(c, r)] = 1;
+}
+
+TEST(SolverCrossCheckTest, PruningKeepsEveryWinnablePositionOnTerraces) {
+  THeadlessSession session;
+  TGameSearch game(session);
+  TDice dice(20261215);
+  int compared = 0, solvable = 0, pruned = 0, prunedSolvable = 0;
+  for (int trial = 0; trial < 1500; ++trial) {
+    TStageRecord record = RandomBoard(dice);
+    if (dice.Below(3) != 0) AddTerrace(record, dice);
+    int expected = game.FewestPushes(record);
+    if (expected == -2) continue;
+    session.Map().Stages[1] = record;
+    TSolverBoard board = BoardOfStage(session, 1);
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    TSolverLimits everything;
+    everything.PruneDead = false;
+    TSolveResult all = Solve(board, everything), result = Solve(board);
+    ++compared;
+    EXPECT_EQ(all.Pruned, 0u);
+    EXPECT_LE(result.Kept, all.Kept);
+    pruned += result.Pruned > 0;
+    if (expected < 0) {
+      EXPECT_EQ(result.Status, ssNoSolution);
+      EXPECT_EQ(all.Status, ssNoSolution);
+      continue;
+    }
+    ++solvable;
+    prunedSolvable += result.Pruned > 0;
+    ASSERT_EQ(result.Status, ssSolved);
+    EXPECT_EQ(result.Pushes, expected);
+    EXPECT_EQ(all.Pushes, expected);
+    EXPECT_EQ(result.Steps, all.Steps) << "the same fewest steps";
+  }
+  EXPECT_GE(compared, 1400);
+  EXPECT_GE(solvable, 300);
+  EXPECT_GE(pruned, 300) << "the pruning should often have something to drop";
+  EXPECT_GE(prunedSolvable, 40) << "also where the stage can be won";
 }
 
 }  // namespace

@@ -57,6 +57,11 @@ TEST_F(SolverTest, FindsTheFewestPushesThenTheFewestStepsAndThePlanPlaysAtEveryP
        2,
        17,
        nullptr},
+      {"the only way onto the pile crosses water another block filled",
+       {"#########", "#...@...#", "#...o..##", "#.o.~..P#", "#.......#", "#########"},
+       2,
+       5,
+       nullptr},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);

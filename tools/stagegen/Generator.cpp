@@ -163,7 +163,9 @@ std::optional<TCandidate> Evaluate(const TOldStage& stage, std::size_t maxPositi
   TSolverBoard board = SolverBoardOf(stage);
   if (std::find(stage.Cells.begin(), stage.Cells.end(), ocFigure) == stage.Cells.end()) return std::nullopt;
   auto started = std::chrono::steady_clock::now();
-  TCandidate candidate{stage, Solve(board, {maxPositions}), {}, {}, 0};
+  // The count of positions grades a stage, so every position is counted: none is pruned.
+  TSolverLimits limits{.MaxPositions = maxPositions, .PruneDead = false};
+  TCandidate candidate{stage, Solve(board, limits), {}, {}, 0};
   candidate.SolveMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   if (candidate.Result.Status != ssSolved) return std::nullopt;
   candidate.Commands = PlanCommands(board, candidate.Result);
