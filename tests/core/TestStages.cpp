@@ -3,8 +3,23 @@
 
 #include <unistd.h>
 #include <cstring>
+#include <vector>
 
 #include "game/core/Keys.h"
+
+namespace {
+// The folders made for the test, removed when its program ends.
+struct TMadeDirs {
+  std::vector<std::filesystem::path> Dirs;
+  ~TMadeDirs() {
+    for (const auto& dir : Dirs) {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    }
+  }
+};
+TMadeDirs MadeDirs;
+}  // namespace
 
 std::filesystem::path FreshTestDir() {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -12,6 +27,7 @@ std::filesystem::path FreshTestDir() {
              ("tobrelle-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  MadeDirs.Dirs.push_back(dir);
   return dir;
 }
 

@@ -23,6 +23,10 @@ struct TRun {
 
 class ToolSolveTest : public ::testing::Test {
  protected:
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
   void SetUp() override {
     // One directory per test: CTest runs the tests of this fixture side by side.
     dir = fs::path(::testing::TempDir()) /
