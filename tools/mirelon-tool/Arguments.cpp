@@ -30,7 +30,7 @@ constexpr TCommandUsage CommandUsages[] = {
 constexpr const char* UsageNotes =
     "FILE is a stage-set file (.mdf) or an old stage file (.map); STAGE is 1..15;\n"
     "COMMANDS uses 8 2 4 6 (column + 1, column - 1, row - 1, row + 1), # to push, $ to end;\n"
-    "replay also takes u to undo and r to redo the last command that moved something.\n"
+    "replay and hint also take u to undo and r to redo the last command that moved something.\n"
     "solve prints a command string with the fewest pushes, then the fewest steps, that\n"
     "clears the stage at every walk frame from 1 to 40 (exit status 3: no solution).\n"
     "verify plays every stage's line of the solution file SOLUTIONS for LEVEL (1..5, or 0\n"
@@ -145,7 +145,7 @@ void ReadReplay(const std::vector<std::string>& args, TToolRequest& request) {
 void ReadHint(const std::vector<std::string>& args, TToolRequest& request) {
   Expect(args, 3, args.size());
   request.Stage = Number(args[1], 1, StageCount, "STAGE");
-  CheckCommands(args[2]);
+  CheckCommands(args[2], "ur");
   request.Second = args[2];
   for (const auto& option : Options(args, 3, {"--max-positions"}).Values)
     request.MaxPositions = static_cast<std::size_t>(Number(option.second, 1, 100000000, "--max-positions"));
