@@ -21,7 +21,8 @@ void CheckRequest(const TToolRequest& request) {
   fuzz::Require(Within(request.Level, 1, 5), "a level outside 1..5 is taken");
   fuzz::Require(Within(request.WalkFrame, 1, 1000), "a walk frame outside 1..1000 is taken");
   fuzz::Require(request.MaxPositions >= 1, "a search of no positions is taken");
-  fuzz::Require(request.Command != "replay" || request.Second.find_first_not_of("8246#$ur") == std::string::npos,
+  const bool playsCommands = request.Command == "replay" || request.Command == "hint";
+  fuzz::Require(!playsCommands || request.Second.find_first_not_of("8246#$ur") == std::string::npos,
                 "commands with other characters are taken");
   int depth = request.Shot.Depth;
   fuzz::Require(depth == 8 || depth == 16 || depth == 24 || depth == 32, "a colour depth outside 8/16/24/32");
