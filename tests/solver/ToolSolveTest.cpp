@@ -212,7 +212,7 @@ TEST_F(ToolSolveTest, HintPrintsTheNextPushOrThatTheStageIsLost) {
       {level1 + " 3 464#4#48", 0,
        R"({"dead": false, "block": 2, "col": 5, "row": 8, "direction": "8", "pushes_left": 1})"},
       {level1 + " 3 464#4#486#", 0, R"({"dead": true})"},  // the block slid away from the pile
-      {level1 + " 3 464#4#486#u", 0,                        // the losing push taken back
+      {level1 + " 3 464#4#486#u", 0,                       // the losing push taken back
        R"({"dead": false, "block": 2, "col": 5, "row": 8, "direction": "8", "pushes_left": 1})"},
       {Path("set.map") + " 3 '' --max-positions 1", 3,
        "stage 3: the search ran out of its limit (1 position searched)"},
