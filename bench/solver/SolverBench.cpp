@@ -140,9 +140,7 @@ TSide SolveAll(const std::vector<const TSolverBoard*>& boards, const TSolverLimi
 }
 
 TSolveResult NewSolve(const TSolverBoard& board, const TSolverLimits& limits) { return Solve(board, limits); }
-TSolveResult OldSolve(const TSolverBoard& board, const TSolverLimits& limits) {
-  return baseline::Solve(board, limits);
-}
+TSolveResult OldSolve(const TSolverBoard& board, const TSolverLimits& limits) { return baseline::Solve(board, limits); }
 
 // The floor: one probe per kept position into a table of `slots` random entries.
 double FloorNsPerKept(std::size_t slots, std::size_t probes) {
@@ -223,7 +221,8 @@ void Compare(benchmark::State& state, const std::vector<const TSolverBoard*>& bo
   state.counters["new_positions"] = static_cast<double>(ours.Positions);
   state.counters["old_positions"] = static_cast<double>(theirs.Positions);
   state.counters["old_all_solved"] = theirs.AllSolved;
-  state.counters["new_bytes_kept"] = static_cast<double>(ours.Bytes) / static_cast<double>(std::max<std::size_t>(ours.Kept, 1));
+  state.counters["new_bytes_kept"] =
+      static_cast<double>(ours.Bytes) / static_cast<double>(std::max<std::size_t>(ours.Kept, 1));
   state.counters["new_s"] = ours.Seconds;
   state.counters["old_s"] = theirs.Seconds;
   state.counters["floor_ns_kept"] = FloorNsPerKept(ours.Bytes / 16, ours.Kept);

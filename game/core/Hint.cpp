@@ -422,9 +422,7 @@ bool AnswerStoreQuestion(TGame& game, int item) {
   return true;
 }
 
-std::string hinttext::PushesLeft(int pushes) {
-  return "표시한 상자부터 " + std::to_string(pushes) + "번 밀면 풀려요";
-}
+std::string hinttext::PushesLeft(int pushes) { return "표시한 상자부터 " + std::to_string(pushes) + "번 밀면 풀려요"; }
 
 std::string hinttext::Solved(int pushes, int steps) {
   return "밀기 " + std::to_string(pushes) + "번, 걸음 " + std::to_string(steps) + "번이면 풀려요";

@@ -155,11 +155,13 @@ struct TCells {
     constexpr int S = D < 2 ? 1 : BoardSize;
     if constexpr (DirectionDelta[D][0] + DirectionDelta[D][1] * BoardSize > 0) {
       for (int i = N - 1; i > 0; --i)
-        r.W[static_cast<std::size_t>(i)] = W[static_cast<std::size_t>(i)] << S | W[static_cast<std::size_t>(i - 1)] >> (64 - S);
+        r.W[static_cast<std::size_t>(i)] =
+            W[static_cast<std::size_t>(i)] << S | W[static_cast<std::size_t>(i - 1)] >> (64 - S);
       r.W[0] = W[0] << S;
     } else {
       for (int i = 0; i < N - 1; ++i)
-        r.W[static_cast<std::size_t>(i)] = W[static_cast<std::size_t>(i)] >> S | W[static_cast<std::size_t>(i + 1)] << (64 - S);
+        r.W[static_cast<std::size_t>(i)] = W[static_cast<std::size_t>(i)] >> S | W[static_cast<std::size_t>(i + 1)]
+                                                                                     << (64 - S);
       r.W[N - 1] = W[N - 1] >> S;
     }
     return r;
@@ -168,8 +170,7 @@ struct TCells {
   template <class F>
   void ForEach(F f) const {
     for (std::size_t i = 0; i < W.size(); ++i)
-      for (std::uint64_t bits = W[i]; bits != 0; bits &= bits - 1)
-        f(static_cast<int>(i * 64) + std::countr_zero(bits));
+      for (std::uint64_t bits = W[i]; bits != 0; bits &= bits - 1) f(static_cast<int>(i * 64) + std::countr_zero(bits));
   }
 };
 
@@ -329,7 +330,8 @@ class TSearch {
         int from = Neighbour(cell, Opposite(d));
         if (from != NoCell && !Higher(cell, from)) StepOk[static_cast<std::size_t>(d)].Add(cell);
         int next = Neighbour(cell, d);
-        Next[c][static_cast<std::size_t>(d)] = static_cast<std::int16_t>(next != NoCell && !Higher(next, cell) ? next : NoCell);
+        Next[c][static_cast<std::size_t>(d)] =
+            static_cast<std::int16_t>(next != NoCell && !Higher(next, cell) ? next : NoCell);
       }
       if (!reach[c]) continue;
       if (startBlock[c] || !Stops(Floor[c])) {
@@ -366,8 +368,8 @@ class TSearch {
     BlockOffset = WaterOffset + static_cast<int>(WaterCell.size());
     int rankBits = RankLayout(slots);
     Blocks = rankBits >= 0 && rankBits <= std::min(slots, BlockCount * numberBits) ? bkRank
-             : BlockCount * numberBits < slots                                  ? bkList
-                                                                                : bkBits;
+             : BlockCount * numberBits < slots                                     ? bkList
+                                                                                   : bkBits;
     SlotBits = Blocks == bkRank ? rankBits : numberBits;
     int bits = BlockOffset + (Blocks == bkRank ? rankBits : Blocks == bkList ? BlockCount * numberBits : slots);
     KeyBytes = (bits + 7) / 8;
@@ -387,7 +389,9 @@ class TSearch {
     for (int n = 0; n <= slots; ++n)
       for (int k = 0; k <= BlockCount; ++k)
         Binomial[static_cast<std::size_t>(n) * width + static_cast<std::size_t>(k)] =
-            k == 0 ? 1 : n == 0 ? 0 : add(Choose(n - 1, k - 1), Choose(n - 1, k));
+            k == 0   ? 1
+            : n == 0 ? 0
+                     : add(Choose(n - 1, k - 1), Choose(n - 1, k));
     RankStart.assign(width + 1, 0);
     for (int k = 0; k <= BlockCount; ++k)
       RankStart[static_cast<std::size_t>(k) + 1] = add(RankStart[static_cast<std::size_t>(k)], Choose(slots, k));
@@ -396,7 +400,8 @@ class TSearch {
     return std::max(1, static_cast<int>(std::bit_width(total - 1)));
   }
   std::uint64_t Choose(int n, int k) const {
-    return Binomial[static_cast<std::size_t>(n) * static_cast<std::size_t>(BlockCount + 1) + static_cast<std::size_t>(k)];
+    return Binomial[static_cast<std::size_t>(n) * static_cast<std::size_t>(BlockCount + 1) +
+                    static_cast<std::size_t>(k)];
   }
 
   void WriteBlocks(TKeyWords& key, const int* slots, int count) const {
@@ -425,8 +430,10 @@ class TSearch {
         int low = i;  // the largest slot s in [low, high] with Choose(s, i + 1) <= rank
         while (low < high) {
           int mid = (low + high + 1) / 2;
-          if (Choose(mid, i + 1) <= rank) low = mid;
-          else high = mid - 1;
+          if (Choose(mid, i + 1) <= rank)
+            low = mid;
+          else
+            high = mid - 1;
         }
         slots[i] = low;
         rank -= Choose(low, i + 1);
@@ -689,8 +696,8 @@ class TSearch {
     }
     TCells toiletsLeft = Toilets.Without(seen);
     for (std::uint32_t steps = 1; wanted.Any() || toiletsLeft.Any(); ++steps) {
-      TCells next = (front.Moved<0>() & StepOk[0]) | (front.Moved<1>() & StepOk[1]) |
-                    (front.Moved<2>() & StepOk[2]) | (front.Moved<3>() & StepOk[3]);
+      TCells next = (front.Moved<0>() & StepOk[0]) | (front.Moved<1>() & StepOk[1]) | (front.Moved<2>() & StepOk[2]) |
+                    (front.Moved<3>() & StepOk[3]);
       next = (next & open).Without(seen);
       if (!next.Any()) break;
       seen = seen | next;
@@ -698,7 +705,9 @@ class TSearch {
       toilets.ForEach([&](int cell) { Goal(cost + steps, index, {}, cell); });
       toiletsLeft = toiletsLeft.Without(toilets);
       front = next.Without(toilets);
-      (front & wanted).ForEach([&](int cell) { Distance[static_cast<std::size_t>(cell)] = static_cast<std::int32_t>(steps); });
+      (front & wanted).ForEach([&](int cell) {
+        Distance[static_cast<std::size_t>(cell)] = static_cast<std::int32_t>(steps);
+      });
       wanted = wanted.Without(front);
     }
     return wanted;
@@ -732,8 +741,8 @@ class TSearch {
         if (from == NoCell || !reached.Has(from)) continue;
         TSlideEnd end = seRests;
         int last = front;
-        for (int at = Next[static_cast<std::size_t>(front)][static_cast<std::size_t>(d)]; at != NoCell && !blocks.Has(at);
-             at = Next[static_cast<std::size_t>(at)][static_cast<std::size_t>(d)]) {
+        for (int at = Next[static_cast<std::size_t>(front)][static_cast<std::size_t>(d)];
+             at != NoCell && !blocks.Has(at); at = Next[static_cast<std::size_t>(at)][static_cast<std::size_t>(d)]) {
           last = at;
           TBlockArrival arrival = FloorRules(filled.Has(at) ? int{FloorRules(Floor[static_cast<std::size_t>(at)]).Fills}
                                                             : int{Floor[static_cast<std::size_t>(at)]})
@@ -825,7 +834,7 @@ class TSearch {
   int StartFigure;
   // The board.
   std::array<std::int16_t, CellCount> SlotOf{}, WaterOf{};
-  std::vector<std::int16_t> SlotCell, WaterCell;  // the cell of each slot and water bit
+  std::vector<std::int16_t> SlotCell, WaterCell;              // the cell of each slot and water bit
   std::array<std::array<std::int16_t, 4>, CellCount> Next{};  // the next cell of a slide, NoCell at a rise or the edge
   TCells Walkable, WalkableFilled, Toilets, Piles, Hope;
   std::array<TCells, 4> StepOk{};  // cells the figure may step into toward d (not higher than the cell before)
@@ -869,7 +878,7 @@ class TSearch {
   };
   TSteps CurrentSteps, NextSteps;
   std::vector<std::uint32_t> Order;  // the layer being searched, in order of steps
-  std::vector<TFound> Found;  // room for four pushes of each block
+  std::vector<TFound> Found;         // room for four pushes of each block
   int FoundCount = 0;
   std::size_t Pruned = 0;
   std::uint64_t GoalCost = NoCost;
