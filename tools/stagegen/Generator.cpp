@@ -2,10 +2,10 @@
 #include "Generator.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <vector>
 
+#include "game/core/Grade.h"
 #include "game/core/HeadlessSession.h"
 
 namespace stagegen {
@@ -107,20 +107,7 @@ bool InsideWall(const TOldStage& stage, int cell) {
 }  // namespace
 
 int Difficulty(const TSolveResult& result) {
-  // floor(16 * log2(x)) by squaring the mantissa, kept in 30-bit fixed point.
-  std::uint64_t x = result.Positions + 1;
-  int whole = static_cast<int>(std::bit_width(x)) - 1;
-  std::uint64_t m = whole >= 30 ? x >> (whole - 30) : x << (30 - whole);
-  int fraction = 0;
-  for (int i = 0; i < 4; ++i) {
-    m = (m * m) >> 30;
-    fraction <<= 1;
-    if (m >= (std::uint64_t{2} << 30)) {
-      m >>= 1;
-      fraction |= 1;
-    }
-  }
-  return whole * 16 + fraction + 12 * result.Pushes + result.Steps;
+  return Log2Sixteenths(result.Positions + 1) + 12 * result.Pushes + result.Steps;
 }
 
 TFeatures FeaturesOf(const TCandidate& candidate) {
