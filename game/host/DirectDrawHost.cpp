@@ -219,22 +219,17 @@ void TDirectDrawHost::PresentFrame(const TRect* source) {
       result = PrimarySurface->Blt(to, BackSurface, part, 1, nullptr);
     } while (!CheckDDResult(result));
   };
+  Presented.clear();
   if (partial) {
-    Presented = RECT{};
     for (const RECT& area : Changed) {
       RECT to{left + area.left, top + area.top, left + area.right, top + area.bottom};
       blt(Exclusive ? &area : &to, &area);
-      if (Presented.right <= Presented.left) {
-        Presented = to;
-      } else {
-        Presented = RECT{std::min(Presented.left, to.left), std::min(Presented.top, to.top),
-                         std::max(Presented.right, to.right), std::max(Presented.bottom, to.bottom)};
-      }
+      Presented.push_back(to);
     }
   } else {
     RECT to{left, top, left + ScreenWidth, top + ScreenHeight};
     blt(Exclusive ? nullptr : &to, source ? &from : nullptr);
-    Presented = to;
+    Presented.push_back(to);
   }
   Changed.clear();
   ChangedAll = false;
@@ -323,9 +318,14 @@ void TDirectDrawHost::EndBoard() {
     ++BoardsPutBack;
     return;
   }
+  // A board is kept only once it is drawn a second time the same: one that changes every
+  // frame (a walk) is not copied for nothing.
+  const bool again = BoardCalls == LastBoardCalls;
   BoardKept = false;
   TouchAll();
   PlayBoard();
+  LastBoardCalls.swap(BoardCalls);
+  if (!again) return;
   LockBackSurface();
   if (!Locked) return;
   const std::size_t size = static_cast<std::size_t>(LockDesc.lPitch) * ScreenHeight;
@@ -334,8 +334,6 @@ void TDirectDrawHost::EndBoard() {
   UnlockBackSurface();
   BoardKept = true;
   Drawn.clear();
-  LastBoardCalls.swap(BoardCalls);
-  TouchAll();
 }
 
 void TDirectDrawHost::DrawSprite(int x, int y, bool exact, const TRect& source, int surface) {

@@ -83,8 +83,8 @@ class TDirectDrawHost {
   // How many boards were put back instead of drawn.
   int BoardsPutBack = 0;
 
-  // The part of the display the last PresentFrame wrote (display coordinates).
-  platform::RECT LastPresented() const { return Presented; }
+  // The parts of the display the last PresentFrame wrote (display coordinates).
+  const std::vector<platform::RECT>& LastPresented() const { return Presented; }
 
   platform::Display& GetDisplay() { return *DisplayDevice; }
   bool FullScreen() const { return Exclusive; }
@@ -129,7 +129,7 @@ class TDirectDrawHost {
   bool ChangedAll = true;
   bool LastPresentWhole = false;
   int LastPresentLeft = 0, LastPresentTop = 0;
-  platform::RECT Presented{};
+  std::vector<platform::RECT> Presented;
 
   platform::Display* DisplayDevice;
   platform::HWND Window;

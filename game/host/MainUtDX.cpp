@@ -338,14 +338,14 @@ QRect TBasic::ChangedArea() {
     return QRect(0, 0, display.Width(), height);
   }
   // Only the rows the last presentation wrote can differ.
-  int fromRow = 0, toRow = height;
+  Rows.assign(static_cast<std::size_t>(height), DirectDrawHost ? 0 : 1);
   if (DirectDrawHost) {
-    const platform::RECT written = DirectDrawHost->LastPresented();
-    fromRow = std::clamp<int>(written.top, 0, height);
-    toRow = std::clamp<int>(written.bottom, fromRow, height);
+    for (const platform::RECT& written : DirectDrawHost->LastPresented())
+      for (int y = std::max(0, written.top); y < std::min(height, written.bottom); ++y) Rows[y] = 1;
   }
   int top = height, bottom = -1, left = pitch, right = -1;
-  for (int y = fromRow; y < toRow; ++y) {
+  for (int y = 0; y < height; ++y) {
+    if (!Rows[y]) continue;
     const std::uint8_t* now = bits + static_cast<std::size_t>(y) * pitch;
     std::uint8_t* before = LastShown.data() + static_cast<std::size_t>(y) * pitch;
     if (std::memcmp(now, before, pitch) == 0) continue;

@@ -128,6 +128,7 @@ class TBasic : public QDialog, public TGameHost {
   std::array<bool, 256> Pressed{};
   std::optional<TRect> Confinement;
   std::vector<std::uint8_t> LastShown;
+  std::vector<std::uint8_t> Rows;  // rows of the display to compare with LastShown
 };
 
 // Runs one game in a new game window, modally, from the launcher.
