@@ -296,36 +296,63 @@ void TDirectDrawHost::EndBoard() {
   if (!Recording) return;
   Recording = false;
   const int bytes = platform::BytesPerPixel(BackSurface->Layout());
-  if (BoardKept && BoardCalls == LastBoardCalls) {
+  // A kept board with the same calls but for a few (an animated pile) is put back and drawn
+  // again only where those land, before and now.
+  std::vector<RECT> redraw;
+  bool few = !LastBoardCalls.empty() && BoardCalls.size() == LastBoardCalls.size();
+  for (std::size_t i = 0; few && i < BoardCalls.size(); ++i) {
+    if (BoardCalls[i] == LastBoardCalls[i]) continue;
+    few = redraw.size() < 16;
+    redraw.push_back(Landing(LastBoardCalls[i]));
+    redraw.push_back(Landing(BoardCalls[i]));
+  }
+  if (few && BoardKept) {
     LockBackSurface();
     if (!Locked) {
-      ForgetBoard();
-      PlayBoard();
+      DropBoard();
       return;
     }
     auto* pixels = static_cast<std::uint8_t*>(LockDesc.lpSurface);
     const std::size_t pitch = static_cast<std::size_t>(LockDesc.lPitch);
-    for (const RECT& area : Drawn) {
+    auto copyRows = [&](std::uint8_t* to, const std::uint8_t* from, const RECT& area) {
       const std::size_t offset = static_cast<std::size_t>(area.left) * bytes;
       const std::size_t length = static_cast<std::size_t>(area.right - area.left) * bytes;
-      for (int y = area.top; y < area.bottom; ++y)
-        std::memcpy(pixels + y * pitch + offset, KeptBoard.data() + y * pitch + offset, length);
+      for (int y = area.top; y < area.bottom; ++y) std::memcpy(to + y * pitch + offset, from + y * pitch + offset, length);
+    };
+    for (const RECT& area : Drawn) {
+      copyRows(pixels, KeptBoard.data(), area);
       if (!ChangedAll) Changed.push_back(area);
     }
     UnlockBackSurface();
     Drawn.clear();
+    for (const RECT& area : redraw) {
+      if (area.right <= area.left || area.bottom <= area.top) continue;
+      for (const TSpriteCall& call : BoardCalls) Blit(call, &area, true);
+      if (!ChangedAll) Changed.push_back(area);
+    }
+    if (!redraw.empty()) {
+      LockBackSurface();
+      if (!Locked) {
+        ForgetBoard();
+        return;
+      }
+      pixels = static_cast<std::uint8_t*>(LockDesc.lpSurface);
+      for (const RECT& area : redraw)
+        if (area.right > area.left && area.bottom > area.top) copyRows(KeptBoard.data(), pixels, area);
+      UnlockBackSurface();
+      LastBoardCalls.swap(BoardCalls);
+    }
     if (Changed.size() > 32) TouchAll();
     ++BoardsPutBack;
     return;
   }
-  // A board is kept only once it is drawn a second time the same: one that changes every
-  // frame (a walk) is not copied for nothing.
-  const bool again = BoardCalls == LastBoardCalls;
+  // A board is kept only once it is drawn a second time (nearly) the same: one that changes
+  // every frame (a walk) is not copied for nothing.
   BoardKept = false;
   TouchAll();
   PlayBoard();
   LastBoardCalls.swap(BoardCalls);
-  if (!again) return;
+  if (!few) return;
   LockBackSurface();
   if (!Locked) return;
   const std::size_t size = static_cast<std::size_t>(LockDesc.lPitch) * ScreenHeight;
@@ -345,9 +372,9 @@ void TDirectDrawHost::DrawSprite(int x, int y, bool exact, const TRect& source, 
   Blit(TSpriteCall{x, y, exact, source, surface});
 }
 
-void TDirectDrawHost::Blit(const TSpriteCall& call) {
-  int x = call.X, y = call.Y;
-  RECT rect{call.Source.Left, call.Source.Top, call.Source.Right, call.Source.Bottom};
+void TDirectDrawHost::Place(const TSpriteCall& call, int& x, int& y, RECT& rect) const {
+  x = call.X, y = call.Y;
+  rect = RECT{call.Source.Left, call.Source.Top, call.Source.Right, call.Source.Bottom};
   if (!call.Exact) {
     x -= (rect.right - rect.left + 1) / 2;
     y -= rect.bottom - rect.top;
@@ -362,7 +389,30 @@ void TDirectDrawHost::Blit(const TSpriteCall& call) {
   }
   if (x + (rect.right - rect.left) > ScreenWidth - 1) rect.right = ScreenWidth + rect.left - x;
   if (y + (rect.bottom - rect.top) > ScreenHeight - 1) rect.bottom = ScreenHeight + rect.top - y;
-  if (!Recording) Touch(RECT{x, y, x + (rect.right - rect.left), y + (rect.bottom - rect.top)});
+}
+
+RECT TDirectDrawHost::Landing(const TSpriteCall& call) const {
+  int x, y;
+  RECT rect;
+  Place(call, x, y, rect);
+  return RECT{x, y, x + (rect.right - rect.left), y + (rect.bottom - rect.top)};
+}
+
+void TDirectDrawHost::Blit(const TSpriteCall& call, const RECT* clip, bool board) {
+  int x, y;
+  RECT rect;
+  Place(call, x, y, rect);
+  if (clip) {
+    const int cutLeft = std::max(0, clip->left - x), cutTop = std::max(0, clip->top - y);
+    const int right = std::min<int>(x + (rect.right - rect.left), clip->right);
+    const int bottom = std::min<int>(y + (rect.bottom - rect.top), clip->bottom);
+    rect.left += cutLeft, rect.top += cutTop;
+    x += cutLeft, y += cutTop;
+    rect.right = rect.left + (right - x);
+    rect.bottom = rect.top + (bottom - y);
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  }
+  if (!Recording && !board) Touch(RECT{x, y, x + (rect.right - rect.left), y + (rect.bottom - rect.top)});
   HRESULT result;
   do {
     result = BackSurface->BltFast(x, y, Images[call.Surface], &rect, DDBLTFAST_SRCCOLORKEY);

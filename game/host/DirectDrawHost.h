@@ -112,7 +112,12 @@ class TDirectDrawHost {
     int Surface;
     bool operator==(const TSpriteCall&) const = default;
   };
-  void Blit(const TSpriteCall& call);
+  // Where a sprite call lands: its top-left corner and source rectangle, cut to the surface.
+  void Place(const TSpriteCall& call, int& x, int& y, platform::RECT& source) const;
+  platform::RECT Landing(const TSpriteCall& call) const;
+  // Draws a call (only its part inside `clip` when given); a board's own calls are not noted
+  // as drawn on.
+  void Blit(const TSpriteCall& call, const platform::RECT* clip = nullptr, bool board = false);
   // Notes a rectangle of the back surface drawn on outside the board (cut to it).
   void Touch(platform::RECT area);
   void TouchAll();

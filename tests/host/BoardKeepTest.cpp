@@ -1,13 +1,14 @@
 // A board put back from the last frame, and a frame shown only where it changed, must show the
 // same pixels as a frame drawn and shown in full: standing still, with the pointer moving, on and
-// after a step, with the hint text, the overview and the menu, across a zoom, at every depth, in
-// full screen and in a window.
+// after a step, with the hint text, the overview and the menu, across a zoom, with an animated pile,
+// at every depth, in full screen and in a window.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/Driver.h"
@@ -62,14 +63,15 @@ std::vector<TAction> Script() {
 }
 
 // The display's bytes after every frame of the script, with boards kept or always drawn.
-std::vector<std::vector<std::uint8_t>> ScriptFrames(PixelLayout layout, bool fullScreen, bool high, bool keep,
+std::vector<std::vector<std::uint8_t>> ScriptFrames(PixelLayout layout, bool fullScreen, int stage, bool keep,
                                                     int* putBack) {
+  const bool high = fullScreen;
   THeadlessSession session([layout, fullScreen] { return std::make_unique<TMemoryHost>(fullScreen, layout); });
   SetProgramDirectory(DATA_DIR "/");
   session.Game().Options.HighResolution = high;
   session.Game().Options.FullScreen = fullScreen;
   session.Game().SelectedLevel = 1;
-  session.Game().SelectedStage = 1;
+  session.Game().SelectedStage = stage;
   session.Start();
   auto& host = static_cast<TMemoryHost&>(session.Host());
   host.Display().KeepBoards = keep;
@@ -88,12 +90,13 @@ std::vector<std::vector<std::uint8_t>> ScriptFrames(PixelLayout layout, bool ful
 TEST(BoardKeepTest, FramesWithTheBoardPutBackShowWhatFramesDrawnInFullShow) {
   const std::vector<TAction> script = Script();
   for (PixelLayout layout : {PixelLayout::Palette8, PixelLayout::Rgb565, PixelLayout::Rgb24, PixelLayout::Rgb32}) {
-    for (bool fullScreen : {true, false}) {
-      const bool high = fullScreen;
-      SCOPED_TRACE(testing::Message() << platform::LayoutName(layout) << (fullScreen ? " full screen" : " window"));
+    // Stage 2 shows an animated pile, drawn again every frame.
+    for (auto [fullScreen, stage] : {std::pair{true, 1}, std::pair{false, 1}, std::pair{true, 2}, std::pair{false, 2}}) {
+      SCOPED_TRACE(testing::Message() << platform::LayoutName(layout) << (fullScreen ? " full screen" : " window")
+                                      << " stage " << stage);
       int keptCount = 0, drawnCount = 0;
-      auto kept = ScriptFrames(layout, fullScreen, high, true, &keptCount);
-      auto drawn = ScriptFrames(layout, fullScreen, high, false, &drawnCount);
+      auto kept = ScriptFrames(layout, fullScreen, stage, true, &keptCount);
+      auto drawn = ScriptFrames(layout, fullScreen, stage, false, &drawnCount);
       ASSERT_EQ(kept.size(), drawn.size());
       EXPECT_EQ(drawnCount, 0);
       EXPECT_GT(keptCount, 20) << "the boards of standing still are put back";
