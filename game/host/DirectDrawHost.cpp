@@ -317,7 +317,8 @@ void TDirectDrawHost::EndBoard() {
     auto copyRows = [&](std::uint8_t* to, const std::uint8_t* from, const RECT& area) {
       const std::size_t offset = static_cast<std::size_t>(area.left) * bytes;
       const std::size_t length = static_cast<std::size_t>(area.right - area.left) * bytes;
-      for (int y = area.top; y < area.bottom; ++y) std::memcpy(to + y * pitch + offset, from + y * pitch + offset, length);
+      for (int y = area.top; y < area.bottom; ++y)
+        std::memcpy(to + y * pitch + offset, from + y * pitch + offset, length);
     };
     for (const RECT& area : Drawn) {
       copyRows(pixels, KeptBoard.data(), area);

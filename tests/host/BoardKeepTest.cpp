@@ -91,7 +91,8 @@ TEST(BoardKeepTest, FramesWithTheBoardPutBackShowWhatFramesDrawnInFullShow) {
   const std::vector<TAction> script = Script();
   for (PixelLayout layout : {PixelLayout::Palette8, PixelLayout::Rgb565, PixelLayout::Rgb24, PixelLayout::Rgb32}) {
     // Stage 2 shows an animated pile, drawn again every frame.
-    for (auto [fullScreen, stage] : {std::pair{true, 1}, std::pair{false, 1}, std::pair{true, 2}, std::pair{false, 2}}) {
+    for (auto [fullScreen, stage] :
+         {std::pair{true, 1}, std::pair{false, 1}, std::pair{true, 2}, std::pair{false, 2}}) {
       SCOPED_TRACE(testing::Message() << platform::LayoutName(layout) << (fullScreen ? " full screen" : " window")
                                       << " stage " << stage);
       int keptCount = 0, drawnCount = 0;
