@@ -11,6 +11,10 @@
 //   floor_pct      the physical floor: the processor time one frame takes (measured in the
 //                  unpaced rounds) times the paced frames a second; the pacing itself costs the rest
 //   ratio_min, ratio_median   paced over unpaced processor use, per pair of rounds
+//   full_cpu_pct  the paced game with every board drawn and every frame shown in full (boards
+//                 unchanged since the last frame not put back): the figure before boards were kept
+//   kept_ratio_min, kept_ratio_median   paced processor use with boards kept over without, per
+//                 round of each (interleaved with the others)
 //
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise; for the figures of a
 // real X display run it as  xvfb-run -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb game_pace_bench
@@ -122,10 +126,13 @@ void BM_GameProcessorUse(benchmark::State& state) {
     busy.setInterval(0);
     QObject::connect(&busy, &QTimer::timeout, [&] { window.FrameIfActive(); });
 
-    std::vector<TRound> paced, unpaced;
+    std::vector<TRound> paced, full, unpaced;
     for (int r = 0; r < Rounds; ++r) {
       window.SetFrameHook(true);
       paced.push_back(RunRound(window.Game.System));
+      window.SetKeepBoards(false);
+      full.push_back(RunRound(window.Game.System));
+      window.SetKeepBoards(true);
       window.SetFrameHook(false);
       busy.start();
       unpaced.push_back(RunRound(window.Game.System));
@@ -134,9 +141,11 @@ void BM_GameProcessorUse(benchmark::State& state) {
     walker.stop();
     window.close();
 
-    TRound pacedSum, unpacedSum;
-    std::vector<double> ratios;
+    TRound pacedSum, unpacedSum, fullSum;
+    std::vector<double> ratios, keptRatios;
     for (int r = 0; r < Rounds; ++r) {
+      fullSum.Cpu += full[r].Cpu, fullSum.Wall += full[r].Wall;
+      keptRatios.push_back((paced[r].Cpu / paced[r].Wall) / (full[r].Cpu / full[r].Wall));
       pacedSum.Cpu += paced[r].Cpu, pacedSum.Wall += paced[r].Wall, pacedSum.Frames += paced[r].Frames;
       unpacedSum.Cpu += unpaced[r].Cpu, unpacedSum.Wall += unpaced[r].Wall, unpacedSum.Frames += unpaced[r].Frames;
       ratios.push_back((paced[r].Cpu / paced[r].Wall) / (unpaced[r].Cpu / unpaced[r].Wall));
@@ -150,6 +159,9 @@ void BM_GameProcessorUse(benchmark::State& state) {
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_median"] = Median(ratios);
     state.counters["target_fps"] = window.TargetFrameRate();
+    state.counters["full_cpu_pct"] = 100 * fullSum.Cpu / fullSum.Wall;
+    state.counters["kept_ratio_min"] = *std::min_element(keptRatios.begin(), keptRatios.end());
+    state.counters["kept_ratio_median"] = Median(keptRatios);
     state.SetIterationTime(pacedSum.Wall);
   }
   state.SetLabel(std::string(fullScreen ? "full screen 800 x 600" : "window 640 x 480") +

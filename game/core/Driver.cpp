@@ -155,7 +155,11 @@ TRect ZoomRect(int t, int width, int height) {
 void DrawFrame(TGame& game, bool pointer, bool finish) {
   game.System.FrameNo += 1;
   const bool overview = pointer && DrawOverviewIfHeld(game);  // no clicks on a board that is not shown
-  if (!overview) RenderBoard(game);
+  if (!overview) {
+    game.Host->BeginBoard();
+    RenderBoard(game);
+    game.Host->EndBoard();
+  }
   if (pointer) UpdatePointer(game, !overview);
   if (finish) FinishFrame(game);
 }

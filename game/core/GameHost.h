@@ -30,6 +30,11 @@ class TGameHost {
   virtual void FillRect(const TRect& area, std::uint32_t colour) = 0;
   // Shows the back surface, or the given part of it stretched over the whole view.
   virtual void PresentFrame(const TRect* source) = 0;
+  // The board picture is drawn between these two calls, and nothing else is: a host
+  // may keep the board and, when the next one is drawn with the same sprites, put it
+  // back only where drawing since has changed it.
+  virtual void BeginBoard() {}
+  virtual void EndBoard() {}
 
   // --- The game window.
   // Asks the host to close the game window; the host then calls GameShutDown.

@@ -2,6 +2,7 @@
 #include "game/host/DirectDrawHost.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "embedded/AddGameResources.h"
 #include "game/core/Errors.h"
@@ -74,6 +75,7 @@ void TDirectDrawHost::SetUp(bool exclusive) {
   }
   LoadImagesAndKeys();
   DetectPixelKind();
+  ForgetBoard();
 }
 
 void TDirectDrawHost::SetUpFullScreen() {
@@ -158,6 +160,7 @@ void TDirectDrawHost::Release() {
   Clipper = nullptr;
   Palette = nullptr;
   for (auto& image : Images) image = nullptr;
+  ForgetBoard();
 }
 
 bool TDirectDrawHost::CheckDDResult(HRESULT result) {
@@ -174,6 +177,7 @@ HRESULT TDirectDrawHost::RestoreSurfaces() {
     if (result != DD_OK) return result;
   }
   ReloadImages();
+  ForgetBoard();
   return DD_OK;
 }
 
@@ -200,26 +204,179 @@ void TDirectDrawHost::UnlockBackSurface() {
 }
 
 // In a window the frame goes to the client area, which lies 5 pixels right of
-// and 24 below the window's corner.
+// and 24 below the window's corner. A whole frame shown in the same place as the
+// last one is shown only where the back surface changed since.
 void TDirectDrawHost::PresentFrame(const TRect* source) {
   if (!PrimarySurface) return;
   RECT from{};
   if (source) from = RECT{source->Left, source->Top, source->Right, source->Bottom};
-  RECT to{};
-  if (!Exclusive) {
-    int left = Window ? Window->ScreenX() : 0, top = Window ? Window->ScreenY() : 0;
-    to = RECT{left, top, left + ScreenWidth, top + ScreenHeight};
+  int left = 0, top = 0;
+  if (!Exclusive && Window) left = Window->ScreenX(), top = Window->ScreenY();
+  const bool partial = !source && LastPresentWhole && !ChangedAll && left == LastPresentLeft && top == LastPresentTop;
+  auto blt = [&](const RECT* to, const RECT* part) {
+    HRESULT result;
+    do {
+      result = PrimarySurface->Blt(to, BackSurface, part, 1, nullptr);
+    } while (!CheckDDResult(result));
+  };
+  Presented.clear();
+  if (partial) {
+    for (const RECT& area : Changed) {
+      RECT to{left + area.left, top + area.top, left + area.right, top + area.bottom};
+      blt(Exclusive ? &area : &to, &area);
+      Presented.push_back(to);
+    }
+  } else {
+    RECT to{left, top, left + ScreenWidth, top + ScreenHeight};
+    blt(Exclusive ? nullptr : &to, source ? &from : nullptr);
+    Presented.push_back(to);
   }
-  HRESULT result;
-  do {
-    result = PrimarySurface->Blt(Exclusive ? nullptr : &to, BackSurface, source ? &from : nullptr, 1, nullptr);
-  } while (!CheckDDResult(result));
+  Changed.clear();
+  ChangedAll = false;
+  LastPresentWhole = !source;
+  LastPresentLeft = left;
+  LastPresentTop = top;
+}
+
+void TDirectDrawHost::ForgetBoard() {
+  Recording = false;
+  BoardKept = false;
+  LastBoardCalls.clear();
+  Drawn.clear();
+  TouchAll();
+}
+
+void TDirectDrawHost::TouchAll() {
+  Changed.clear();
+  ChangedAll = true;
+}
+
+void TDirectDrawHost::Touch(RECT area) {
+  area = RECT{std::max(area.left, 0), std::max(area.top, 0), std::min<int>(area.right, ScreenWidth),
+              std::min<int>(area.bottom, ScreenHeight)};
+  if (area.left >= area.right || area.top >= area.bottom) return;
+  // Many small rectangles (the overview's rows) become the one around them.
+  auto add = [&area](std::vector<RECT>& list) {
+    if (list.size() >= 32) {
+      RECT& all = list.front();
+      for (const RECT& r : list)
+        all = RECT{std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+                   std::max(all.bottom, r.bottom)};
+      list.resize(1);
+      all = RECT{std::min(all.left, area.left), std::min(all.top, area.top), std::max(all.right, area.right),
+                 std::max(all.bottom, area.bottom)};
+      return;
+    }
+    list.push_back(area);
+  };
+  if (BoardKept) add(Drawn);
+  if (!ChangedAll) add(Changed);
+}
+
+void TDirectDrawHost::DropBoard() {
+  ForgetBoard();
+  PlayBoard();
+}
+
+void TDirectDrawHost::BeginBoard() {
+  if (!BackSurface) return;
+  if (!KeepBoards) {
+    ForgetBoard();
+    return;
+  }
+  Recording = true;
+  BoardCalls.clear();
+}
+
+void TDirectDrawHost::PlayBoard() {
+  for (const TSpriteCall& call : BoardCalls) Blit(call);
+}
+
+void TDirectDrawHost::EndBoard() {
+  if (!Recording) return;
+  Recording = false;
+  const int bytes = platform::BytesPerPixel(BackSurface->Layout());
+  // A kept board with the same calls but for a few (an animated pile) is put back and drawn
+  // again only where those land, before and now.
+  std::vector<RECT> redraw;
+  bool few = !LastBoardCalls.empty() && BoardCalls.size() == LastBoardCalls.size();
+  for (std::size_t i = 0; few && i < BoardCalls.size(); ++i) {
+    if (BoardCalls[i] == LastBoardCalls[i]) continue;
+    few = redraw.size() < 16;
+    redraw.push_back(Landing(LastBoardCalls[i]));
+    redraw.push_back(Landing(BoardCalls[i]));
+  }
+  if (few && BoardKept) {
+    LockBackSurface();
+    if (!Locked) {
+      DropBoard();
+      return;
+    }
+    auto* pixels = static_cast<std::uint8_t*>(LockDesc.lpSurface);
+    const std::size_t pitch = static_cast<std::size_t>(LockDesc.lPitch);
+    auto copyRows = [&](std::uint8_t* to, const std::uint8_t* from, const RECT& area) {
+      const std::size_t offset = static_cast<std::size_t>(area.left) * bytes;
+      const std::size_t length = static_cast<std::size_t>(area.right - area.left) * bytes;
+      for (int y = area.top; y < area.bottom; ++y)
+        std::memcpy(to + y * pitch + offset, from + y * pitch + offset, length);
+    };
+    for (const RECT& area : Drawn) {
+      copyRows(pixels, KeptBoard.data(), area);
+      if (!ChangedAll) Changed.push_back(area);
+    }
+    UnlockBackSurface();
+    Drawn.clear();
+    for (const RECT& area : redraw) {
+      if (area.right <= area.left || area.bottom <= area.top) continue;
+      for (const TSpriteCall& call : BoardCalls) Blit(call, &area, true);
+      if (!ChangedAll) Changed.push_back(area);
+    }
+    if (!redraw.empty()) {
+      LockBackSurface();
+      if (!Locked) {
+        ForgetBoard();
+        return;
+      }
+      pixels = static_cast<std::uint8_t*>(LockDesc.lpSurface);
+      for (const RECT& area : redraw)
+        if (area.right > area.left && area.bottom > area.top) copyRows(KeptBoard.data(), pixels, area);
+      UnlockBackSurface();
+      LastBoardCalls.swap(BoardCalls);
+    }
+    if (Changed.size() > 32) TouchAll();
+    ++BoardsPutBack;
+    return;
+  }
+  // A board is kept only once it is drawn a second time (nearly) the same: one that changes
+  // every frame (a walk) is not copied for nothing.
+  BoardKept = false;
+  TouchAll();
+  PlayBoard();
+  LastBoardCalls.swap(BoardCalls);
+  if (!few) return;
+  LockBackSurface();
+  if (!Locked) return;
+  const std::size_t size = static_cast<std::size_t>(LockDesc.lPitch) * ScreenHeight;
+  const auto* pixels = static_cast<const std::uint8_t*>(LockDesc.lpSurface);
+  KeptBoard.assign(pixels, pixels + size);
+  UnlockBackSurface();
+  BoardKept = true;
+  Drawn.clear();
 }
 
 void TDirectDrawHost::DrawSprite(int x, int y, bool exact, const TRect& source, int surface) {
   if (surface < 1 || surface > ImageCount || !Images[surface] || !BackSurface) return;
-  RECT rect{source.Left, source.Top, source.Right, source.Bottom};
-  if (!exact) {
+  if (Recording) {
+    BoardCalls.push_back(TSpriteCall{x, y, exact, source, surface});
+    return;
+  }
+  Blit(TSpriteCall{x, y, exact, source, surface});
+}
+
+void TDirectDrawHost::Place(const TSpriteCall& call, int& x, int& y, RECT& rect) const {
+  x = call.X, y = call.Y;
+  rect = RECT{call.Source.Left, call.Source.Top, call.Source.Right, call.Source.Bottom};
+  if (!call.Exact) {
     x -= (rect.right - rect.left + 1) / 2;
     y -= rect.bottom - rect.top;
   }
@@ -233,14 +390,41 @@ void TDirectDrawHost::DrawSprite(int x, int y, bool exact, const TRect& source, 
   }
   if (x + (rect.right - rect.left) > ScreenWidth - 1) rect.right = ScreenWidth + rect.left - x;
   if (y + (rect.bottom - rect.top) > ScreenHeight - 1) rect.bottom = ScreenHeight + rect.top - y;
+}
+
+RECT TDirectDrawHost::Landing(const TSpriteCall& call) const {
+  int x, y;
+  RECT rect;
+  Place(call, x, y, rect);
+  return RECT{x, y, x + (rect.right - rect.left), y + (rect.bottom - rect.top)};
+}
+
+void TDirectDrawHost::Blit(const TSpriteCall& call, const RECT* clip, bool board) {
+  int x, y;
+  RECT rect;
+  Place(call, x, y, rect);
+  if (clip) {
+    const int cutLeft = std::max(0, clip->left - x), cutTop = std::max(0, clip->top - y);
+    const int right = std::min<int>(x + (rect.right - rect.left), clip->right);
+    const int bottom = std::min<int>(y + (rect.bottom - rect.top), clip->bottom);
+    rect.left += cutLeft, rect.top += cutTop;
+    x += cutLeft, y += cutTop;
+    rect.right = rect.left + (right - x);
+    rect.bottom = rect.top + (bottom - y);
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  }
+  if (!Recording && !board) Touch(RECT{x, y, x + (rect.right - rect.left), y + (rect.bottom - rect.top)});
   HRESULT result;
   do {
-    result = BackSurface->BltFast(x, y, Images[surface], &rect, DDBLTFAST_SRCCOLORKEY);
+    result = BackSurface->BltFast(x, y, Images[call.Surface], &rect, DDBLTFAST_SRCCOLORKEY);
   } while (!CheckDDResult(result));
 }
 
 void TDirectDrawHost::PrintText(int x, int y, const std::string& text, bool outline, std::uint32_t colour) {
   if (PixelKind == pkPalette8) colour = mirelon::DDNativeColor(BackSurface, colour);
+  if (Recording) DropBoard();  // not a board's drawing: the board is drawn now and not kept
+  // A glyph is 16 pixels high, its outline one more around; the width is left open.
+  Touch(RECT{0, y - 4, ScreenWidth, y + 20});
   LockBackSurface();
   PrintHangul(x, y, text.c_str(), static_cast<std::int32_t>(colour), outline ? 1 : 0);
   UnlockBackSurface();
@@ -248,6 +432,8 @@ void TDirectDrawHost::PrintText(int x, int y, const std::string& text, bool outl
 
 void TDirectDrawHost::FillBackSurface(std::uint32_t colour) {
   if (!BackSurface) return;
+  if (Recording) DropBoard();
+  ForgetBoard();
   DDBLTFX fx{};
   fx.dwSize = sizeof fx;
   fx.dwFillColor = colour;
@@ -262,6 +448,8 @@ void TDirectDrawHost::FillRect(const TRect& area, std::uint32_t colour) {
   RECT rect{std::max(area.Left, 0), std::max(area.Top, 0), std::min<int>(area.Right, BackSurface->Width()),
             std::min<int>(area.Bottom, BackSurface->Height())};
   if (rect.left >= rect.right || rect.top >= rect.bottom) return;
+  if (Recording) DropBoard();
+  Touch(rect);
   DDBLTFX fx{};
   fx.dwSize = sizeof fx;
   const PixelLayout layout = BackSurface->Layout();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/core/Geometry.h"
 #include "platform/DirectDraw.h"
@@ -70,6 +71,21 @@ class TDirectDrawHost {
   static void PlotPixel8(std::int32_t x, std::int32_t y, std::int32_t colour);
   static void PlotPixelRgb(std::int32_t x, std::int32_t y, std::int32_t colour);
 
+  // The board picture is drawn between BeginBoard and EndBoard. Its sprites are
+  // gathered first: when they are the very ones of the last board, the board kept
+  // from then is put back where drawing since has changed it, instead of drawing
+  // it all again; otherwise they are drawn and the new board is kept.
+  void BeginBoard();
+  void EndBoard();
+  // Whether boards are kept at all (on by default; off draws every board in full
+  // and shows every frame whole).
+  bool KeepBoards = true;
+  // How many boards were put back instead of drawn.
+  int BoardsPutBack = 0;
+
+  // The parts of the display the last PresentFrame wrote (display coordinates).
+  const std::vector<platform::RECT>& LastPresented() const { return Presented; }
+
   platform::Display& GetDisplay() { return *DisplayDevice; }
   bool FullScreen() const { return Exclusive; }
 
@@ -88,6 +104,37 @@ class TDirectDrawHost {
   void SetUpWindowed();
   void LoadImagesAndKeys();
   void DetectPixelKind();
+
+  struct TSpriteCall {
+    int X, Y;
+    bool Exact;
+    TRect Source;
+    int Surface;
+    bool operator==(const TSpriteCall&) const = default;
+  };
+  // Where a sprite call lands: its top-left corner and source rectangle, cut to the surface.
+  void Place(const TSpriteCall& call, int& x, int& y, platform::RECT& source) const;
+  platform::RECT Landing(const TSpriteCall& call) const;
+  // Draws a call (only its part inside `clip` when given); a board's own calls are not noted
+  // as drawn on.
+  void Blit(const TSpriteCall& call, const platform::RECT* clip = nullptr, bool board = false);
+  // Notes a rectangle of the back surface drawn on outside the board (cut to it).
+  void Touch(platform::RECT area);
+  void TouchAll();
+  void ForgetBoard();
+  void PlayBoard();
+  void DropBoard();
+
+  bool Recording = false;
+  std::vector<TSpriteCall> BoardCalls, LastBoardCalls;
+  bool BoardKept = false;
+  std::vector<std::uint8_t> KeptBoard;
+  std::vector<platform::RECT> Drawn;    // drawn on since the board was kept or put back
+  std::vector<platform::RECT> Changed;  // changed since the last presentation
+  bool ChangedAll = true;
+  bool LastPresentWhole = false;
+  int LastPresentLeft = 0, LastPresentTop = 0;
+  std::vector<platform::RECT> Presented;
 
   platform::Display* DisplayDevice;
   platform::HWND Window;

@@ -305,6 +305,18 @@ void TBasic::FillRect(const TRect& area, std::uint32_t colour) {
   if (DirectDrawHost) DirectDrawHost->FillRect(area, colour);
 }
 
+void TBasic::BeginBoard() {
+  if (DirectDrawHost) DirectDrawHost->BeginBoard();
+}
+
+void TBasic::EndBoard() {
+  if (DirectDrawHost) DirectDrawHost->EndBoard();
+}
+
+void TBasic::SetKeepBoards(bool on) {
+  if (DirectDrawHost) DirectDrawHost->KeepBoards = on;
+}
+
 void TBasic::PresentFrame(const TRect* source) {
   if (!DirectDrawHost) return;
   DirectDrawHost->PresentFrame(source);
@@ -325,8 +337,15 @@ QRect TBasic::ChangedArea() {
     LastShown.assign(bits, bits + size);
     return QRect(0, 0, display.Width(), height);
   }
+  // Only the rows the last presentation wrote can differ.
+  Rows.assign(static_cast<std::size_t>(height), DirectDrawHost ? 0 : 1);
+  if (DirectDrawHost) {
+    for (const platform::RECT& written : DirectDrawHost->LastPresented())
+      for (int y = std::max(0, written.top); y < std::min(height, written.bottom); ++y) Rows[y] = 1;
+  }
   int top = height, bottom = -1, left = pitch, right = -1;
   for (int y = 0; y < height; ++y) {
+    if (!Rows[y]) continue;
     const std::uint8_t* now = bits + static_cast<std::size_t>(y) * pitch;
     std::uint8_t* before = LastShown.data() + static_cast<std::size_t>(y) * pitch;
     if (std::memcmp(now, before, pitch) == 0) continue;

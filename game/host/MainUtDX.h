@@ -33,6 +33,11 @@ class TBasic : public QDialog, public TGameHost {
   void FillBackSurface(std::uint32_t colour) override;
   void FillRect(const TRect& area, std::uint32_t colour) override;
   void PresentFrame(const TRect* source) override;
+  void BeginBoard() override;
+  void EndBoard() override;
+  // Whether a board unchanged since the last frame is put back rather than drawn (on
+  // unless turned off, which only the processor-use benchmark does, for comparison).
+  void SetKeepBoards(bool on);
   void CloseGameWindow() override;
   void PlayMusic(const std::string& fileName) override;
   void CloseMusic() override;
@@ -123,6 +128,7 @@ class TBasic : public QDialog, public TGameHost {
   std::array<bool, 256> Pressed{};
   std::optional<TRect> Confinement;
   std::vector<std::uint8_t> LastShown;
+  std::vector<std::uint8_t> Rows;  // rows of the display to compare with LastShown
 };
 
 // Runs one game in a new game window, modally, from the launcher.

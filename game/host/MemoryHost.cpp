@@ -62,6 +62,14 @@ void TMemoryHost::FillRect(const TRect& area, std::uint32_t colour) {
   if (Host) Host->FillRect(area, colour);
 }
 
+void TMemoryHost::BeginBoard() {
+  if (Host) Host->BeginBoard();
+}
+
+void TMemoryHost::EndBoard() {
+  if (Host) Host->EndBoard();
+}
+
 void TMemoryHost::PresentFrame(const TRect* source) {
   THeadlessHost::PresentFrame(source);
   if (Host) Host->PresentFrame(source);

@@ -23,6 +23,8 @@ class TMemoryHost : public THeadlessHost {
   void FillBackSurface(std::uint32_t colour) override;
   void FillRect(const TRect& area, std::uint32_t colour) override;
   void PresentFrame(const TRect* source) override;
+  void BeginBoard() override;
+  void EndBoard() override;
 
   // The colour (0x00BBGGRR) shown at a point of the game's picture.
   std::uint32_t ShownColour(int x, int y) const;
