@@ -7,24 +7,37 @@
 #include <vector>
 
 #include "Generator.h"
+#include "game/core/Grade.h"
 
 namespace stagegen {
 
-// A stage of the sets, made and solved.
-struct TBuiltStage {
-  std::string Name;  // "hand: ..." or "recipe/seed"
-  TCandidate Candidate;
-  int Difficulty = 0;
+// A stage of the levels as it is kept: the drawing, and where it came from. A shaped stage is
+// what `stagegen --evolve Recipe Seed 1 Pushes Rounds` prints; a teaching stage has Recipe -1.
+struct TKeptStage {
+  const char* Name;
+  int Recipe;
+  std::uint64_t Seed;
+  int Pushes;
+  int Rounds;
+  std::vector<std::string_view> Rows;
 };
 
-// The recipes random stages are made from, by number.
-const std::vector<TRecipe>& Recipes();
+// Every stage of the levels, the teaching ones first.
+const std::vector<TKeptStage>& KeptStages();
 
-// Makes, solves and orders the 75 stages: every hand-made stage and every
-// random stage of the seed table, simplified, sorted by rising difficulty.
-// Throws std::runtime_error when a stage has no robust solution, two stages
-// are alike, the difficulty does not strictly rise, the stages that teach the
-// rules do not open the first level in their order, or the count is not 75.
+// A stage of the sets, made, solved and graded.
+struct TBuiltStage {
+  std::string Name;  // "teach: ..." or "shaped recipe/seed"
+  TCandidate Candidate;
+  TGrade Grade;
+};
+
+// Makes, solves, grades and orders the 75 stages by rising difficulty score (the grade's). Throws
+// std::runtime_error when a stage has no robust solution, two stages are alike or score alike, the
+// teaching stages do not open the first level in their order, a stage after them is won by most
+// first pushes or by random pushing more than one time in ten, a level lacks a pile or a toilet,
+// the levels' median scores do not rise, the last level's pushes fall short (median 15, three
+// stages of 25), or the count is not 75.
 std::vector<TBuiltStage> BuildStages();
 
 // Writes "Stage1.Map" .. "Stage5.Map" (stages 1-15, 16-30, ... of `stages`) and
