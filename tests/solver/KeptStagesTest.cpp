@@ -17,7 +17,8 @@ std::vector<std::string> RowsOf(const TKeptStage& kept) { return {kept.Rows.begi
 
 TEST(KeptStagesTest, EveryDrawingIsInTheFormTheSearchWorksOn) {
   for (const TKeptStage& kept : KeptStages()) {
-    SCOPED_TRACE(kept.Recipe < 0 ? std::string(kept.Name) : std::to_string(kept.Recipe) + "/" + std::to_string(kept.Seed));
+    SCOPED_TRACE(kept.Recipe < 0 ? std::string(kept.Name)
+                                 : std::to_string(kept.Recipe) + "/" + std::to_string(kept.Seed));
     TOldStage stage = StageFromRows(kept.Rows);
     EXPECT_EQ(DrawingOf(stage), RowsOf(kept)) << "a drawing with sea around it, or ragged rows";
     EXPECT_TRUE(Canonical(stage).Cells == stage.Cells);
@@ -30,9 +31,8 @@ TEST(KeptStagesTest, TheSearchRemakesTheKeptDrawingsFromTheirSeeds) {
   std::vector<const TKeptStage*> shaped;
   for (const TKeptStage& kept : KeptStages())
     if (kept.Recipe >= 0) shaped.push_back(&kept);
-  std::sort(shaped.begin(), shaped.end(), [](const TKeptStage* a, const TKeptStage* b) {
-    return a->Pushes * a->Rounds < b->Pushes * b->Rounds;
-  });
+  std::sort(shaped.begin(), shaped.end(),
+            [](const TKeptStage* a, const TKeptStage* b) { return a->Pushes * a->Rounds < b->Pushes * b->Rounds; });
   ASSERT_GE(shaped.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
     const TKeptStage& kept = *shaped[i];

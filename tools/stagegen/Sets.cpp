@@ -45,7 +45,8 @@ TBuiltStage Built(const TKeptStage& kept) {
 template <class TValue>
 int Median(const std::vector<TBuiltStage>& stages, int level, TValue value) {
   std::vector<int> values;
-  for (int i = 0; i < StageCount; ++i) values.push_back(value(stages[static_cast<std::size_t>(level * StageCount + i)]));
+  for (int i = 0; i < StageCount; ++i)
+    values.push_back(value(stages[static_cast<std::size_t>(level * StageCount + i)]));
   std::sort(values.begin(), values.end());
   return values[(values.size() - 1) / 2];
 }
@@ -83,7 +84,8 @@ void CheckLevels(const std::vector<TBuiltStage>& stages) {
             "the median score of level " + std::to_string(level + 1) + " does not rise");
   }
   int last = LevelCount - 1, long25 = 0;
-  for (int i = 0; i < StageCount; ++i) long25 += stages[static_cast<std::size_t>(last * StageCount + i)].Grade.Pushes >= 25;
+  for (int i = 0; i < StageCount; ++i)
+    long25 += stages[static_cast<std::size_t>(last * StageCount + i)].Grade.Pushes >= 25;
   Check(Median(stages, last, pushes) >= 15, "the last level's median of fewest pushes is under 15");
   Check(long25 >= 3, "the last level has fewer than three stages of 25 pushes or more");
 }

@@ -75,7 +75,8 @@ std::vector<int> WorkCells(const TOldStage& stage) {
       if (sea[static_cast<std::size_t>(cell)]) continue;
       bool frame = false;
       for (int dr = -1; dr <= 1; ++dr)
-        for (int dc = -1; dc <= 1; ++dc) frame |= IsWall(At(stage, cell)) && sea[static_cast<std::size_t>(cell + dr * BoardSize + dc)];
+        for (int dc = -1; dc <= 1; ++dc)
+          frame |= IsWall(At(stage, cell)) && sea[static_cast<std::size_t>(cell + dr * BoardSize + dc)];
       if (!frame) cells.push_back(cell);
     }
   return cells;
@@ -150,14 +151,14 @@ bool PassesFilters(const TOldStage& stage) {
 const std::vector<TShapeRecipe>& ShapeRecipes() {
   // Span, rectangles, walled %, blocks, pillars, water, water size, marked, toilet %.
   static const std::vector<TShapeRecipe> recipes = {
-      {{5, 7}, {2, 3}, 60, {1, 3}, {0, 3}, swNone, {0, 0}, {0, 2}, 40},        // 0 small rooms and islands
-      {{6, 9}, {2, 3}, 50, {2, 4}, {1, 5}, swRiver, {1, 2}, {0, 3}, 70},       // 1 a river to fill
-      {{6, 9}, {2, 3}, 50, {2, 4}, {1, 5}, swMoat, {0, 0}, {0, 3}, 100},       // 2 a toilet in a moat
-      {{7, 11}, {2, 4}, 60, {3, 6}, {3, 10}, swPools, {2, 6}, {0, 4}, 30},     // 3 pools among pillars
-      {{8, 12}, {2, 4}, 60, {4, 8}, {4, 14}, swRiver, {1, 3}, {0, 5}, 60},     // 4 a wide room and river
-      {{8, 13}, {2, 4}, 50, {4, 8}, {4, 14}, swMoat, {0, 0}, {0, 6}, 100},     // 5 a wide moated toilet
-      {{8, 13}, {3, 4}, 70, {5, 9}, {6, 18}, swPools, {3, 8}, {2, 8}, 40},     // 6 a crowded room
-      {{9, 13}, {2, 4}, 40, {5, 10}, {5, 16}, swRiver, {2, 3}, {0, 6}, 50},    // 7 islands across a river
+      {{5, 7}, {2, 3}, 60, {1, 3}, {0, 3}, swNone, {0, 0}, {0, 2}, 40},      // 0 small rooms and islands
+      {{6, 9}, {2, 3}, 50, {2, 4}, {1, 5}, swRiver, {1, 2}, {0, 3}, 70},     // 1 a river to fill
+      {{6, 9}, {2, 3}, 50, {2, 4}, {1, 5}, swMoat, {0, 0}, {0, 3}, 100},     // 2 a toilet in a moat
+      {{7, 11}, {2, 4}, 60, {3, 6}, {3, 10}, swPools, {2, 6}, {0, 4}, 30},   // 3 pools among pillars
+      {{8, 12}, {2, 4}, 60, {4, 8}, {4, 14}, swRiver, {1, 3}, {0, 5}, 60},   // 4 a wide room and river
+      {{8, 13}, {2, 4}, 50, {4, 8}, {4, 14}, swMoat, {0, 0}, {0, 6}, 100},   // 5 a wide moated toilet
+      {{8, 13}, {3, 4}, 70, {5, 9}, {6, 18}, swPools, {3, 8}, {2, 8}, 40},   // 6 a crowded room
+      {{9, 13}, {2, 4}, 40, {5, 10}, {5, 16}, swRiver, {2, 3}, {0, 6}, 50},  // 7 islands across a river
   };
   return recipes;
 }
@@ -245,7 +246,7 @@ std::vector<std::string> DrawingOf(const TOldStage& stage) {
   std::vector<std::string> all = RowsOfStage(stage);
   for (int r = top; r <= bottom; ++r)
     rows.push_back(all[static_cast<std::size_t>(r)].substr(static_cast<std::size_t>(left),
-                                                            static_cast<std::size_t>(right - left + 1)));
+                                                           static_cast<std::size_t>(right - left + 1)));
   return rows;
 }
 
@@ -278,8 +279,8 @@ std::optional<TOldStage> Evolve(int recipe, std::uint64_t seed, int pushes, int 
   for (int cell : WorkCells(stage)) {
     std::uint8_t code = At(stage, cell);
     std::uint8_t plain = code == ocMarkedBlock ? ocMarked : ocGround;
-    if (code != ocBlock && code != ocMarkedBlock && code != ocMarked && code != ocCobbleWall &&
-        code != ocGrassWall && code != ocWater)
+    if (code != ocBlock && code != ocMarkedBlock && code != ocMarked && code != ocCobbleWall && code != ocGrassWall &&
+        code != ocWater)
       continue;
     if (code == ocWater && SeaOf(stage)[static_cast<std::size_t>(cell)]) continue;  // joined to the sea since
     TOldStage next = stage;
@@ -289,7 +290,7 @@ std::optional<TOldStage> Evolve(int recipe, std::uint64_t seed, int pushes, int 
   }
   // A stage that fails the filters gets one more change that mends it, if one is found.
   if (!PassesFilters(stage))
-    for (int round = 0; round < rounds / 2; ++round) {
+    for (int round = 0; round < std::min(rounds / 2, 150); ++round) {
       TOldStage next = stage;
       if (!Mutate(next, random)) continue;
       next = Canonical(next);
@@ -314,9 +315,8 @@ void HuntShaped(int recipe, std::uint64_t first, int count, int pushes, int roun
     std::printf(
         "%s {%d, %llu, %d, %d}: difficulty %d pushes %d steps %d positions %zu dead %.0f %% random %.4f "
         "first %d/%d\n",
-        keep ? "keep" : "drop", recipe, static_cast<unsigned long long>(seed), pushes, rounds, g.Difficulty,
-        g.Pushes, g.Steps, g.Positions, 100 * g.DeadShare(), g.RandomChance(), g.WinnableFirstPushes,
-        g.FirstPushes);
+        keep ? "keep" : "drop", recipe, static_cast<unsigned long long>(seed), pushes, rounds, g.Difficulty, g.Pushes,
+        g.Steps, g.Positions, 100 * g.DeadShare(), g.RandomChance(), g.WinnableFirstPushes, g.FirstPushes);
     for (const std::string& row : DrawingOf(*stage)) std::printf("    \"%s\",\n", row.c_str());
     std::fflush(stdout);
   }

@@ -24,8 +24,8 @@ struct TShapeRecipe {
   int Blocks[2];
   int Pillars[2];  // walls standing inside the shape
   TShapeWater Water;
-  int WaterSize[2];  // river width, or pool cells
-  int Marked[2];     // marked floor cells
+  int WaterSize[2];   // river width, or pool cells
+  int Marked[2];      // marked floor cells
   int ToiletPercent;  // chance the goal is a toilet (else a pile)
 };
 
@@ -51,7 +51,8 @@ inline std::uint64_t ShapeSeed(int recipe, std::uint64_t seed) {
 // stays solvable, with a solution line that fits, in at least as many pushes. Stops at the target
 // or after `rounds` rounds, then takes away every element not needed for those pushes. When the
 // stage then fails the filters of the levels (some first push loses it, random pushing wins it at
-// most one time in ten), up to rounds / 2 more single changes are tried for one that mends it.
+// most one time in ten), up to min(rounds / 2, 150) more single changes are tried for one that
+// mends it.
 // Empty when no start was solvable.
 std::optional<TOldStage> Evolve(int recipe, std::uint64_t seed, int pushes, int rounds);
 

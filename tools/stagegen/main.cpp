@@ -60,8 +60,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (args.size() == 6 && args[0] == "--evolve") {
-      HuntShaped(std::stoi(args[1]), std::stoull(args[2]), std::stoi(args[3]), std::stoi(args[4]),
-                 std::stoi(args[5]));
+      HuntShaped(std::stoi(args[1]), std::stoull(args[2]), std::stoi(args[3]), std::stoi(args[4]), std::stoi(args[5]));
       return 0;
     }
     if (args.size() == 4 && args[0] == "--hunt-terraces") {
