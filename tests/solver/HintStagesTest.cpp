@@ -90,6 +90,9 @@ bool FollowHint(THeadlessSession& session) {
     EXPECT_EQ(again.Pushes, analysis.Pushes - 1);
     return true;
   }
+  // A plan's commands start from the facing a stage starts with; after the hinted push the figure
+  // faces that push's way, and the rest may begin with a push from the same cell another way.
+  session.Figure()->Facing = 0;
   EXPECT_TRUE(PlayOn(session, commands)) << "the rest of the plan clears the stage";
   return true;
 }
@@ -132,13 +135,14 @@ TEST(HintStagesTest, TheHintAfterRandomPlayKeepsTheStageWonOrThePositionIsLost) 
   EXPECT_GT(lost, 0) << "random play loses some stages";
 }
 
-// The warning on a built-in stage, through the game's frames: level 1 stage 3 is lost when the
-// block is pushed away from the pile, and the game says so within a second of frames.
+// The warning on a built-in stage, through the game's frames: level 1 stage 4 is lost when the
+// block left of the figure's column is pushed into the sea, and the game says so within a second
+// of frames.
 TEST(HintStagesTest, ALosingPushOnABuiltInStageIsToldWithinASecond) {
   THeadlessSession session;
   ASSERT_TRUE(session.Map().LoadStageFile(StageFile(1)));
   session.Game().SelectedLevel = 0;  // the set in memory
-  session.Game().SelectedStage = 3;
+  session.Game().SelectedStage = 4;
   session.Start();
   auto warned = [&session] {
     for (const auto& printed : session.Host().Printed)
@@ -146,7 +150,8 @@ TEST(HintStagesTest, ALosingPushOnABuiltInStageIsToldWithinASecond) {
     return false;
   };
   TSystem& system = session.System();
-  system.Commands = "464#4#486#$";
+  const std::string losing = "24#";
+  system.Commands = losing + "$";
   system.ReplayOn = 1;
   // Not before the losing push (the last "#"), and then within a second after its block stops.
   int stopped = -1, frame = 0;
@@ -154,7 +159,7 @@ TEST(HintStagesTest, ALosingPushOnABuiltInStageIsToldWithinASecond) {
     session.Host().Printed.clear();
     session.RunFrames(1);
     ASSERT_TRUE(WaitForAnalysis(session.Game()));
-    if (system.ReplayOn && system.CommandPos < 10) {
+    if (system.ReplayOn && system.CommandPos < static_cast<int>(losing.size())) {
       EXPECT_FALSE(warned()) << "frame " << frame;
     } else if (stopped < 0 && !session.AnyMoving()) {
       stopped = frame;

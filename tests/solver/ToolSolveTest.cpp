@@ -207,13 +207,14 @@ TEST_F(ToolSolveTest, HintPrintsTheNextPushOrThatTheStageIsLost) {
       {Path("set.map") + " 2 ''", 0, R"({"dead": true})"},                     // the toilet lies behind water
       {Path("set.map") + " 1 8#", 0, R"({"dead": false, "pushes_left": 0})"},  // cleared by the commands
       {level1 + " 1 ''", 0, R"({"dead": false, "pushes_left": 0})"},           // only a walk to the toilet
-      {level1 + " 7 ''", 0, R"({"dead": false, "block": 3, "col": 8, "row": 7, "direction": "8", "pushes_left": 2})"},
-      {level1 + " 7 8#", 0, R"({"dead": false, "block": 2, "col": 7, "row": 7, "direction": "4", "pushes_left": 4})"},
-      {level1 + " 3 464#4#48", 0,
-       R"({"dead": false, "block": 2, "col": 5, "row": 8, "direction": "8", "pushes_left": 1})"},
-      {level1 + " 3 464#4#486#", 0, R"({"dead": true})"},  // the block slid away from the pile
-      {level1 + " 3 464#4#486#u", 0,                       // the losing push taken back
-       R"({"dead": false, "block": 2, "col": 5, "row": 8, "direction": "8", "pushes_left": 1})"},
+      // Level 1 stage 4: the figure stands below two blocks; the block above the pile's row goes
+      // first, and the one to its left is lost when pushed into the sea.
+      {level1 + " 4 ''", 0, R"({"dead": false, "block": 3, "col": 10, "row": 7, "direction": "4", "pushes_left": 3})"},
+      {level1 + " 4 4#", 0, R"({"dead": false, "block": 2, "col": 9, "row": 7, "direction": "6", "pushes_left": 2})"},
+      {level1 + " 4 2", 0, R"({"dead": false, "block": 3, "col": 10, "row": 7, "direction": "4", "pushes_left": 3})"},
+      {level1 + " 4 24#", 0, R"({"dead": true})"},  // the block sank in the sea
+      {level1 + " 4 24#u", 0,                       // the losing push taken back
+       R"({"dead": false, "block": 3, "col": 10, "row": 7, "direction": "4", "pushes_left": 3})"},
       {Path("set.map") + " 3 '' --max-positions 1", 3,
        "stage 3: the search ran out of its limit (1 position searched)"},
       {Path("set.map") + " 3 8x", 2, "COMMANDS may hold only"},
