@@ -258,6 +258,29 @@ TOldStage Canonical(const TOldStage& stage) {
   return canonical;
 }
 
+TOldStage WithoutRuins(const TOldStage& stage) {
+  TOldStage cleared = stage;
+  for (int r = 0; r < BoardSize; ++r)
+    for (int c = 0; c < BoardSize; ++c) {
+      if (!IsWall(At(stage, CellIndex(c, r)))) continue;
+      bool beside = false;
+      for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc) {
+          if (c + dc < 0 || c + dc >= BoardSize || r + dr < 0 || r + dr >= BoardSize) continue;
+          std::uint8_t code = At(stage, CellIndex(c + dc, r + dr));
+          beside |= code != ocWater && !IsWall(code);
+        }
+      if (!beside) At(cleared, CellIndex(c, r)) = ocWater;
+    }
+  return Canonical(cleared);
+}
+
+TOldStage TidyRuins(const TOldStage& stage) {
+  TOldStage cleared = WithoutRuins(stage);
+  if (cleared.Cells == stage.Cells || ScoreOf(cleared).Pushes != ScoreOf(stage).Pushes) return stage;
+  return cleared;
+}
+
 std::optional<TOldStage> Evolve(int recipe, std::uint64_t seed, int pushes, int rounds) {
   if (recipe < 0 || recipe >= static_cast<int>(ShapeRecipes().size())) return std::nullopt;
   TRandom random(ShapeSeed(recipe, seed));
@@ -288,6 +311,7 @@ std::optional<TOldStage> Evolve(int recipe, std::uint64_t seed, int pushes, int 
     if (Canonical(next).Cells != next.Cells) continue;  // the shape's rim stays where it is
     if (TScore now = ScoreOf(next); now.Pushes >= score.Pushes) stage = next, score = now;
   }
+  stage = TidyRuins(stage);
   // A stage that fails the filters gets one more change that mends it, if one is found.
   if (!PassesFilters(stage))
     for (int round = 0; round < std::min(rounds / 2, 150); ++round) {

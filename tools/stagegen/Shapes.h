@@ -41,6 +41,13 @@ std::vector<std::string> DrawingOf(const TOldStage& stage);
 // stage of the levels has, so that what was searched is what is kept.
 TOldStage Canonical(const TOldStage& stage);
 
+// The stage without the walls that stand away from any floor (each of their eight neighbours is
+// sea or wall): ruins the reworking left in the sea, drawn as sea.
+TOldStage WithoutRuins(const TOldStage& stage);
+
+// The stage WithoutRuins when its fewest pushes stay the same, else the stage itself.
+TOldStage TidyRuins(const TOldStage& stage);
+
 // The seed of the random choices of a recipe's stage.
 inline std::uint64_t ShapeSeed(int recipe, std::uint64_t seed) {
   return 0x5348000000000000ull | static_cast<std::uint64_t>(recipe) << 32 | seed;
@@ -49,7 +56,8 @@ inline std::uint64_t ShapeSeed(int recipe, std::uint64_t seed) {
 // Reworks recipe `recipe`'s stage of seed `seed` toward `pushes` fewest pushes: each round
 // changes one thing (a cell, the figure, the goal, a block) and keeps the change when the stage
 // stays solvable, with a solution line that fits, in at least as many pushes. Stops at the target
-// or after `rounds` rounds, then takes away every element not needed for those pushes. When the
+// or after `rounds` rounds, then takes away every element not needed for those pushes, and the
+// ruins (TidyRuins). When the
 // stage then fails the filters of the levels (some first push loses it, random pushing wins it at
 // most one time in ten), up to min(rounds / 2, 150) more single changes are tried for one that
 // mends it.
