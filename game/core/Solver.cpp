@@ -118,9 +118,12 @@ struct TWorkBoard {
   }
 };
 
-// A set of board cells, one bit a cell (bit number = cell index), in five words.
-struct TCells {
-  static constexpr int WordCount = (CellCount + 63) / 64;
+// A set of cells, one bit a cell, in N words: TCells (bit number = cell index,
+// five words) for the whole board, fewer words for the window of the board the
+// figure walks in (see TSearch::Walk).
+template <int N>
+struct TBits {
+  static constexpr int WordCount = N;
   std::array<std::uint64_t, WordCount> W{};
 
   bool Has(int cell) const { return (W[static_cast<std::size_t>(cell >> 6)] >> (cell & 63)) & 1u; }
@@ -131,27 +134,26 @@ struct TCells {
     for (std::uint64_t w : W) any |= w;
     return any != 0;
   }
-  TCells operator&(const TCells& o) const {
-    TCells r;
+  TBits operator&(const TBits& o) const {
+    TBits r;
     for (std::size_t i = 0; i < W.size(); ++i) r.W[i] = W[i] & o.W[i];
     return r;
   }
-  TCells operator|(const TCells& o) const {
-    TCells r;
+  TBits operator|(const TBits& o) const {
+    TBits r;
     for (std::size_t i = 0; i < W.size(); ++i) r.W[i] = W[i] | o.W[i];
     return r;
   }
-  TCells Without(const TCells& o) const {
-    TCells r;
+  TBits Without(const TBits& o) const {
+    TBits r;
     for (std::size_t i = 0; i < W.size(); ++i) r.W[i] = W[i] & ~o.W[i];
     return r;
   }
   // Every cell moved one cell toward direction D; a row's end spills into the
   // next row, which the step masks below cut off.
   template <int D>
-  TCells Moved() const {
-    TCells r;
-    constexpr int N = WordCount;
+  TBits Moved() const {
+    TBits r;
     constexpr int S = D < 2 ? 1 : BoardSize;
     if constexpr (DirectionDelta[D][0] + DirectionDelta[D][1] * BoardSize > 0) {
       for (int i = N - 1; i > 0; --i)
@@ -173,6 +175,33 @@ struct TCells {
       for (std::uint64_t bits = W[i]; bits != 0; bits &= bits - 1) f(static_cast<int>(i * 64) + std::countr_zero(bits));
   }
 };
+
+using TCells = TBits<(CellCount + 63) / 64>;
+
+// The cells of `cells` from `base` on, as N words whose bit b stands for cell base + b.
+template <int N>
+TBits<N> Window(const TCells& cells, int base) {
+  TBits<N> r;
+  const int first = base >> 6, shift = base & 63;
+  auto word = [&](int k) { return k < TCells::WordCount ? cells.W[static_cast<std::size_t>(k)] : std::uint64_t{0}; };
+  for (int i = 0; i < N; ++i)
+    r.W[static_cast<std::size_t>(i)] =
+        shift ? word(first + i) >> shift | word(first + i + 1) << (64 - shift) : word(first + i);
+  return r;
+}
+
+// The cells of a window back on the whole board.
+template <int N>
+TCells Unwindow(const TBits<N>& window, int base) {
+  TCells r;
+  const int first = base >> 6, shift = base & 63;
+  for (int i = 0; i < N; ++i) {
+    std::uint64_t w = window.W[static_cast<std::size_t>(i)];
+    if (int k = first + i; k < TCells::WordCount) r.W[static_cast<std::size_t>(k)] |= w << shift;
+    if (int k = first + i + 1; shift && k < TCells::WordCount) r.W[static_cast<std::size_t>(k)] |= w >> (64 - shift);
+  }
+  return r;
+}
 
 int Opposite(int d) { return d ^ 1; }
 
@@ -215,13 +244,14 @@ class TSearch {
   TSearch(const TSolverBoard& board, const TSolverLimits& limits)
       : Floor(board.Floor), Height(board.Height), Limits(limits), StartFigure(board.Figure) {
     Index(board);
+    FindReach();
     if (Limits.PruneDead) FindHope();
     std::vector<int> slots;
     for (int cell : board.Blocks) slots.push_back(SlotOf[static_cast<std::size_t>(cell)]);
     std::sort(slots.begin(), slots.end());
     slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
     BlockCount = static_cast<int>(slots.size());
-    Found.resize(4 * slots.size());
+    for (TBatch& batch : Batches) batch.Found.resize(4 * slots.size());
     Layout();
     TKeyWords key{};
     SetField(key, 0, FigureBits, static_cast<std::uint64_t>(FigureOf[static_cast<std::size_t>(board.Figure)]));
@@ -236,6 +266,7 @@ class TSearch {
 
   TSolveResult Run() {
     TSolveResult result = Search();
+    KeepAll();
     result.Kept = Count;
     result.Pruned = Pruned;
     result.Bytes = Count * RecordBytes + Table.capacity() * sizeof(std::uint32_t) +
@@ -246,23 +277,29 @@ class TSearch {
  private:
   static constexpr std::uint32_t NoParent = 0xFFFFFFFFu;
   static constexpr std::uint32_t ChunkBits = 16;
+  static constexpr std::size_t GuessAfter = 4096;  // positions expanded before MakeGuesses pays
 
   TSolveResult Search() {
     TSolveResult result;
     std::vector<std::uint32_t>& order = Order;
     for (std::uint64_t pushes = 0;; ++pushes) {
       SortLayer(NextStart - LayerStart);
-      for (std::uint32_t i : order) {
+      constexpr std::size_t Ahead = 4;  // positions whose records are fetched before their turn
+      for (std::size_t k = 0; k < order.size(); ++k) {
+        std::uint32_t i = order[k];
+        if (k + Ahead < order.size()) __builtin_prefetch(Record(LayerStart + order[k + Ahead]));
         std::uint64_t cost = MakeCost(pushes, CurrentSteps[i]);
         if (cost > GoalCost) return Finish(result);
+        if (Count + Pending >= Limits.MaxKept || Count + Pending + 4 * BlockCount >= MaxCount) KeepAll();
         if (result.Positions >= Limits.MaxPositions || Count >= Limits.MaxKept || Count + 4 * BlockCount >= MaxCount ||
             (Limits.Cancel && (result.Positions & 255) == 0 && Limits.Cancel->load(std::memory_order_relaxed))) {
           result.Status = ssLimitReached;
           return result;
         }
-        ++result.Positions;
+        if (++result.Positions == GuessAfter && Blocks == bkRank) MakeGuesses();
         Expand(LayerStart + i, cost);
       }
+      KeepAll();
       if (Count == NextStart) {
         if (GoalCost != NoCost) return Finish(result);
         result.Status = ssNoSolution;
@@ -345,6 +382,47 @@ class TSearch {
     }
   }
 
+  // The cells the figure may ever walk on: those it can get to from its start
+  // with every block gone and every water a block can reach filled, never
+  // stepping up. Walls and raised ground it cannot climb are left out, and
+  // with them, in most stages, every step the step masks would forbid.
+  void FindReach() {
+    TCells fillable;
+    for (int cell : WaterCell) fillable.Add(cell);
+    TCells stands = Walkable | (WalkableFilled & fillable);
+    std::vector<int> stack{StartFigure};
+    TCells reach;
+    reach.Add(StartFigure);
+    while (!stack.empty()) {
+      int from = stack.back();
+      stack.pop_back();
+      for (int d = 0; d < 4; ++d) {
+        int to = Neighbour(from, d);
+        if (to == NoCell || reach.Has(to) || !stands.Has(to) || Higher(to, from)) continue;
+        reach.Add(to);
+        stack.push_back(to);
+      }
+    }
+    WalkOpen = Walkable & reach;
+    FillOpen = WalkableFilled & reach;
+    bool freeSteps =
+        !(reach.Moved<0>() & reach).Without(StepOk[0]).Any() && !(reach.Moved<1>() & reach).Without(StepOk[1]).Any() &&
+        !(reach.Moved<2>() & reach).Without(StepOk[2]).Any() && !(reach.Moved<3>() & reach).Without(StepOk[3]).Any();
+    int first = CellCount, last = 0;
+    reach.ForEach([&](int cell) {
+      first = std::min(first, cell);
+      last = std::max(last, cell);
+    });
+    WalkBase = first;
+    int words = (last - first) / 64 + 1;
+    WalkIn = freeSteps ? WalkOf<true>(words) : WalkOf<false>(words);
+    for (int d = 0; d < 4; ++d)
+      WindowStepOk[static_cast<std::size_t>(d)] = Window<TCells::WordCount>(StepOk[static_cast<std::size_t>(d)], first);
+    WindowToilets = Window<TCells::WordCount>(Toilets & reach, first);
+    ToiletCount = 0;
+    WindowToilets.ForEach([&](int) { ++ToiletCount; });
+  }
+
   bool Higher(int cell, int than) const {
     return Height[static_cast<std::size_t>(cell)] > Height[static_cast<std::size_t>(than)];
   }
@@ -384,11 +462,12 @@ class TSearch {
   int RankLayout(int slots) {
     constexpr std::uint64_t Over = ~std::uint64_t{0};
     auto width = static_cast<std::size_t>(BlockCount + 1);
-    Binomial.assign(static_cast<std::size_t>(slots + 1) * width, 0);
+    BinomialRow = static_cast<std::size_t>(slots + 1);
+    Binomial.assign(BinomialRow * width, 0);
     auto add = [](std::uint64_t a, std::uint64_t b) { return a > Over - b ? Over : a + b; };
     for (int n = 0; n <= slots; ++n)
       for (int k = 0; k <= BlockCount; ++k)
-        Binomial[static_cast<std::size_t>(n) * width + static_cast<std::size_t>(k)] =
+        Binomial[static_cast<std::size_t>(k) * BinomialRow + static_cast<std::size_t>(n)] =
             k == 0   ? 1
             : n == 0 ? 0
                      : add(Choose(n - 1, k - 1), Choose(n - 1, k));
@@ -399,9 +478,33 @@ class TSearch {
     if (total == Over) return -1;
     return std::max(1, static_cast<int>(std::bit_width(total - 1)));
   }
+  // The buckets of ranks the guesses are kept for: the ranks below 32 one
+  // each, and 16 a power of two above (a rank's five leading bits).
+  static std::size_t RankBucket(std::uint64_t rank) {
+    int width = std::bit_width(rank);
+    return width <= 5 ? static_cast<std::size_t>(rank)
+                      : static_cast<std::size_t>((width - 5) * 16) + static_cast<std::size_t>(rank >> (width - 5));
+  }
+
+  // For each k and bucket, the largest slot s with Choose(s, k) no more than
+  // the bucket's least rank: where ReadBlocks starts to look, a step or two
+  // below the slot it wants. Made once a search is large enough to gain by it.
+  void MakeGuesses() {
+    int slots = static_cast<int>(SlotCell.size());
+    GuessRow = RankBucket(RankStart.back()) + 1;
+    Guess.assign(static_cast<std::size_t>(BlockCount + 1) * GuessRow, 0);
+    for (int k = 1; k <= BlockCount; ++k) {
+      int s = k - 1;
+      for (std::size_t bucket = 0; bucket < GuessRow; ++bucket) {
+        std::uint64_t least = bucket < 32 ? bucket : (16 + bucket % 16) << (bucket / 16 - 1);
+        while (s + 1 < slots && Choose(s + 1, k) <= least) ++s;
+        Guess[static_cast<std::size_t>(k) * GuessRow + bucket] = static_cast<std::int16_t>(s);
+      }
+    }
+  }
+
   std::uint64_t Choose(int n, int k) const {
-    return Binomial[static_cast<std::size_t>(n) * static_cast<std::size_t>(BlockCount + 1) +
-                    static_cast<std::size_t>(k)];
+    return Binomial[static_cast<std::size_t>(k) * BinomialRow + static_cast<std::size_t>(n)];
   }
 
   void WriteBlocks(TKeyWords& key, const int* slots, int count) const {
@@ -427,13 +530,20 @@ class TSearch {
       rank -= RankStart[static_cast<std::size_t>(count)];
       int high = static_cast<int>(SlotCell.size()) - 1;
       for (int i = count - 1; i >= 0; --i) {
-        int low = i;  // the largest slot s in [low, high] with Choose(s, i + 1) <= rank
-        while (low < high) {
-          int mid = (low + high + 1) / 2;
-          if (Choose(mid, i + 1) <= rank)
-            low = mid;
-          else
-            high = mid - 1;
+        // The largest slot s in [i, high] with Choose(s, i + 1) <= rank:
+        // from the guess for the rank's bucket up, or by halving without
+        // branches (Choose(i, i + 1) is 0).
+        const std::uint64_t* choose = &Binomial[static_cast<std::size_t>(i + 1) * BinomialRow];
+        int low = i;
+        if (!Guess.empty()) {
+          low = Guess[static_cast<std::size_t>(i + 1) * GuessRow + RankBucket(rank)];
+          while (low < high && choose[low + 1] <= rank) ++low;
+        } else {
+          for (int size = high - i + 1; size > 1;) {
+            int half = size / 2;
+            low = choose[low + half] <= rank ? low + half : low;
+            size -= half;
+          }
         }
         slots[i] = low;
         rank -= Choose(low, i + 1);
@@ -629,20 +739,57 @@ class TSearch {
     std::uint32_t Steps;
   };
 
-  // Keeps the positions an expansion found. Their slots are fetched from memory
-  // all at once before any is probed, so the waits for them overlap.
-  void InsertFound(std::uint32_t parent) {
-    while ((Count + FoundCount) * 5 > Table.size() * 4) Grow();
-    for (int i = 0; i < FoundCount; ++i) {
-      TFound& found = Found[static_cast<std::size_t>(i)];
+  // The positions found by the last expansions wait to be kept in a ring of
+  // three batches. After each expansion the slots of its positions are
+  // fetched from memory, then the kept positions named by the slots of the
+  // batch before (most positions found are known already), and the oldest
+  // batch is kept: the waits for memory overlap with two expansions' work.
+  // The batches are kept in the order they were found, so what is kept is the
+  // same as when each is kept at once.
+  struct TBatch {
+    std::vector<TFound> Found;  // room for four pushes of each block
+    int Count = 0;
+    std::uint32_t Parent = NoParent;
+  };
+
+  void Pass() {
+    TBatch& newest = Batches[Newest];
+    for (int i = 0; i < newest.Count; ++i) {
+      TFound& found = newest.Found[static_cast<std::size_t>(i)];
       found.Hash = Hash(found.Key);
       __builtin_prefetch(&Table[Home(found.Hash)]);
     }
-    for (int i = 0; i < FoundCount; ++i) {
-      const TFound& found = Found[static_cast<std::size_t>(i)];
-      Insert(found.Key, found.Hash, found.Steps, parent);
+    TBatch& before = Batches[(Newest + 2) % 3];
+    for (int i = 0; i < before.Count; ++i) {
+      const TFound& found = before.Found[static_cast<std::size_t>(i)];
+      std::uint32_t print = Print(found.Hash);
+      for (std::size_t slot = Home(found.Hash), end = std::min(slot + 4, Table.size()); slot < end; ++slot) {
+        std::uint32_t entry = Table[slot];
+        if (entry == 0) break;
+        if ((entry & ~NumberMask) == print) {
+          __builtin_prefetch(Record((entry & NumberMask) - 1));
+          break;
+        }
+      }
     }
-    FoundCount = 0;
+    Newest = (Newest + 1) % 3;
+    Keep(Batches[Newest]);
+    Pending = static_cast<std::uint32_t>(newest.Count + before.Count);
+  }
+
+  // Keeps every waiting batch, oldest first.
+  void KeepAll() {
+    for (std::uint32_t k = 1; k <= 3; ++k) Keep(Batches[(Newest + k) % 3]);
+    Pending = 0;
+  }
+
+  void Keep(TBatch& batch) {
+    while ((Count + static_cast<std::uint32_t>(batch.Count)) * 5 > Table.size() * 4) Grow();
+    for (int i = 0; i < batch.Count; ++i) {
+      const TFound& found = batch.Found[static_cast<std::size_t>(i)];
+      Insert(found.Key, found.Hash, found.Steps, batch.Parent);
+    }
+    batch.Count = 0;
   }
 
   // Keeps a position of the next layer, or lowers its steps.
@@ -681,39 +828,88 @@ class TSearch {
   // The walk's reach from the figure, by layers of steps: the steps to each
   // cell in `wanted` (cells beside blocks) it reaches, and a goal for each
   // toilet. A walk ends on a toilet, so none goes on from one. Returns the
-  // cells of `wanted` it does not reach.
-  TCells Walk(int figure, const TCells& open, TCells wanted, std::uint64_t cost, std::uint32_t index) {
-    TCells seen, front;
-    seen.Add(figure);
-    front.Add(figure);
+  // cells of `wanted` it reaches.
+  //
+  // The flood runs over the N words of the window that holds every cell the
+  // figure may ever reach (from WalkBase on), and stops as soon as every
+  // wanted cell and every toilet it may reach is reached; the cells of a layer
+  // are visited one by one only where it meets a wanted cell or a toilet. With
+  // FreeSteps the figure may step between any two cells it may stand on that
+  // touch (no rise between them, no row's end beside the next row's start; see
+  // FindReach), so the step masks are left out.
+  template <int N, bool FreeSteps>
+  TCells Walk(int figure, const TCells& open, const TCells& wanted, std::uint64_t cost, std::uint32_t index) {
+    using TWindow = TBits<N>;
+    const int base = WalkBase;
+    TWindow front, left = Window<N>(open, base), want = Window<N>(wanted, base), reached;
+    const int at = figure - base;  // the figure's own cell is in the window: it may stand there
+    front.Add(at);
+    left.Remove(at);
+    int toiletsLeft = ToiletCount;
     if (Toilets.Has(figure)) {
       Goal(cost, index, {}, figure);
-      wanted.Remove(figure);
+      want.Remove(at);
+      --toiletsLeft;
     }
-    if (wanted.Has(figure)) {
+    if (want.Has(at)) {
       Distance[static_cast<std::size_t>(figure)] = 0;
-      wanted.Remove(figure);
+      want.Remove(at);
+      reached.Add(at);
     }
-    TCells toiletsLeft = Toilets.Without(seen);
-    for (std::uint32_t steps = 1; wanted.Any() || toiletsLeft.Any(); ++steps) {
-      TCells next = (front.Moved<0>() & StepOk[0]) | (front.Moved<1>() & StepOk[1]) | (front.Moved<2>() & StepOk[2]) |
-                    (front.Moved<3>() & StepOk[3]);
-      next = (next & open).Without(seen);
+    const auto low = [](const TCells& cells) {
+      TWindow w;
+      for (int i = 0; i < N; ++i) w.W[static_cast<std::size_t>(i)] = cells.W[static_cast<std::size_t>(i)];
+      return w;
+    };
+    bool wantedLeft = want.Any();
+    for (std::uint32_t steps = 1; wantedLeft || toiletsLeft > 0; ++steps) {
+      TWindow next;
+      if constexpr (FreeSteps)
+        next = front.template Moved<0>() | front.template Moved<1>() | front.template Moved<2>() |
+               front.template Moved<3>();
+      else
+        next = (front.template Moved<0>() & low(WindowStepOk[0])) | (front.template Moved<1>() & low(WindowStepOk[1])) |
+               (front.template Moved<2>() & low(WindowStepOk[2])) | (front.template Moved<3>() & low(WindowStepOk[3]));
+      next = next & left;
       if (!next.Any()) break;
-      seen = seen | next;
-      TCells toilets = next & Toilets;
-      toilets.ForEach([&](int cell) { Goal(cost + steps, index, {}, cell); });
-      toiletsLeft = toiletsLeft.Without(toilets);
-      front = next.Without(toilets);
-      (front & wanted).ForEach([&](int cell) {
-        Distance[static_cast<std::size_t>(cell)] = static_cast<std::int32_t>(steps);
-      });
-      wanted = wanted.Without(front);
+      left = left.Without(next);
+      if (toiletsLeft > 0) {
+        TWindow toilets = next & low(WindowToilets);
+        if (toilets.Any()) {
+          toilets.ForEach([&](int bit) {
+            Goal(cost + steps, index, {}, base + bit);
+            --toiletsLeft;
+          });
+          next = next.Without(toilets);
+        }
+      }
+      front = next;
+      TWindow met = front & want;
+      if (met.Any()) {
+        met.ForEach(
+            [&](int bit) { Distance[static_cast<std::size_t>(base + bit)] = static_cast<std::int32_t>(steps); });
+        want = want.Without(met);
+        reached = reached | met;
+        wantedLeft = want.Any();
+      }
     }
-    return wanted;
+    return Unwindow(reached, base);
+  }
+
+  using TWalk = TCells (TSearch::*)(int, const TCells&, const TCells&, std::uint64_t, std::uint32_t);
+  template <bool FreeSteps>
+  static TWalk WalkOf(int words) {
+    switch (words) {
+      case 1: return &TSearch::Walk<1, FreeSteps>;
+      case 2: return &TSearch::Walk<2, FreeSteps>;
+      case 3: return &TSearch::Walk<3, FreeSteps>;
+      case 4: return &TSearch::Walk<4, FreeSteps>;
+      default: return &TSearch::Walk<TCells::WordCount, FreeSteps>;
+    }
   }
 
   void Expand(std::uint32_t index, std::uint64_t cost) {
+    TBatch& batch = Batches[Newest];
     TKeyWords key = KeyOf(index);
     int figure = FigureCell[GetField(key, 0, FigureBits)];
     int slots[CellCount];
@@ -731,9 +927,9 @@ class TSearch {
       }
     }
     wanted = wanted.Without(blocks);
-    TCells open = (Walkable | (filled & WalkableFilled)).Without(blocks);
+    TCells open = (WalkOpen | (filled & FillOpen)).Without(blocks);
     // No push is made from a toilet (the figure standing there at the start is the only way onto one).
-    TCells reached = wanted.Without(Walk(figure, open, wanted, cost, index)).Without(Toilets);
+    TCells reached = (this->*WalkIn)(figure, open, wanted, cost, index).Without(Toilets);
     for (int i = 0; i < count; ++i) {
       int front = cells[i];
       for (int d = 0; d < 4; ++d) {
@@ -766,9 +962,9 @@ class TSearch {
             continue;
           }
         }
-        TFound& found = Found[FoundCount++];
+        TFound& found = batch.Found[static_cast<std::size_t>(batch.Count++)];
         TKeyWords& next = found.Key;
-        for (int w = 0; w < KeyWords; ++w) next[static_cast<std::size_t>(w)] = key[static_cast<std::size_t>(w)];
+        next = key;
         found.Steps = static_cast<std::uint32_t>(pushed & 0xFFFFFFFFu);
         SetField(next, 0, FigureBits, static_cast<std::uint64_t>(FigureOf[static_cast<std::size_t>(from)]));
         if (end == seSinks) SetField(next, WaterOffset + WaterOf[static_cast<std::size_t>(last)], 1, 1);
@@ -790,7 +986,8 @@ class TSearch {
         }
       }
     }
-    InsertFound(index);
+    batch.Parent = index;
+    Pass();
   }
 
   // --- The plan.
@@ -837,6 +1034,14 @@ class TSearch {
   std::vector<std::int16_t> SlotCell, WaterCell;              // the cell of each slot and water bit
   std::array<std::array<std::int16_t, 4>, CellCount> Next{};  // the next cell of a slide, NoCell at a rise or the edge
   TCells Walkable, WalkableFilled, Toilets, Piles, Hope;
+  TCells WalkOpen, FillOpen;  // the cells of Walkable and WalkableFilled the figure may ever get to
+  int ToiletCount = 0;        // the toilets the figure may ever reach
+  // The walk (see Walk): the first cell of its window, the flood for the
+  // window's size, and the step masks and toilets in the window's bits.
+  int WalkBase = 0;
+  TWalk WalkIn = nullptr;
+  std::array<TCells, 4> WindowStepOk{};
+  TCells WindowToilets;
   std::array<TCells, 4> StepOk{};  // cells the figure may step into toward d (not higher than the cell before)
   std::array<std::int16_t, 256> LiveOf = MakeUnknown();
   std::vector<TCells> Lives;
@@ -846,7 +1051,10 @@ class TSearch {
   // How the blocks are kept: the number of their set, their sorted slot
   // numbers, or one bit per slot.
   enum TBlockKeys : std::uint8_t { bkRank, bkList, bkBits } Blocks = bkBits;
-  std::vector<std::uint64_t> Binomial, RankStart;  // Choose(n, k); the first number of the sets of k blocks
+  std::vector<std::uint64_t> Binomial, RankStart;  // Choose(n, k) by k; the first number of the sets of k blocks
+  std::size_t BinomialRow = 0;                     // the values of Choose(n, k) for one k
+  std::vector<std::int16_t> Guess;                 // see MakeGuesses
+  std::size_t GuessRow = 0;
   std::array<std::int16_t, CellCount> FigureOf{};
   std::vector<std::int16_t> FigureCell;
   std::size_t RecordBytes = 0;
@@ -878,8 +1086,9 @@ class TSearch {
   };
   TSteps CurrentSteps, NextSteps;
   std::vector<std::uint32_t> Order;  // the layer being searched, in order of steps
-  std::vector<TFound> Found;         // room for four pushes of each block
-  int FoundCount = 0;
+  std::array<TBatch, 3> Batches;
+  std::uint32_t Newest = 0;   // the batch the next expansion fills
+  std::uint32_t Pending = 0;  // positions waiting in the batches
   std::size_t Pruned = 0;
   std::uint64_t GoalCost = NoCost;
   std::uint32_t GoalParent = NoParent;
