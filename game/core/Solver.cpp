@@ -356,21 +356,36 @@ class TSearch {
     }
     std::array<bool, CellCount> startBlock{};
     for (int cell : start.Blocks) startBlock[static_cast<std::size_t>(cell)] = true;
+    // The cells of each height there is, lowest first.
+    std::array<std::int16_t, 256> level;
+    level.fill(-1);
+    for (int cell = 0; cell < CellCount; ++cell) level[Height[static_cast<std::size_t>(cell)]] = 0;
+    for (std::size_t h = 0; h < level.size(); ++h)
+      if (level[h] == 0) {
+        level[h] = static_cast<std::int16_t>(Heights.size());
+        Heights.push_back({static_cast<std::uint8_t>(h), {}});
+      }
+    SlotCell.reserve(CellCount);
+    WaterCell.reserve(CellCount);
+    for (auto& next : Next) next.fill(NoCell);
     for (int cell = 0; cell < CellCount; ++cell) {
       auto c = static_cast<std::size_t>(cell);
+      Heights[static_cast<std::size_t>(level[Height[c]])].second.Add(cell);
       const TFloorRules& rules = FloorRules(Floor[c]);
       if (rules.FigureMayEnter) Walkable.Add(cell);
+      Arrival[c] = {rules.Block, FloorRules(rules.Fills).Block};
       if (rules.FigureClears) Toilets.Add(cell);
       if (rules.Block == baRests) Piles.Add(cell);
+      if (rules.Block == baSinks) Sinks.Add(cell);
       if (rules.Block == baSinks && FloorRules(rules.Fills).FigureMayEnter) WalkableFilled.Add(cell);
-      for (int d = 0; d < 4; ++d) {
-        int from = Neighbour(cell, Opposite(d));
-        if (from != NoCell && !Higher(cell, from)) StepOk[static_cast<std::size_t>(d)].Add(cell);
-        int next = Neighbour(cell, d);
-        Next[c][static_cast<std::size_t>(d)] =
-            static_cast<std::int16_t>(next != NoCell && !Higher(next, cell) ? next : NoCell);
-      }
       if (!reach[c]) continue;
+      // A slide only ever runs over the cells blocks may reach.
+      for (int d = 0; d < 4; ++d) {
+        int next = Neighbour(cell, d);
+        if (next == NoCell || Higher(next, cell)) continue;
+        Next[c][static_cast<std::size_t>(d)] = static_cast<std::int16_t>(next);
+        Enters[static_cast<std::size_t>(d)].Add(next);
+      }
       if (startBlock[c] || !Stops(Floor[c])) {
         SlotOf[c] = static_cast<std::int16_t>(SlotCell.size());
         SlotCell.push_back(static_cast<std::int16_t>(cell));
@@ -380,6 +395,29 @@ class TSearch {
         WaterCell.push_back(static_cast<std::int16_t>(cell));
       }
     }
+    // A step toward d is ruled out where it would climb: onto a cell above the one it leaves.
+    std::array<TCells, 4> climbs{};
+    TCells below;
+    for (const auto& [h, cells] : Heights) {
+      climbs[0] = climbs[0] | (cells & below.Moved<0>());
+      climbs[1] = climbs[1] | (cells & below.Moved<1>());
+      climbs[2] = climbs[2] | (cells & below.Moved<2>());
+      climbs[3] = climbs[3] | (cells & below.Moved<3>());
+      below = below | cells;
+    }
+    for (std::size_t d = 0; d < 4; ++d) StepOk[d] = Entered()[d].Without(climbs[d]);
+  }
+
+  // For each direction d, the cells with a cell before them toward d (a step toward d may end there).
+  static const std::array<TCells, 4>& Entered() {
+    static const std::array<TCells, 4> entered = [] {
+      std::array<TCells, 4> cells{};
+      for (int cell = 0; cell < CellCount; ++cell)
+        for (int d = 0; d < 4; ++d)
+          if (Neighbour(cell, Opposite(d)) != NoCell) cells[static_cast<std::size_t>(d)].Add(cell);
+      return cells;
+    }();
+    return entered;
   }
 
   // The cells the figure may ever walk on: those it can get to from its start
@@ -403,6 +441,7 @@ class TSearch {
         stack.push_back(to);
       }
     }
+    FigureReach = reach;
     WalkOpen = Walkable & reach;
     FillOpen = WalkableFilled & reach;
     bool freeSteps =
@@ -432,10 +471,9 @@ class TSearch {
   // The key's fields: the figure, the water, then the blocks. The figure is
   // numbered among the cells it may ever stand on.
   void Layout() {
-    TCells stands = Walkable | WalkableFilled;
-    stands.Add(StartFigure);
     FigureCell.clear();
-    stands.ForEach([&](int cell) {
+    FigureCell.reserve(CellCount);
+    FigureReach.ForEach([&](int cell) {
       FigureOf[static_cast<std::size_t>(cell)] = static_cast<std::int16_t>(FigureCell.size());
       FigureCell.push_back(static_cast<std::int16_t>(cell));
     });
@@ -582,9 +620,7 @@ class TSearch {
   // The cells from which the figure may reach a toilet on some board to come:
   // blocks may move away and any water may be filled, but it never climbs.
   void FindHope() {
-    TCells stand = Walkable;
-    for (int cell = 0; cell < CellCount; ++cell)
-      if (FloorRules(Floor[static_cast<std::size_t>(cell)]).Block == baSinks) stand.Add(cell);
+    TCells stand = Walkable | Sinks;
     stand.Add(StartFigure);
     std::vector<int> stack;
     Toilets.ForEach([&](int cell) {
@@ -610,12 +646,12 @@ class TSearch {
   const TCells& Live(std::uint8_t height) {
     std::int16_t& known = LiveOf[height];
     if (known >= 0) return Lives[static_cast<std::size_t>(known)];
-    TCells stand;
-    for (int cell = 0; cell < CellCount; ++cell) {
-      const TFloorRules& rules = FloorRules(Floor[static_cast<std::size_t>(cell)]);
-      bool mayStand = (rules.FigureMayEnter && !rules.FigureClears) || rules.Block == baSinks || cell == StartFigure;
-      if (mayStand && Height[static_cast<std::size_t>(cell)] <= height) stand.Add(cell);
-    }
+    TCells low;  // the cells no higher than `height`
+    for (const auto& [h, cells] : Heights)
+      if (h <= height) low = low | cells;
+    TCells stand = Walkable.Without(Toilets) | Sinks;
+    stand.Add(StartFigure);
+    stand = stand & low;
     TCells live;
     for (bool changed = Piles.Any(); changed;) {
       changed = false;
@@ -915,21 +951,22 @@ class TSearch {
     int slots[CellCount];
     int count = ReadBlocks(key, slots);
     TCells filled = ReadWater(key);
-    TCells blocks, wanted;
+    TCells blocks;
     int cells[CellCount];
     for (int i = 0; i < count; ++i) {
       int cell = SlotCell[static_cast<std::size_t>(slots[i])];
       cells[i] = cell;
       blocks.Add(cell);
-      for (int d = 0; d < 4; ++d) {
-        int from = Neighbour(cell, d);
-        if (from != NoCell) wanted.Add(from);
-      }
     }
-    wanted = wanted.Without(blocks);
     TCells open = (WalkOpen | (filled & FillOpen)).Without(blocks);
-    // No push is made from a toilet (the figure standing there at the start is the only way onto one).
-    TCells reached = (this->*WalkIn)(figure, open, wanted, cost, index).Without(Toilets);
+    // The cells a push may be made from: open, and no toilet (the figure standing
+    // there at the start is the only way onto one, and it makes no push from there).
+    // A row's end spills into the next row's start here, which only asks the walk for a cell
+    // that it does not need.
+    TCells wanted =
+        (PushedFrom<0, 1>(blocks) | PushedFrom<1, 0>(blocks) | PushedFrom<2, 3>(blocks) | PushedFrom<3, 2>(blocks)) &
+        open.Without(Toilets);
+    TCells reached = (this->*WalkIn)(figure, open, wanted, cost, index);
     for (int i = 0; i < count; ++i) {
       int front = cells[i];
       for (int d = 0; d < 4; ++d) {
@@ -940,9 +977,7 @@ class TSearch {
         for (int at = Next[static_cast<std::size_t>(front)][static_cast<std::size_t>(d)];
              at != NoCell && !blocks.Has(at); at = Next[static_cast<std::size_t>(at)][static_cast<std::size_t>(d)]) {
           last = at;
-          TBlockArrival arrival = FloorRules(filled.Has(at) ? int{FloorRules(Floor[static_cast<std::size_t>(at)]).Fills}
-                                                            : int{Floor[static_cast<std::size_t>(at)]})
-                                      .Block;
+          TBlockArrival arrival = Arrival[static_cast<std::size_t>(at)][filled.Has(at)];
           if (arrival == baSlidesOn) continue;
           end = arrival == baSinks ? seSinks : arrival == baTaken ? seTaken : seOnPile;
           break;
@@ -990,6 +1025,13 @@ class TSearch {
     Pass();
   }
 
+  // The cells from which the figure may push a block toward D (Back is the
+  // opposite direction): beside a block whose next cell toward D it may enter.
+  template <int D, int Back>
+  TCells PushedFrom(const TCells& blocks) const {
+    return (blocks & Enters[D].Without(blocks).template Moved<Back>()).template Moved<Back>();
+  }
+
   // --- The plan.
 
   TCells BlocksOf(std::uint32_t index) {
@@ -1033,9 +1075,13 @@ class TSearch {
   std::array<std::int16_t, CellCount> SlotOf{}, WaterOf{};
   std::vector<std::int16_t> SlotCell, WaterCell;              // the cell of each slot and water bit
   std::array<std::array<std::int16_t, 4>, CellCount> Next{};  // the next cell of a slide, NoCell at a rise or the edge
-  TCells Walkable, WalkableFilled, Toilets, Piles, Hope;
-  TCells WalkOpen, FillOpen;  // the cells of Walkable and WalkableFilled the figure may ever get to
-  int ToiletCount = 0;        // the toilets the figure may ever reach
+  std::array<TCells, 4> Enters{};                             // the cells a slide toward d may enter (those Next gives)
+  std::array<std::array<TBlockArrival, 2>, CellCount> Arrival{};  // what a block does on a cell, as it is and filled
+  TCells Walkable, WalkableFilled, Sinks, Toilets, Piles, Hope;
+  std::vector<std::pair<std::uint8_t, TCells>> Heights;  // the cells of each height there is, lowest first
+  TCells FigureReach;                                    // the cells the figure may ever get to (see FindReach)
+  TCells WalkOpen, FillOpen;                             // the cells of Walkable and WalkableFilled among them
+  int ToiletCount = 0;                                   // the toilets the figure may ever reach
   // The walk (see Walk): the first cell of its window, the flood for the
   // window's size, and the step masks and toilets in the window's bits.
   int WalkBase = 0;
