@@ -777,11 +777,9 @@ class TSearch {
 
   // The positions found by the last expansions wait to be kept in a ring of
   // three batches. After each expansion the slots of its positions are
-  // fetched from memory, then the kept positions named by the slots of the
-  // batch before (most positions found are known already), and the oldest
-  // batch is kept: the waits for memory overlap with two expansions' work.
-  // The batches are kept in the order they were found, so what is kept is the
-  // same as when each is kept at once.
+  // fetched from memory and the oldest batch is kept, so the waits for the
+  // slots overlap with two expansions' work. The batches are kept in the order
+  // they were found, so what is kept is the same as when each is kept at once.
   struct TBatch {
     std::vector<TFound> Found;  // room for four pushes of each block
     int Count = 0;
@@ -795,22 +793,9 @@ class TSearch {
       found.Hash = Hash(found.Key);
       __builtin_prefetch(&Table[Home(found.Hash)]);
     }
-    TBatch& before = Batches[(Newest + 2) % 3];
-    for (int i = 0; i < before.Count; ++i) {
-      const TFound& found = before.Found[static_cast<std::size_t>(i)];
-      std::uint32_t print = Print(found.Hash);
-      for (std::size_t slot = Home(found.Hash), end = std::min(slot + 4, Table.size()); slot < end; ++slot) {
-        std::uint32_t entry = Table[slot];
-        if (entry == 0) break;
-        if ((entry & ~NumberMask) == print) {
-          __builtin_prefetch(Record((entry & NumberMask) - 1));
-          break;
-        }
-      }
-    }
+    Pending = static_cast<std::uint32_t>(newest.Count + Batches[(Newest + 2) % 3].Count);
     Newest = (Newest + 1) % 3;
     Keep(Batches[Newest]);
-    Pending = static_cast<std::uint32_t>(newest.Count + before.Count);
   }
 
   // Keeps every waiting batch, oldest first.
