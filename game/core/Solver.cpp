@@ -129,6 +129,11 @@ struct TBits {
   bool Has(int cell) const { return (W[static_cast<std::size_t>(cell >> 6)] >> (cell & 63)) & 1u; }
   void Add(int cell) { W[static_cast<std::size_t>(cell >> 6)] |= std::uint64_t{1} << (cell & 63); }
   void Remove(int cell) { W[static_cast<std::size_t>(cell >> 6)] &= ~(std::uint64_t{1} << (cell & 63)); }
+  int Count() const {
+    int count = 0;
+    for (std::uint64_t w : W) count += std::popcount(w);
+    return count;
+  }
   bool Any() const {
     std::uint64_t any = 0;
     for (std::uint64_t w : W) any |= w;
@@ -677,11 +682,6 @@ class TSearch {
     return Lives.back();
   }
 
-  bool Dead(int figure, const TCells& blocks) {
-    if (Hope.Has(figure)) return false;
-    return !(blocks & Live(Height[static_cast<std::size_t>(figure)])).Any();
-  }
-
   // --- Kept positions and their table.
 
   std::uint8_t* Record(std::uint32_t index) {
@@ -952,6 +952,8 @@ class TSearch {
         (PushedFrom<0, 1>(blocks) | PushedFrom<1, 0>(blocks) | PushedFrom<2, 3>(blocks) | PushedFrom<3, 2>(blocks)) &
         open.Without(Toilets);
     TCells reached = (this->*WalkIn)(figure, open, wanted, cost, index);
+    int liveHeight = -1, liveBlocks = 0;  // the figure's height for `live`, and the blocks on its cells
+    const TCells* live = nullptr;
     for (int i = 0; i < count; ++i) {
       int front = cells[i];
       for (int d = 0; d < 4; ++d) {
@@ -973,11 +975,15 @@ class TSearch {
           Goal(pushed + MakeCost(1, 0), index, {from, d}, NoCell);
           continue;
         }
-        if (Limits.PruneDead) {
-          TCells after = blocks;
-          after.Remove(front);
-          if (end == seRests) after.Add(last);
-          if (Dead(from, after)) {
+        if (Limits.PruneDead && !Hope.Has(from)) {
+          // Dead when no block is left where it may yet reach a pile: the blocks
+          // on live cells, less the one pushed, and the cell it comes to rest on.
+          if (std::uint8_t height = Height[static_cast<std::size_t>(from)]; height != liveHeight) {
+            liveHeight = height;
+            live = &Live(height);
+            liveBlocks = (blocks & *live).Count();
+          }
+          if (liveBlocks - live->Has(front) == 0 && !(end == seRests && live->Has(last))) {
             ++Pruned;
             continue;
           }
