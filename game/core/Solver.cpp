@@ -334,7 +334,8 @@ class TSearch {
       });
       return;
     }
-    std::vector<std::uint32_t> start(most - least + 2, 0);
+    std::vector<std::uint32_t>& start = StepStart;
+    start.assign(most - least + 2, 0);
     for (std::uint32_t i = 0; i < size; ++i) ++start[CurrentSteps[i] - least + 1];
     for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
     for (std::uint32_t i = 0; i < size; ++i) Order[start[CurrentSteps[i] - least]++] = i;
@@ -347,7 +348,9 @@ class TSearch {
     SlotOf.fill(-1);
     WaterOf.fill(-1);
     std::array<bool, CellCount> reach{};
-    std::vector<int> stack(start.Blocks.begin(), start.Blocks.end());
+    std::vector<int> stack;
+    stack.reserve(CellCount);
+    stack.assign(start.Blocks.begin(), start.Blocks.end());
     for (int cell : stack) reach[static_cast<std::size_t>(cell)] = true;
     while (!stack.empty()) {
       int cell = stack.back();
@@ -433,7 +436,9 @@ class TSearch {
     TCells fillable;
     for (int cell : WaterCell) fillable.Add(cell);
     TCells stands = Walkable | (WalkableFilled & fillable);
-    std::vector<int> stack{StartFigure};
+    std::vector<int> stack;
+    stack.reserve(CellCount);
+    stack.push_back(StartFigure);
     TCells reach;
     reach.Add(StartFigure);
     while (!stack.empty()) {
@@ -628,6 +633,7 @@ class TSearch {
     TCells stand = Walkable | Sinks;
     stand.Add(StartFigure);
     std::vector<int> stack;
+    stack.reserve(CellCount);
     Toilets.ForEach([&](int cell) {
       Hope.Add(cell);
       stack.push_back(cell);
@@ -748,6 +754,10 @@ class TSearch {
     }
   }
 
+  // The table is kept at most seven tenths full, where the runs of taken slots a probe
+  // passes stay short.
+  bool Crowded(std::size_t count) const { return count * 10 > Table.size() * 7; }
+
   // A table half as large again, filled from the kept positions in their
   // order (their keys are read one after another; only the slots are far).
   void Grow() {
@@ -805,7 +815,7 @@ class TSearch {
   }
 
   void Keep(TBatch& batch) {
-    while ((Count + static_cast<std::uint32_t>(batch.Count)) * 5 > Table.size() * 4) Grow();
+    while (Crowded(Count + static_cast<std::uint32_t>(batch.Count))) Grow();
     for (int i = 0; i < batch.Count; ++i) {
       const TFound& found = batch.Found[static_cast<std::size_t>(i)];
       Insert(found.Key, found.Hash, found.Steps, batch.Parent);
@@ -815,7 +825,7 @@ class TSearch {
 
   // Keeps a position of the next layer, or lowers its steps.
   void Insert(const TKeyWords& key, std::uint64_t hash, std::uint32_t steps, std::uint32_t parent) {
-    if ((Count + 1) * 5 > Table.size() * 4) Grow();
+    if (Crowded(Count + 1)) Grow();
     std::size_t slot = Probe(key, hash);
     if (Table[slot] != 0) {
       std::uint32_t index = (Table[slot] & NumberMask) - 1;
@@ -1117,12 +1127,13 @@ class TSearch {
     std::size_t Capacity() const { return Pieces.size() << PieceBits; }
 
    private:
-    static constexpr std::uint32_t PieceBits = 14, PieceMask = (1u << PieceBits) - 1;
+    static constexpr std::uint32_t PieceBits = 12, PieceMask = (1u << PieceBits) - 1;
     std::vector<std::unique_ptr<std::uint32_t[]>> Pieces;
     std::uint32_t Size = 0;
   };
   TSteps CurrentSteps, NextSteps;
-  std::vector<std::uint32_t> Order;  // the layer being searched, in order of steps
+  std::vector<std::uint32_t> Order;      // the layer being searched, in order of steps
+  std::vector<std::uint32_t> StepStart;  // SortLayer's counts
   std::array<TBatch, 3> Batches;
   std::uint32_t Newest = 0;   // the batch the next expansion fills
   std::uint32_t Pending = 0;  // positions waiting in the batches
