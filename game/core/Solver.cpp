@@ -758,10 +758,15 @@ class TSearch {
   // passes stay short.
   bool Crowded(std::size_t count) const { return count * 10 > Table.size() * 7; }
 
-  // A table half as large again, filled from the kept positions in their
-  // order (their keys are read one after another; only the slots are far).
-  void Grow() {
-    Table.assign(std::max<std::size_t>(1024, Table.size() + Table.size() / 2), 0);
+  // A table half as large again, but no larger than the most positions the
+  // search may keep need (a search stopped by MaxKept pays for no room it can
+  // never use), and room for `count` in any case; filled from the kept
+  // positions in their order (their keys are read one after another; only the
+  // slots are far).
+  void Grow(std::size_t count) {
+    std::size_t most = std::min<std::size_t>(Limits.MaxKept, MaxCount) + 4 * static_cast<std::size_t>(BlockCount);
+    std::size_t size = std::min(Table.size() + Table.size() / 2, most * 10 / 7 + 1);
+    Table.assign(std::max({std::size_t{1024}, size, count * 10 / 7 + 1}), 0);
     constexpr std::uint32_t Batch = 16;
     std::array<std::uint64_t, Batch> hashes;
     for (std::uint32_t first = 0; first < Count; first += Batch) {
@@ -815,7 +820,7 @@ class TSearch {
   }
 
   void Keep(TBatch& batch) {
-    while (Crowded(Count + static_cast<std::uint32_t>(batch.Count))) Grow();
+    if (std::size_t count = Count + static_cast<std::size_t>(batch.Count); Crowded(count)) Grow(count);
     for (int i = 0; i < batch.Count; ++i) {
       const TFound& found = batch.Found[static_cast<std::size_t>(i)];
       Insert(found.Key, found.Hash, found.Steps, batch.Parent);
@@ -825,7 +830,7 @@ class TSearch {
 
   // Keeps a position of the next layer, or lowers its steps.
   void Insert(const TKeyWords& key, std::uint64_t hash, std::uint32_t steps, std::uint32_t parent) {
-    if (Crowded(Count + 1)) Grow();
+    if (Crowded(Count + 1)) Grow(Count + 1);
     std::size_t slot = Probe(key, hash);
     if (Table[slot] != 0) {
       std::uint32_t index = (Table[slot] & NumberMask) - 1;
