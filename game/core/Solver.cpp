@@ -129,9 +129,11 @@ struct TBits {
   bool Has(int cell) const { return (W[static_cast<std::size_t>(cell >> 6)] >> (cell & 63)) & 1u; }
   void Add(int cell) { W[static_cast<std::size_t>(cell >> 6)] |= std::uint64_t{1} << (cell & 63); }
   void Remove(int cell) { W[static_cast<std::size_t>(cell >> 6)] &= ~(std::uint64_t{1} << (cell & 63)); }
+  // How many cells there are, for sets of a few cells (one step a cell).
   int Count() const {
     int count = 0;
-    for (std::uint64_t w : W) count += std::popcount(w);
+    for (std::uint64_t w : W)
+      for (; w != 0; w &= w - 1) ++count;
     return count;
   }
   bool Any() const {
@@ -282,7 +284,7 @@ class TSearch {
  private:
   static constexpr std::uint32_t NoParent = 0xFFFFFFFFu;
   static constexpr std::uint32_t ChunkBits = 16;
-  static constexpr std::size_t GuessAfter = 4096;  // positions expanded before MakeGuesses pays
+  static constexpr std::size_t GuessAfter = 512;  // positions expanded before MakeGuesses pays
 
   TSolveResult Search() {
     TSolveResult result;
