@@ -571,6 +571,44 @@ class TSearch {
     }
   }
 
+  // A set's number is the sum of Choose(slots[t], t + 1) over its slots in
+  // ascending order (after the sets with fewer blocks). A push takes one slot
+  // out and may put one in, which moves the slots between them one place: the
+  // sums of the terms of the parent's slots at their own place (Same), one
+  // place lower (Down) and one place higher (Up) give the number of the set
+  // after it without summing all its terms again.
+  struct TRankTerms {
+    std::uint64_t Same[CellCount + 1], Down[CellCount + 1], Up[CellCount + 1];
+    void Sum(const TSearch& search, const int* slots, int count) {
+      Same[0] = Down[0] = Up[0] = 0;
+      for (int t = 0; t < count; ++t) {
+        auto at = static_cast<std::size_t>(t);
+        Same[at + 1] = Same[at] + search.Choose(slots[t], t + 1);
+        Down[at + 1] = Down[at] + search.Choose(slots[t], t);
+        // Up goes as far as a push needs it (below the last slot), where t + 2 blocks exist.
+        if (t + 2 <= count) Up[at + 1] = Up[at] + search.Choose(slots[t], t + 2);
+      }
+    }
+  };
+
+  // The number of the set `slots` (ascending, `count` of them) with slots[gone]
+  // taken out and `arrives` put in (none when negative).
+  std::uint64_t RankAfter(const TRankTerms& terms, const int* slots, int count, int gone, int arrives) const {
+    auto at = [](int t) { return static_cast<std::size_t>(t); };
+    if (arrives < 0)  // the slots above the one gone move one place down
+      return RankStart[at(count - 1)] + terms.Same[at(gone)] + (terms.Down[at(count)] - terms.Down[at(gone + 1)]);
+    if (arrives < slots[gone]) {  // those from where it arrives up to the one gone move one place up
+      int place = 0;
+      while (slots[place] < arrives) ++place;
+      return RankStart[at(count)] + terms.Same[at(place)] + Choose(arrives, place + 1) +
+             (terms.Up[at(gone)] - terms.Up[at(place)]) + (terms.Same[at(count)] - terms.Same[at(gone + 1)]);
+    }
+    int place = gone;  // those above the one gone and below where it arrives move one place down
+    while (place + 1 < count && slots[place + 1] < arrives) ++place;
+    return RankStart[at(count)] + terms.Same[at(gone)] + (terms.Down[at(place + 1)] - terms.Down[at(gone + 1)]) +
+           Choose(arrives, place + 1) + (terms.Same[at(count)] - terms.Same[at(place + 1)]);
+  }
+
   // The slots of a key's blocks, ascending; returns how many.
   int ReadBlocks(const TKeyWords& key, int* slots) const {
     int count = 0;
@@ -864,8 +902,8 @@ class TSearch {
   }
 
   // The walk's reach from the figure, by layers of steps: the steps to each
-  // cell in `wanted` (cells beside blocks) it reaches, and a goal for each
-  // toilet. A walk ends on a toilet, so none goes on from one. Returns the
+  // cell in `wanted` (cells a push may be made from) it reaches, and a goal
+  // for each toilet. A walk ends on a toilet, so none goes on from one. Returns the
   // cells of `wanted` it reaches.
   //
   // The flood runs over the N words of the window that holds every cell the
@@ -952,6 +990,8 @@ class TSearch {
     int figure = FigureCell[GetField(key, 0, FigureBits)];
     int slots[CellCount];
     int count = ReadBlocks(key, slots);
+    TRankTerms rank;
+    if (Blocks == bkRank) rank.Sum(*this, slots, count);
     TCells filled = ReadWater(key);
     TCells blocks;
     int cells[CellCount];
@@ -997,7 +1037,7 @@ class TSearch {
           // on live cells, less the one pushed, and the cell it comes to rest on.
           if (std::uint8_t height = Height[static_cast<std::size_t>(from)]; height != liveHeight) {
             liveHeight = height;
-            live = &Live(height);
+            live = &Live(height);  // (a later Live may move Lives, but `live` is set anew first)
             liveBlocks = (blocks & *live).Count();
           }
           if (liveBlocks - live->Has(front) == 0 && !(end == seRests && live->Has(last))) {
@@ -1015,7 +1055,9 @@ class TSearch {
         int n = 0;
         int gone = slots[i];
         int arrives = end == seRests ? SlotOf[static_cast<std::size_t>(last)] : -1;
-        if (Blocks != bkBits) {
+        if (Blocks == bkRank) {
+          SetField(next, BlockOffset, SlotBits, RankAfter(rank, slots, count, i, arrives));
+        } else if (Blocks != bkBits) {
           for (int k = 0; k < count; ++k) {
             if (slots[k] == gone) continue;
             if (arrives >= 0 && arrives < slots[k]) moved[n++] = arrives, arrives = -1;
