@@ -1001,13 +1001,15 @@ class TSearch {
       blocks.Add(cell);
     }
     TCells open = (WalkOpen | (filled & FillOpen)).Without(blocks);
-    // The cells a push may be made from: open, and no toilet (the figure standing
-    // there at the start is the only way onto one, and it makes no push from there).
-    // A row's end spills into the next row's start here, which only asks the walk for a cell
-    // that it does not need.
+    // The cells a push may be made from: open or the figure's own (it may stand where it
+    // could not step), and no toilet (the figure standing there at the start is the only
+    // way onto one, and it makes no push from there). A row's end spills into the next
+    // row's start here, which only asks the walk for a cell that it does not need.
+    TCells stand = open;
+    stand.Add(figure);
     TCells wanted =
         (PushedFrom<0, 1>(blocks) | PushedFrom<1, 0>(blocks) | PushedFrom<2, 3>(blocks) | PushedFrom<3, 2>(blocks)) &
-        open.Without(Toilets);
+        stand.Without(Toilets);
     TCells reached = (this->*WalkIn)(figure, open, wanted, cost, index);
     int liveHeight = -1, liveBlocks = 0;  // the figure's height for `live`, and the blocks on its cells
     const TCells* live = nullptr;
