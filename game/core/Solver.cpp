@@ -378,16 +378,17 @@ class TSearch {
     SlotCell.reserve(CellCount);
     WaterCell.reserve(CellCount);
     for (auto& next : Next) next.fill(NoCell);
+    // The cells of each floor kind (a kind past the known ones plays as ground, as the last).
+    std::array<TCells, FloorKindCount + 1> kinds{};
+    std::array<std::array<TBlockArrival, 2>, FloorKindCount + 1> arrivals{};
+    for (int k = 0; k <= FloorKindCount; ++k)
+      arrivals[static_cast<std::size_t>(k)] = {FloorRules(k).Block, FloorRules(FloorRules(k).Fills).Block};
     for (int cell = 0; cell < CellCount; ++cell) {
       auto c = static_cast<std::size_t>(cell);
       Heights[static_cast<std::size_t>(level[Height[c]])].second.Add(cell);
-      const TFloorRules& rules = FloorRules(Floor[c]);
-      if (rules.FigureMayEnter) Walkable.Add(cell);
-      Arrival[c] = {rules.Block, FloorRules(rules.Fills).Block};
-      if (rules.FigureClears) Toilets.Add(cell);
-      if (rules.Block == baRests) Piles.Add(cell);
-      if (rules.Block == baSinks) Sinks.Add(cell);
-      if (rules.Block == baSinks && FloorRules(rules.Fills).FigureMayEnter) WalkableFilled.Add(cell);
+      auto kind = static_cast<std::size_t>(std::min<int>(Floor[c], FloorKindCount));
+      kinds[kind].Add(cell);
+      Arrival[c] = arrivals[kind];
       if (!reach[c]) continue;
       // A slide only ever runs over the cells blocks may reach.
       for (int d = 0; d < 4; ++d) {
@@ -400,10 +401,19 @@ class TSearch {
         SlotOf[c] = static_cast<std::int16_t>(SlotCell.size());
         SlotCell.push_back(static_cast<std::int16_t>(cell));
       }
-      if (rules.Block == baSinks) {
+      if (arrivals[kind][0] == baSinks) {
         WaterOf[c] = static_cast<std::int16_t>(WaterCell.size());
         WaterCell.push_back(static_cast<std::int16_t>(cell));
       }
+    }
+    for (int k = 0; k <= FloorKindCount; ++k) {
+      const TFloorRules& rules = FloorRules(k);
+      const TCells& cells = kinds[static_cast<std::size_t>(k)];
+      if (rules.FigureMayEnter) Walkable = Walkable | cells;
+      if (rules.FigureClears) Toilets = Toilets | cells;
+      if (rules.Block == baRests) Piles = Piles | cells;
+      if (rules.Block == baSinks) Sinks = Sinks | cells;
+      if (rules.Block == baSinks && FloorRules(rules.Fills).FigureMayEnter) WalkableFilled = WalkableFilled | cells;
     }
     // A step toward d is ruled out where it would climb: onto a cell above the one it leaves.
     std::array<TCells, 4> climbs{};
