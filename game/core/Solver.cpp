@@ -118,40 +118,49 @@ struct TWorkBoard {
   }
 };
 
-// A set of board cells, one bit a cell (bit number = cell index), in five words.
-struct TCells {
-  static constexpr int WordCount = (CellCount + 63) / 64;
+// A set of cells, one bit a cell, in N words: TCells (bit number = cell index,
+// five words) for the whole board, fewer words for the window of the board the
+// figure walks in (see TSearch::Walk).
+template <int N>
+struct TBits {
+  static constexpr int WordCount = N;
   std::array<std::uint64_t, WordCount> W{};
 
   bool Has(int cell) const { return (W[static_cast<std::size_t>(cell >> 6)] >> (cell & 63)) & 1u; }
   void Add(int cell) { W[static_cast<std::size_t>(cell >> 6)] |= std::uint64_t{1} << (cell & 63); }
   void Remove(int cell) { W[static_cast<std::size_t>(cell >> 6)] &= ~(std::uint64_t{1} << (cell & 63)); }
+  // How many cells there are, for sets of a few cells (one step a cell).
+  int Count() const {
+    int count = 0;
+    for (std::uint64_t w : W)
+      for (; w != 0; w &= w - 1) ++count;
+    return count;
+  }
   bool Any() const {
     std::uint64_t any = 0;
     for (std::uint64_t w : W) any |= w;
     return any != 0;
   }
-  TCells operator&(const TCells& o) const {
-    TCells r;
+  TBits operator&(const TBits& o) const {
+    TBits r;
     for (std::size_t i = 0; i < W.size(); ++i) r.W[i] = W[i] & o.W[i];
     return r;
   }
-  TCells operator|(const TCells& o) const {
-    TCells r;
+  TBits operator|(const TBits& o) const {
+    TBits r;
     for (std::size_t i = 0; i < W.size(); ++i) r.W[i] = W[i] | o.W[i];
     return r;
   }
-  TCells Without(const TCells& o) const {
-    TCells r;
+  TBits Without(const TBits& o) const {
+    TBits r;
     for (std::size_t i = 0; i < W.size(); ++i) r.W[i] = W[i] & ~o.W[i];
     return r;
   }
   // Every cell moved one cell toward direction D; a row's end spills into the
   // next row, which the step masks below cut off.
   template <int D>
-  TCells Moved() const {
-    TCells r;
-    constexpr int N = WordCount;
+  TBits Moved() const {
+    TBits r;
     constexpr int S = D < 2 ? 1 : BoardSize;
     if constexpr (DirectionDelta[D][0] + DirectionDelta[D][1] * BoardSize > 0) {
       for (int i = N - 1; i > 0; --i)
@@ -173,6 +182,33 @@ struct TCells {
       for (std::uint64_t bits = W[i]; bits != 0; bits &= bits - 1) f(static_cast<int>(i * 64) + std::countr_zero(bits));
   }
 };
+
+using TCells = TBits<(CellCount + 63) / 64>;
+
+// The cells of `cells` from `base` on, as N words whose bit b stands for cell base + b.
+template <int N>
+TBits<N> Window(const TCells& cells, int base) {
+  TBits<N> r;
+  const int first = base >> 6, shift = base & 63;
+  auto word = [&](int k) { return k < TCells::WordCount ? cells.W[static_cast<std::size_t>(k)] : std::uint64_t{0}; };
+  for (int i = 0; i < N; ++i)
+    r.W[static_cast<std::size_t>(i)] =
+        shift ? word(first + i) >> shift | word(first + i + 1) << (64 - shift) : word(first + i);
+  return r;
+}
+
+// The cells of a window back on the whole board.
+template <int N>
+TCells Unwindow(const TBits<N>& window, int base) {
+  TCells r;
+  const int first = base >> 6, shift = base & 63;
+  for (int i = 0; i < N; ++i) {
+    std::uint64_t w = window.W[static_cast<std::size_t>(i)];
+    if (int k = first + i; k < TCells::WordCount) r.W[static_cast<std::size_t>(k)] |= w << shift;
+    if (int k = first + i + 1; shift && k < TCells::WordCount) r.W[static_cast<std::size_t>(k)] |= w >> (64 - shift);
+  }
+  return r;
+}
 
 int Opposite(int d) { return d ^ 1; }
 
@@ -215,13 +251,14 @@ class TSearch {
   TSearch(const TSolverBoard& board, const TSolverLimits& limits)
       : Floor(board.Floor), Height(board.Height), Limits(limits), StartFigure(board.Figure) {
     Index(board);
+    FindReach();
     if (Limits.PruneDead) FindHope();
     std::vector<int> slots;
     for (int cell : board.Blocks) slots.push_back(SlotOf[static_cast<std::size_t>(cell)]);
     std::sort(slots.begin(), slots.end());
     slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
     BlockCount = static_cast<int>(slots.size());
-    Found.resize(4 * slots.size());
+    for (TBatch& batch : Batches) batch.Found.resize(4 * slots.size());
     Layout();
     TKeyWords key{};
     SetField(key, 0, FigureBits, static_cast<std::uint64_t>(FigureOf[static_cast<std::size_t>(board.Figure)]));
@@ -236,6 +273,7 @@ class TSearch {
 
   TSolveResult Run() {
     TSolveResult result = Search();
+    KeepAll();
     result.Kept = Count;
     result.Pruned = Pruned;
     result.Bytes = Count * RecordBytes + Table.capacity() * sizeof(std::uint32_t) +
@@ -246,23 +284,29 @@ class TSearch {
  private:
   static constexpr std::uint32_t NoParent = 0xFFFFFFFFu;
   static constexpr std::uint32_t ChunkBits = 16;
+  static constexpr std::size_t GuessAfter = 512;  // positions expanded before MakeGuesses pays
 
   TSolveResult Search() {
     TSolveResult result;
     std::vector<std::uint32_t>& order = Order;
     for (std::uint64_t pushes = 0;; ++pushes) {
       SortLayer(NextStart - LayerStart);
-      for (std::uint32_t i : order) {
+      constexpr std::size_t Ahead = 4;  // positions whose records are fetched before their turn
+      for (std::size_t k = 0; k < order.size(); ++k) {
+        std::uint32_t i = order[k];
+        if (k + Ahead < order.size()) __builtin_prefetch(Record(LayerStart + order[k + Ahead]));
         std::uint64_t cost = MakeCost(pushes, CurrentSteps[i]);
         if (cost > GoalCost) return Finish(result);
+        if (Count + Pending >= Limits.MaxKept || Count + Pending + 4 * BlockCount >= MaxCount) KeepAll();
         if (result.Positions >= Limits.MaxPositions || Count >= Limits.MaxKept || Count + 4 * BlockCount >= MaxCount ||
             (Limits.Cancel && (result.Positions & 255) == 0 && Limits.Cancel->load(std::memory_order_relaxed))) {
           result.Status = ssLimitReached;
           return result;
         }
-        ++result.Positions;
+        if (++result.Positions == GuessAfter && Blocks == bkRank) MakeGuesses();
         Expand(LayerStart + i, cost);
       }
+      KeepAll();
       if (Count == NextStart) {
         if (GoalCost != NoCost) return Finish(result);
         result.Status = ssNoSolution;
@@ -292,7 +336,8 @@ class TSearch {
       });
       return;
     }
-    std::vector<std::uint32_t> start(most - least + 2, 0);
+    std::vector<std::uint32_t>& start = StepStart;
+    start.assign(most - least + 2, 0);
     for (std::uint32_t i = 0; i < size; ++i) ++start[CurrentSteps[i] - least + 1];
     for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
     for (std::uint32_t i = 0; i < size; ++i) Order[start[CurrentSteps[i] - least]++] = i;
@@ -305,7 +350,9 @@ class TSearch {
     SlotOf.fill(-1);
     WaterOf.fill(-1);
     std::array<bool, CellCount> reach{};
-    std::vector<int> stack(start.Blocks.begin(), start.Blocks.end());
+    std::vector<int> stack;
+    stack.reserve(CellCount);
+    stack.assign(start.Blocks.begin(), start.Blocks.end());
     for (int cell : stack) reach[static_cast<std::size_t>(cell)] = true;
     while (!stack.empty()) {
       int cell = stack.back();
@@ -319,30 +366,122 @@ class TSearch {
     }
     std::array<bool, CellCount> startBlock{};
     for (int cell : start.Blocks) startBlock[static_cast<std::size_t>(cell)] = true;
+    // The cells of each height there is, lowest first.
+    std::array<std::int16_t, 256> level;
+    level.fill(-1);
+    for (int cell = 0; cell < CellCount; ++cell) level[Height[static_cast<std::size_t>(cell)]] = 0;
+    for (std::size_t h = 0; h < level.size(); ++h)
+      if (level[h] == 0) {
+        level[h] = static_cast<std::int16_t>(Heights.size());
+        Heights.push_back({static_cast<std::uint8_t>(h), {}});
+      }
+    SlotCell.reserve(CellCount);
+    WaterCell.reserve(CellCount);
+    for (auto& next : Next) next.fill(NoCell);
+    // The cells of each floor kind (a kind past the known ones plays as ground, as the last).
+    std::array<TCells, FloorKindCount + 1> kinds{};
+    std::array<std::array<TBlockArrival, 2>, FloorKindCount + 1> arrivals{};
+    for (int k = 0; k <= FloorKindCount; ++k)
+      arrivals[static_cast<std::size_t>(k)] = {FloorRules(k).Block, FloorRules(FloorRules(k).Fills).Block};
     for (int cell = 0; cell < CellCount; ++cell) {
       auto c = static_cast<std::size_t>(cell);
-      const TFloorRules& rules = FloorRules(Floor[c]);
-      if (rules.FigureMayEnter) Walkable.Add(cell);
-      if (rules.FigureClears) Toilets.Add(cell);
-      if (rules.Block == baRests) Piles.Add(cell);
-      if (rules.Block == baSinks && FloorRules(rules.Fills).FigureMayEnter) WalkableFilled.Add(cell);
-      for (int d = 0; d < 4; ++d) {
-        int from = Neighbour(cell, Opposite(d));
-        if (from != NoCell && !Higher(cell, from)) StepOk[static_cast<std::size_t>(d)].Add(cell);
-        int next = Neighbour(cell, d);
-        Next[c][static_cast<std::size_t>(d)] =
-            static_cast<std::int16_t>(next != NoCell && !Higher(next, cell) ? next : NoCell);
-      }
+      Heights[static_cast<std::size_t>(level[Height[c]])].second.Add(cell);
+      auto kind = static_cast<std::size_t>(std::min<int>(Floor[c], FloorKindCount));
+      kinds[kind].Add(cell);
+      Arrival[c] = arrivals[kind];
       if (!reach[c]) continue;
+      // A slide only ever runs over the cells blocks may reach.
+      for (int d = 0; d < 4; ++d) {
+        int next = Neighbour(cell, d);
+        if (next == NoCell || Higher(next, cell)) continue;
+        Next[c][static_cast<std::size_t>(d)] = static_cast<std::int16_t>(next);
+        Enters[static_cast<std::size_t>(d)].Add(next);
+      }
       if (startBlock[c] || !Stops(Floor[c])) {
         SlotOf[c] = static_cast<std::int16_t>(SlotCell.size());
         SlotCell.push_back(static_cast<std::int16_t>(cell));
       }
-      if (rules.Block == baSinks) {
+      if (arrivals[kind][0] == baSinks) {
         WaterOf[c] = static_cast<std::int16_t>(WaterCell.size());
         WaterCell.push_back(static_cast<std::int16_t>(cell));
       }
     }
+    for (int k = 0; k <= FloorKindCount; ++k) {
+      const TFloorRules& rules = FloorRules(k);
+      const TCells& cells = kinds[static_cast<std::size_t>(k)];
+      if (rules.FigureMayEnter) Walkable = Walkable | cells;
+      if (rules.FigureClears) Toilets = Toilets | cells;
+      if (rules.Block == baRests) Piles = Piles | cells;
+      if (rules.Block == baSinks) Sinks = Sinks | cells;
+      if (rules.Block == baSinks && FloorRules(rules.Fills).FigureMayEnter) WalkableFilled = WalkableFilled | cells;
+    }
+    // A step toward d is ruled out where it would climb: onto a cell above the one it leaves.
+    std::array<TCells, 4> climbs{};
+    TCells below;
+    for (const auto& [h, cells] : Heights) {
+      climbs[0] = climbs[0] | (cells & below.Moved<0>());
+      climbs[1] = climbs[1] | (cells & below.Moved<1>());
+      climbs[2] = climbs[2] | (cells & below.Moved<2>());
+      climbs[3] = climbs[3] | (cells & below.Moved<3>());
+      below = below | cells;
+    }
+    for (std::size_t d = 0; d < 4; ++d) StepOk[d] = Entered()[d].Without(climbs[d]);
+  }
+
+  // For each direction d, the cells with a cell before them toward d (a step toward d may end there).
+  static const std::array<TCells, 4>& Entered() {
+    static const std::array<TCells, 4> entered = [] {
+      std::array<TCells, 4> cells{};
+      for (int cell = 0; cell < CellCount; ++cell)
+        for (int d = 0; d < 4; ++d)
+          if (Neighbour(cell, Opposite(d)) != NoCell) cells[static_cast<std::size_t>(d)].Add(cell);
+      return cells;
+    }();
+    return entered;
+  }
+
+  // The cells the figure may ever walk on: those it can get to from its start
+  // with every block gone and every water a block can reach filled, never
+  // stepping up. Walls and raised ground it cannot climb are left out, and
+  // with them, in most stages, every step the step masks would forbid.
+  void FindReach() {
+    TCells fillable;
+    for (int cell : WaterCell) fillable.Add(cell);
+    TCells stands = Walkable | (WalkableFilled & fillable);
+    std::vector<int> stack;
+    stack.reserve(CellCount);
+    stack.push_back(StartFigure);
+    TCells reach;
+    reach.Add(StartFigure);
+    while (!stack.empty()) {
+      int from = stack.back();
+      stack.pop_back();
+      for (int d = 0; d < 4; ++d) {
+        int to = Neighbour(from, d);
+        if (to == NoCell || reach.Has(to) || !stands.Has(to) || Higher(to, from)) continue;
+        reach.Add(to);
+        stack.push_back(to);
+      }
+    }
+    FigureReach = reach;
+    WalkOpen = Walkable & reach;
+    FillOpen = WalkableFilled & reach;
+    bool freeSteps =
+        !(reach.Moved<0>() & reach).Without(StepOk[0]).Any() && !(reach.Moved<1>() & reach).Without(StepOk[1]).Any() &&
+        !(reach.Moved<2>() & reach).Without(StepOk[2]).Any() && !(reach.Moved<3>() & reach).Without(StepOk[3]).Any();
+    int first = CellCount, last = 0;
+    reach.ForEach([&](int cell) {
+      first = std::min(first, cell);
+      last = std::max(last, cell);
+    });
+    WalkBase = first;
+    int words = (last - first) / 64 + 1;
+    WalkIn = freeSteps ? WalkOf<true>(words) : WalkOf<false>(words);
+    for (int d = 0; d < 4; ++d)
+      WindowStepOk[static_cast<std::size_t>(d)] = Window<TCells::WordCount>(StepOk[static_cast<std::size_t>(d)], first);
+    WindowToilets = Window<TCells::WordCount>(Toilets & reach, first);
+    ToiletCount = 0;
+    WindowToilets.ForEach([&](int) { ++ToiletCount; });
   }
 
   bool Higher(int cell, int than) const {
@@ -354,10 +493,9 @@ class TSearch {
   // The key's fields: the figure, the water, then the blocks. The figure is
   // numbered among the cells it may ever stand on.
   void Layout() {
-    TCells stands = Walkable | WalkableFilled;
-    stands.Add(StartFigure);
     FigureCell.clear();
-    stands.ForEach([&](int cell) {
+    FigureCell.reserve(CellCount);
+    FigureReach.ForEach([&](int cell) {
       FigureOf[static_cast<std::size_t>(cell)] = static_cast<std::int16_t>(FigureCell.size());
       FigureCell.push_back(static_cast<std::int16_t>(cell));
     });
@@ -384,11 +522,12 @@ class TSearch {
   int RankLayout(int slots) {
     constexpr std::uint64_t Over = ~std::uint64_t{0};
     auto width = static_cast<std::size_t>(BlockCount + 1);
-    Binomial.assign(static_cast<std::size_t>(slots + 1) * width, 0);
+    BinomialRow = static_cast<std::size_t>(slots + 1);
+    Binomial.assign(BinomialRow * width, 0);
     auto add = [](std::uint64_t a, std::uint64_t b) { return a > Over - b ? Over : a + b; };
     for (int n = 0; n <= slots; ++n)
       for (int k = 0; k <= BlockCount; ++k)
-        Binomial[static_cast<std::size_t>(n) * width + static_cast<std::size_t>(k)] =
+        Binomial[static_cast<std::size_t>(k) * BinomialRow + static_cast<std::size_t>(n)] =
             k == 0   ? 1
             : n == 0 ? 0
                      : add(Choose(n - 1, k - 1), Choose(n - 1, k));
@@ -399,9 +538,33 @@ class TSearch {
     if (total == Over) return -1;
     return std::max(1, static_cast<int>(std::bit_width(total - 1)));
   }
+  // The buckets of ranks the guesses are kept for: the ranks below 32 one
+  // each, and 16 a power of two above (a rank's five leading bits).
+  static std::size_t RankBucket(std::uint64_t rank) {
+    int width = std::bit_width(rank);
+    return width <= 5 ? static_cast<std::size_t>(rank)
+                      : static_cast<std::size_t>((width - 5) * 16) + static_cast<std::size_t>(rank >> (width - 5));
+  }
+
+  // For each k and bucket, the largest slot s with Choose(s, k) no more than
+  // the bucket's least rank: where ReadBlocks starts to look, a step or two
+  // below the slot it wants. Made once a search is large enough to gain by it.
+  void MakeGuesses() {
+    int slots = static_cast<int>(SlotCell.size());
+    GuessRow = RankBucket(RankStart.back()) + 1;
+    Guess.assign(static_cast<std::size_t>(BlockCount + 1) * GuessRow, 0);
+    for (int k = 1; k <= BlockCount; ++k) {
+      int s = k - 1;
+      for (std::size_t bucket = 0; bucket < GuessRow; ++bucket) {
+        std::uint64_t least = bucket < 32 ? bucket : (16 + bucket % 16) << (bucket / 16 - 1);
+        while (s + 1 < slots && Choose(s + 1, k) <= least) ++s;
+        Guess[static_cast<std::size_t>(k) * GuessRow + bucket] = static_cast<std::int16_t>(s);
+      }
+    }
+  }
+
   std::uint64_t Choose(int n, int k) const {
-    return Binomial[static_cast<std::size_t>(n) * static_cast<std::size_t>(BlockCount + 1) +
-                    static_cast<std::size_t>(k)];
+    return Binomial[static_cast<std::size_t>(k) * BinomialRow + static_cast<std::size_t>(n)];
   }
 
   void WriteBlocks(TKeyWords& key, const int* slots, int count) const {
@@ -418,6 +581,44 @@ class TSearch {
     }
   }
 
+  // A set's number is the sum of Choose(slots[t], t + 1) over its slots in
+  // ascending order (after the sets with fewer blocks). A push takes one slot
+  // out and may put one in, which moves the slots between them one place: the
+  // sums of the terms of the parent's slots at their own place (Same), one
+  // place lower (Down) and one place higher (Up) give the number of the set
+  // after it without summing all its terms again.
+  struct TRankTerms {
+    std::uint64_t Same[CellCount + 1], Down[CellCount + 1], Up[CellCount + 1];
+    void Sum(const TSearch& search, const int* slots, int count) {
+      Same[0] = Down[0] = Up[0] = 0;
+      for (int t = 0; t < count; ++t) {
+        auto at = static_cast<std::size_t>(t);
+        Same[at + 1] = Same[at] + search.Choose(slots[t], t + 1);
+        Down[at + 1] = Down[at] + search.Choose(slots[t], t);
+        // Up goes as far as a push needs it (below the last slot), where t + 2 blocks exist.
+        if (t + 2 <= count) Up[at + 1] = Up[at] + search.Choose(slots[t], t + 2);
+      }
+    }
+  };
+
+  // The number of the set `slots` (ascending, `count` of them) with slots[gone]
+  // taken out and `arrives` put in (none when negative).
+  std::uint64_t RankAfter(const TRankTerms& terms, const int* slots, int count, int gone, int arrives) const {
+    auto at = [](int t) { return static_cast<std::size_t>(t); };
+    if (arrives < 0)  // the slots above the one gone move one place down
+      return RankStart[at(count - 1)] + terms.Same[at(gone)] + (terms.Down[at(count)] - terms.Down[at(gone + 1)]);
+    if (arrives < slots[gone]) {  // those from where it arrives up to the one gone move one place up
+      int place = 0;
+      while (slots[place] < arrives) ++place;
+      return RankStart[at(count)] + terms.Same[at(place)] + Choose(arrives, place + 1) +
+             (terms.Up[at(gone)] - terms.Up[at(place)]) + (terms.Same[at(count)] - terms.Same[at(gone + 1)]);
+    }
+    int place = gone;  // those above the one gone and below where it arrives move one place down
+    while (place + 1 < count && slots[place + 1] < arrives) ++place;
+    return RankStart[at(count)] + terms.Same[at(gone)] + (terms.Down[at(place + 1)] - terms.Down[at(gone + 1)]) +
+           Choose(arrives, place + 1) + (terms.Same[at(count)] - terms.Same[at(place + 1)]);
+  }
+
   // The slots of a key's blocks, ascending; returns how many.
   int ReadBlocks(const TKeyWords& key, int* slots) const {
     int count = 0;
@@ -427,13 +628,20 @@ class TSearch {
       rank -= RankStart[static_cast<std::size_t>(count)];
       int high = static_cast<int>(SlotCell.size()) - 1;
       for (int i = count - 1; i >= 0; --i) {
-        int low = i;  // the largest slot s in [low, high] with Choose(s, i + 1) <= rank
-        while (low < high) {
-          int mid = (low + high + 1) / 2;
-          if (Choose(mid, i + 1) <= rank)
-            low = mid;
-          else
-            high = mid - 1;
+        // The largest slot s in [i, high] with Choose(s, i + 1) <= rank:
+        // from the guess for the rank's bucket up, or by halving without
+        // branches (Choose(i, i + 1) is 0).
+        const std::uint64_t* choose = &Binomial[static_cast<std::size_t>(i + 1) * BinomialRow];
+        int low = i;
+        if (!Guess.empty()) {
+          low = Guess[static_cast<std::size_t>(i + 1) * GuessRow + RankBucket(rank)];
+          while (low < high && choose[low + 1] <= rank) ++low;
+        } else {
+          for (int size = high - i + 1; size > 1;) {
+            int half = size / 2;
+            low = choose[low + half] <= rank ? low + half : low;
+            size -= half;
+          }
         }
         slots[i] = low;
         rank -= Choose(low, i + 1);
@@ -472,11 +680,10 @@ class TSearch {
   // The cells from which the figure may reach a toilet on some board to come:
   // blocks may move away and any water may be filled, but it never climbs.
   void FindHope() {
-    TCells stand = Walkable;
-    for (int cell = 0; cell < CellCount; ++cell)
-      if (FloorRules(Floor[static_cast<std::size_t>(cell)]).Block == baSinks) stand.Add(cell);
+    TCells stand = Walkable | Sinks;
     stand.Add(StartFigure);
     std::vector<int> stack;
+    stack.reserve(CellCount);
     Toilets.ForEach([&](int cell) {
       Hope.Add(cell);
       stack.push_back(cell);
@@ -500,12 +707,12 @@ class TSearch {
   const TCells& Live(std::uint8_t height) {
     std::int16_t& known = LiveOf[height];
     if (known >= 0) return Lives[static_cast<std::size_t>(known)];
-    TCells stand;
-    for (int cell = 0; cell < CellCount; ++cell) {
-      const TFloorRules& rules = FloorRules(Floor[static_cast<std::size_t>(cell)]);
-      bool mayStand = (rules.FigureMayEnter && !rules.FigureClears) || rules.Block == baSinks || cell == StartFigure;
-      if (mayStand && Height[static_cast<std::size_t>(cell)] <= height) stand.Add(cell);
-    }
+    TCells low;  // the cells no higher than `height`
+    for (const auto& [h, cells] : Heights)
+      if (h <= height) low = low | cells;
+    TCells stand = Walkable.Without(Toilets) | Sinks;
+    stand.Add(StartFigure);
+    stand = stand & low;
     TCells live;
     for (bool changed = Piles.Any(); changed;) {
       changed = false;
@@ -529,11 +736,6 @@ class TSearch {
     known = static_cast<std::int16_t>(Lives.size());
     Lives.push_back(live);
     return Lives.back();
-  }
-
-  bool Dead(int figure, const TCells& blocks) {
-    if (Hope.Has(figure)) return false;
-    return !(blocks & Live(Height[static_cast<std::size_t>(figure)])).Any();
   }
 
   // --- Kept positions and their table.
@@ -602,10 +804,19 @@ class TSearch {
     }
   }
 
-  // A table half as large again, filled from the kept positions in their
-  // order (their keys are read one after another; only the slots are far).
-  void Grow() {
-    Table.assign(std::max<std::size_t>(1024, Table.size() + Table.size() / 2), 0);
+  // The table is kept at most seven tenths full, where the runs of taken slots a probe
+  // passes stay short.
+  bool Crowded(std::size_t count) const { return count * 10 > Table.size() * 7; }
+
+  // A table half as large again, but no larger than the most positions the
+  // search may keep need (a search stopped by MaxKept pays for no room it can
+  // never use), and room for `count` in any case; filled from the kept
+  // positions in their order (their keys are read one after another; only the
+  // slots are far).
+  void Grow(std::size_t count) {
+    std::size_t most = std::min<std::size_t>(Limits.MaxKept, MaxCount) + 4 * static_cast<std::size_t>(BlockCount);
+    std::size_t size = std::min(Table.size() + Table.size() / 2, most * 10 / 7 + 1);
+    Table.assign(std::max({std::size_t{1024}, size, count * 10 / 7 + 1}), 0);
     constexpr std::uint32_t Batch = 16;
     std::array<std::uint64_t, Batch> hashes;
     for (std::uint32_t first = 0; first < Count; first += Batch) {
@@ -629,25 +840,47 @@ class TSearch {
     std::uint32_t Steps;
   };
 
-  // Keeps the positions an expansion found. Their slots are fetched from memory
-  // all at once before any is probed, so the waits for them overlap.
-  void InsertFound(std::uint32_t parent) {
-    while ((Count + FoundCount) * 5 > Table.size() * 4) Grow();
-    for (int i = 0; i < FoundCount; ++i) {
-      TFound& found = Found[static_cast<std::size_t>(i)];
+  // The positions found by the last expansions wait to be kept in a ring of
+  // three batches. After each expansion the slots of its positions are
+  // fetched from memory and the oldest batch is kept, so the waits for the
+  // slots overlap with two expansions' work. The batches are kept in the order
+  // they were found, so what is kept is the same as when each is kept at once.
+  struct TBatch {
+    std::vector<TFound> Found;  // room for four pushes of each block
+    int Count = 0;
+    std::uint32_t Parent = NoParent;
+  };
+
+  void Pass() {
+    TBatch& newest = Batches[Newest];
+    for (int i = 0; i < newest.Count; ++i) {
+      TFound& found = newest.Found[static_cast<std::size_t>(i)];
       found.Hash = Hash(found.Key);
       __builtin_prefetch(&Table[Home(found.Hash)]);
     }
-    for (int i = 0; i < FoundCount; ++i) {
-      const TFound& found = Found[static_cast<std::size_t>(i)];
-      Insert(found.Key, found.Hash, found.Steps, parent);
+    Pending = static_cast<std::uint32_t>(newest.Count + Batches[(Newest + 2) % 3].Count);
+    Newest = (Newest + 1) % 3;
+    Keep(Batches[Newest]);
+  }
+
+  // Keeps every waiting batch, oldest first.
+  void KeepAll() {
+    for (std::uint32_t k = 1; k <= 3; ++k) Keep(Batches[(Newest + k) % 3]);
+    Pending = 0;
+  }
+
+  void Keep(TBatch& batch) {
+    if (std::size_t count = Count + static_cast<std::size_t>(batch.Count); Crowded(count)) Grow(count);
+    for (int i = 0; i < batch.Count; ++i) {
+      const TFound& found = batch.Found[static_cast<std::size_t>(i)];
+      Insert(found.Key, found.Hash, found.Steps, batch.Parent);
     }
-    FoundCount = 0;
+    batch.Count = 0;
   }
 
   // Keeps a position of the next layer, or lowers its steps.
   void Insert(const TKeyWords& key, std::uint64_t hash, std::uint32_t steps, std::uint32_t parent) {
-    if ((Count + 1) * 5 > Table.size() * 4) Grow();
+    if (Crowded(Count + 1)) Grow(Count + 1);
     std::size_t slot = Probe(key, hash);
     if (Table[slot] != 0) {
       std::uint32_t index = (Table[slot] & NumberMask) - 1;
@@ -679,61 +912,117 @@ class TSearch {
   }
 
   // The walk's reach from the figure, by layers of steps: the steps to each
-  // cell in `wanted` (cells beside blocks) it reaches, and a goal for each
-  // toilet. A walk ends on a toilet, so none goes on from one. Returns the
-  // cells of `wanted` it does not reach.
-  TCells Walk(int figure, const TCells& open, TCells wanted, std::uint64_t cost, std::uint32_t index) {
-    TCells seen, front;
-    seen.Add(figure);
-    front.Add(figure);
+  // cell in `wanted` (cells a push may be made from) it reaches, and a goal
+  // for each toilet. A walk ends on a toilet, so none goes on from one. Returns the
+  // cells of `wanted` it reaches.
+  //
+  // The flood runs over the N words of the window that holds every cell the
+  // figure may ever reach (from WalkBase on), and stops as soon as every
+  // wanted cell and every toilet it may reach is reached; the cells of a layer
+  // are visited one by one only where it meets a wanted cell or a toilet. With
+  // FreeSteps the figure may step between any two cells it may stand on that
+  // touch (no rise between them, no row's end beside the next row's start; see
+  // FindReach), so the step masks are left out.
+  template <int N, bool FreeSteps>
+  TCells Walk(int figure, const TCells& open, const TCells& wanted, std::uint64_t cost, std::uint32_t index) {
+    using TWindow = TBits<N>;
+    const int base = WalkBase;
+    TWindow front, left = Window<N>(open, base), want = Window<N>(wanted, base), reached;
+    const int at = figure - base;  // the figure's own cell is in the window: it may stand there
+    front.Add(at);
+    left.Remove(at);
+    int toiletsLeft = ToiletCount;
     if (Toilets.Has(figure)) {
       Goal(cost, index, {}, figure);
-      wanted.Remove(figure);
+      want.Remove(at);
+      --toiletsLeft;
     }
-    if (wanted.Has(figure)) {
+    if (want.Has(at)) {
       Distance[static_cast<std::size_t>(figure)] = 0;
-      wanted.Remove(figure);
+      want.Remove(at);
+      reached.Add(at);
     }
-    TCells toiletsLeft = Toilets.Without(seen);
-    for (std::uint32_t steps = 1; wanted.Any() || toiletsLeft.Any(); ++steps) {
-      TCells next = (front.Moved<0>() & StepOk[0]) | (front.Moved<1>() & StepOk[1]) | (front.Moved<2>() & StepOk[2]) |
-                    (front.Moved<3>() & StepOk[3]);
-      next = (next & open).Without(seen);
+    const auto low = [](const TCells& cells) {
+      TWindow w;
+      for (int i = 0; i < N; ++i) w.W[static_cast<std::size_t>(i)] = cells.W[static_cast<std::size_t>(i)];
+      return w;
+    };
+    bool wantedLeft = want.Any();
+    for (std::uint32_t steps = 1; wantedLeft || toiletsLeft > 0; ++steps) {
+      TWindow next;
+      if constexpr (FreeSteps)
+        next = front.template Moved<0>() | front.template Moved<1>() | front.template Moved<2>() |
+               front.template Moved<3>();
+      else
+        next = (front.template Moved<0>() & low(WindowStepOk[0])) | (front.template Moved<1>() & low(WindowStepOk[1])) |
+               (front.template Moved<2>() & low(WindowStepOk[2])) | (front.template Moved<3>() & low(WindowStepOk[3]));
+      next = next & left;
       if (!next.Any()) break;
-      seen = seen | next;
-      TCells toilets = next & Toilets;
-      toilets.ForEach([&](int cell) { Goal(cost + steps, index, {}, cell); });
-      toiletsLeft = toiletsLeft.Without(toilets);
-      front = next.Without(toilets);
-      (front & wanted).ForEach([&](int cell) {
-        Distance[static_cast<std::size_t>(cell)] = static_cast<std::int32_t>(steps);
-      });
-      wanted = wanted.Without(front);
+      left = left.Without(next);
+      if (toiletsLeft > 0) {
+        TWindow toilets = next & low(WindowToilets);
+        if (toilets.Any()) {
+          toilets.ForEach([&](int bit) {
+            Goal(cost + steps, index, {}, base + bit);
+            --toiletsLeft;
+          });
+          next = next.Without(toilets);
+        }
+      }
+      front = next;
+      TWindow met = front & want;
+      if (met.Any()) {
+        met.ForEach(
+            [&](int bit) { Distance[static_cast<std::size_t>(base + bit)] = static_cast<std::int32_t>(steps); });
+        want = want.Without(met);
+        reached = reached | met;
+        wantedLeft = want.Any();
+      }
     }
-    return wanted;
+    return Unwindow(reached, base);
+  }
+
+  using TWalk = TCells (TSearch::*)(int, const TCells&, const TCells&, std::uint64_t, std::uint32_t);
+  template <bool FreeSteps>
+  static TWalk WalkOf(int words) {
+    switch (words) {
+      case 1: return &TSearch::Walk<1, FreeSteps>;
+      case 2: return &TSearch::Walk<2, FreeSteps>;
+      case 3: return &TSearch::Walk<3, FreeSteps>;
+      case 4: return &TSearch::Walk<4, FreeSteps>;
+      default: return &TSearch::Walk<TCells::WordCount, FreeSteps>;
+    }
   }
 
   void Expand(std::uint32_t index, std::uint64_t cost) {
+    TBatch& batch = Batches[Newest];
     TKeyWords key = KeyOf(index);
     int figure = FigureCell[GetField(key, 0, FigureBits)];
     int slots[CellCount];
     int count = ReadBlocks(key, slots);
+    TRankTerms rank;
+    if (Blocks == bkRank) rank.Sum(*this, slots, count);
     TCells filled = ReadWater(key);
-    TCells blocks, wanted;
+    TCells blocks;
     int cells[CellCount];
     for (int i = 0; i < count; ++i) {
       int cell = SlotCell[static_cast<std::size_t>(slots[i])];
       cells[i] = cell;
       blocks.Add(cell);
-      for (int d = 0; d < 4; ++d) {
-        int from = Neighbour(cell, d);
-        if (from != NoCell) wanted.Add(from);
-      }
     }
-    wanted = wanted.Without(blocks);
-    TCells open = (Walkable | (filled & WalkableFilled)).Without(blocks);
-    // No push is made from a toilet (the figure standing there at the start is the only way onto one).
-    TCells reached = wanted.Without(Walk(figure, open, wanted, cost, index)).Without(Toilets);
+    TCells open = (WalkOpen | (filled & FillOpen)).Without(blocks);
+    // The cells a push may be made from: open or the figure's own (it may stand where it
+    // could not step), and no toilet (the figure standing there at the start is the only
+    // way onto one, and it makes no push from there). A row's end spills into the next
+    // row's start here, which only asks the walk for a cell that it does not need.
+    TCells stand = open;
+    stand.Add(figure);
+    TCells wanted =
+        (PushedFrom<0, 1>(blocks) | PushedFrom<1, 0>(blocks) | PushedFrom<2, 3>(blocks) | PushedFrom<3, 2>(blocks)) &
+        stand.Without(Toilets);
+    TCells reached = (this->*WalkIn)(figure, open, wanted, cost, index);
+    int liveHeight = -1, liveBlocks = 0;  // the figure's height for `live`, and the blocks on its cells
+    const TCells* live = nullptr;
     for (int i = 0; i < count; ++i) {
       int front = cells[i];
       for (int d = 0; d < 4; ++d) {
@@ -744,9 +1033,7 @@ class TSearch {
         for (int at = Next[static_cast<std::size_t>(front)][static_cast<std::size_t>(d)];
              at != NoCell && !blocks.Has(at); at = Next[static_cast<std::size_t>(at)][static_cast<std::size_t>(d)]) {
           last = at;
-          TBlockArrival arrival = FloorRules(filled.Has(at) ? int{FloorRules(Floor[static_cast<std::size_t>(at)]).Fills}
-                                                            : int{Floor[static_cast<std::size_t>(at)]})
-                                      .Block;
+          TBlockArrival arrival = Arrival[static_cast<std::size_t>(at)][filled.Has(at)];
           if (arrival == baSlidesOn) continue;
           end = arrival == baSinks ? seSinks : arrival == baTaken ? seTaken : seOnPile;
           break;
@@ -757,18 +1044,22 @@ class TSearch {
           Goal(pushed + MakeCost(1, 0), index, {from, d}, NoCell);
           continue;
         }
-        if (Limits.PruneDead) {
-          TCells after = blocks;
-          after.Remove(front);
-          if (end == seRests) after.Add(last);
-          if (Dead(from, after)) {
+        if (Limits.PruneDead && !Hope.Has(from)) {
+          // Dead when no block is left where it may yet reach a pile: the blocks
+          // on live cells, less the one pushed, and the cell it comes to rest on.
+          if (std::uint8_t height = Height[static_cast<std::size_t>(from)]; height != liveHeight) {
+            liveHeight = height;
+            live = &Live(height);  // (a later Live may move Lives, but `live` is set anew first)
+            liveBlocks = (blocks & *live).Count();
+          }
+          if (liveBlocks - live->Has(front) == 0 && !(end == seRests && live->Has(last))) {
             ++Pruned;
             continue;
           }
         }
-        TFound& found = Found[FoundCount++];
+        TFound& found = batch.Found[static_cast<std::size_t>(batch.Count++)];
         TKeyWords& next = found.Key;
-        for (int w = 0; w < KeyWords; ++w) next[static_cast<std::size_t>(w)] = key[static_cast<std::size_t>(w)];
+        next = key;
         found.Steps = static_cast<std::uint32_t>(pushed & 0xFFFFFFFFu);
         SetField(next, 0, FigureBits, static_cast<std::uint64_t>(FigureOf[static_cast<std::size_t>(from)]));
         if (end == seSinks) SetField(next, WaterOffset + WaterOf[static_cast<std::size_t>(last)], 1, 1);
@@ -776,7 +1067,9 @@ class TSearch {
         int n = 0;
         int gone = slots[i];
         int arrives = end == seRests ? SlotOf[static_cast<std::size_t>(last)] : -1;
-        if (Blocks != bkBits) {
+        if (Blocks == bkRank) {
+          SetField(next, BlockOffset, SlotBits, RankAfter(rank, slots, count, i, arrives));
+        } else if (Blocks != bkBits) {
           for (int k = 0; k < count; ++k) {
             if (slots[k] == gone) continue;
             if (arrives >= 0 && arrives < slots[k]) moved[n++] = arrives, arrives = -1;
@@ -790,7 +1083,15 @@ class TSearch {
         }
       }
     }
-    InsertFound(index);
+    batch.Parent = index;
+    Pass();
+  }
+
+  // The cells from which the figure may push a block toward D (Back is the
+  // opposite direction): beside a block whose next cell toward D it may enter.
+  template <int D, int Back>
+  TCells PushedFrom(const TCells& blocks) const {
+    return (blocks & Enters[D].Without(blocks).template Moved<Back>()).template Moved<Back>();
   }
 
   // --- The plan.
@@ -836,7 +1137,19 @@ class TSearch {
   std::array<std::int16_t, CellCount> SlotOf{}, WaterOf{};
   std::vector<std::int16_t> SlotCell, WaterCell;              // the cell of each slot and water bit
   std::array<std::array<std::int16_t, 4>, CellCount> Next{};  // the next cell of a slide, NoCell at a rise or the edge
-  TCells Walkable, WalkableFilled, Toilets, Piles, Hope;
+  std::array<TCells, 4> Enters{};                             // the cells a slide toward d may enter (those Next gives)
+  std::array<std::array<TBlockArrival, 2>, CellCount> Arrival{};  // what a block does on a cell, as it is and filled
+  TCells Walkable, WalkableFilled, Sinks, Toilets, Piles, Hope;
+  std::vector<std::pair<std::uint8_t, TCells>> Heights;  // the cells of each height there is, lowest first
+  TCells FigureReach;                                    // the cells the figure may ever get to (see FindReach)
+  TCells WalkOpen, FillOpen;                             // the cells of Walkable and WalkableFilled among them
+  int ToiletCount = 0;                                   // the toilets the figure may ever reach
+  // The walk (see Walk): the first cell of its window, the flood for the
+  // window's size, and the step masks and toilets in the window's bits.
+  int WalkBase = 0;
+  TWalk WalkIn = nullptr;
+  std::array<TCells, 4> WindowStepOk{};
+  TCells WindowToilets;
   std::array<TCells, 4> StepOk{};  // cells the figure may step into toward d (not higher than the cell before)
   std::array<std::int16_t, 256> LiveOf = MakeUnknown();
   std::vector<TCells> Lives;
@@ -846,7 +1159,10 @@ class TSearch {
   // How the blocks are kept: the number of their set, their sorted slot
   // numbers, or one bit per slot.
   enum TBlockKeys : std::uint8_t { bkRank, bkList, bkBits } Blocks = bkBits;
-  std::vector<std::uint64_t> Binomial, RankStart;  // Choose(n, k); the first number of the sets of k blocks
+  std::vector<std::uint64_t> Binomial, RankStart;  // Choose(n, k) by k; the first number of the sets of k blocks
+  std::size_t BinomialRow = 0;                     // the values of Choose(n, k) for one k
+  std::vector<std::int16_t> Guess;                 // see MakeGuesses
+  std::size_t GuessRow = 0;
   std::array<std::int16_t, CellCount> FigureOf{};
   std::vector<std::int16_t> FigureCell;
   std::size_t RecordBytes = 0;
@@ -872,14 +1188,16 @@ class TSearch {
     std::size_t Capacity() const { return Pieces.size() << PieceBits; }
 
    private:
-    static constexpr std::uint32_t PieceBits = 14, PieceMask = (1u << PieceBits) - 1;
+    static constexpr std::uint32_t PieceBits = 12, PieceMask = (1u << PieceBits) - 1;
     std::vector<std::unique_ptr<std::uint32_t[]>> Pieces;
     std::uint32_t Size = 0;
   };
   TSteps CurrentSteps, NextSteps;
-  std::vector<std::uint32_t> Order;  // the layer being searched, in order of steps
-  std::vector<TFound> Found;         // room for four pushes of each block
-  int FoundCount = 0;
+  std::vector<std::uint32_t> Order;      // the layer being searched, in order of steps
+  std::vector<std::uint32_t> StepStart;  // SortLayer's counts
+  std::array<TBatch, 3> Batches;
+  std::uint32_t Newest = 0;   // the batch the next expansion fills
+  std::uint32_t Pending = 0;  // positions waiting in the batches
   std::size_t Pruned = 0;
   std::uint64_t GoalCost = NoCost;
   std::uint32_t GoalParent = NoParent;

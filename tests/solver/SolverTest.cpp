@@ -93,6 +93,19 @@ TEST_F(SolverTest, TheFigureStepsDownButNeverUp) {
   EXPECT_EQ(Solve(BoardOfStage(session, 1)).Status, ssNoSolution);
 }
 
+// The figure may start on a floor it could not step onto (marked floor here); a push
+// from there counts like any other, with and without dropping dead positions.
+TEST_F(SolverTest, PushesFromTheCellTheFigureStartsOnEvenWhereItCouldNotStep) {
+  TSolverBoard board = Board({"######", "#P.o@#", "######"});
+  board.Floor[static_cast<std::size_t>(board.Figure)] = fkMarked;
+  for (bool prune : {true, false}) {
+    TSolveResult result = Solve(board, {.PruneDead = prune});
+    ASSERT_EQ(result.Status, ssSolved) << "prune " << prune;
+    EXPECT_EQ(result.Pushes, 1) << "prune " << prune;
+    EXPECT_EQ(result.Steps, 0) << "prune " << prune;
+  }
+}
+
 TEST_F(SolverTest, SaysWhenThereIsNoSolution) {
   struct TNone {
     const char* name;
