@@ -1,8 +1,8 @@
 // Game frames at every pixel depth measured against SDL2's software blitter doing the same work,
 // both sides in one run, interleaved round by round, in thread CPU time.
 //
-//   BM_Blits      the sprite copies of one frame of a built-in stage (the busiest, level 5 stage 5,
-//                 and one of median sprite count): ours (TDirectDrawHost::DrawSprite) against SDL2
+//   BM_Blits      the sprite copies of one frame of a built-in stage (the one with the most sprites,
+//                 and one of median sprite count, both found when the benchmark starts): ours (TDirectDrawHost::DrawSprite) against SDL2
 //                 with one colour-keyed RLE surface per sheet picture in the display's format, and
 //                 against SDL2 copying from the whole keyed sheet without RLE
 //   BM_Frame      a whole frame of play (board, pointer, caption bar, two text prints, presentation)
