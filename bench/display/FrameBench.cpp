@@ -4,8 +4,8 @@
 //   BM_Blits      the sprite copies of one frame of a built-in stage (the one with the most sprites,
 //                 and one of median sprite count, both found when the benchmark starts): ours
 //                 (TDirectDrawHost::DrawSprite) against SDL2 with one colour-keyed RLE surface per
-//                 sheet picture in the display's format, and
-//                 against SDL2 copying from the whole keyed sheet without RLE
+//                 sheet picture in the display's format, and against SDL2 copying from the whole
+//                 keyed sheet without RLE
 //   BM_Frame      a whole frame of play (board, pointer, caption bar, two text prints, presentation)
 //                 against SDL2 doing the same fills, copies, prints (through the same text library,
 //                 into its surface) and presentation
