@@ -2,6 +2,8 @@
 #include "Generator.h"
 
 #include <algorithm>
+#include <fstream>
+#include <stdexcept>
 #include <vector>
 
 #include "game/core/HeadlessSession.h"
@@ -34,6 +36,17 @@ std::vector<int> FailingOnGame(const TOldStage& stage, const std::string& comman
   std::copy(record.begin(), record.end(), session.Map().OldStages.begin());
   session.Map().ConvertOldSet();
   return FailingWalkFrames(session, 1, commands);
+}
+
+void Check(bool condition, const std::string& message) {
+  if (!condition) throw std::runtime_error(message);
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  Check(static_cast<bool>(file), path + ": cannot be written");
 }
 
 std::string ShapeKey(const TOldStage& stage) {

@@ -33,6 +33,15 @@ TFeatures FeaturesOf(const TCandidate& candidate);
 // game's own old-format converter, does not clear it with `commands`.
 std::vector<int> FailingOnGame(const TOldStage& stage, const std::string& commands);
 
+// The longest solution line the game expands: a command string must fit it.
+constexpr std::size_t MaxSolutionLength = 255;
+
+// Throws std::runtime_error with `message` unless `condition` holds.
+void Check(bool condition, const std::string& message);
+
+// Writes `bytes` as the whole file `path`; throws std::runtime_error when it cannot be written.
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+
 // A text key equal for two stages that play the same: the used part of the
 // board, cut to its bounding box, in the smallest of its eight turns and
 // mirror images.

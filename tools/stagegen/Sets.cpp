@@ -8,7 +8,6 @@
 #include "Sets.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <stdexcept>
 
@@ -17,14 +16,9 @@ namespace stagegen {
 namespace {
 
 constexpr int LevelCount = 5;
-constexpr std::size_t MaxSolutionLength = 255;  // the longest solution line the game expands
 
 // The teaching stages open the first level in the order they are kept.
 constexpr std::size_t TeachingStages = 3;
-
-void Check(bool condition, const std::string& message) {
-  if (!condition) throw std::runtime_error(message);
-}
 
 TBuiltStage Built(const TKeptStage& kept) {
   std::string name = kept.Recipe < 0 ? std::string("teach: ") + kept.Name
@@ -125,11 +119,7 @@ std::string SolutionFileText(const std::vector<TBuiltStage>& stages) {
 void WriteSets(const std::string& directory, const std::vector<TBuiltStage>& stages) {
   Check(stages.size() == LevelCount * StageCount, "the sets need 75 stages");
   auto write = [&](const std::string& name, const std::string& bytes) {
-    std::string path = directory + "/" + name;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    Check(static_cast<bool>(file), path + ": cannot be written");
+    WriteFileBytes(directory + "/" + name, bytes);
   };
   for (int level = 1; level <= LevelCount; ++level) {
     std::string bytes;

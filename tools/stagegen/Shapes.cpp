@@ -11,8 +11,6 @@ namespace stagegen {
 
 namespace {
 
-constexpr std::size_t MaxSolutionLength = 255;  // the longest solution line the game expands
-
 // The positions a search of the reworking may expand: a stage beyond it is too wide open to keep.
 constexpr std::size_t EvolveLimit = 400'000;
 

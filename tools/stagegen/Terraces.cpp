@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 
 #include "Sets.h"
@@ -19,12 +18,7 @@ namespace stagegen {
 
 namespace {
 
-constexpr std::size_t MaxSolutionLength = 255;  // the longest solution line the game expands
 constexpr std::string_view TeamMaker = "토브렐 제작팀";
-
-void Check(bool condition, const std::string& message) {
-  if (!condition) throw std::runtime_error(message);
-}
 
 bool IsSea(const TDrawnCell& cell) { return cell == TDrawnCell{fkWater, 0, doNone}; }
 
@@ -342,11 +336,7 @@ std::vector<TTerraceSet> BuildTerraceSets() {
 
 void WriteTerraceSets(const std::string& directory, const std::vector<TTerraceSet>& sets) {
   auto write = [&](const std::string& name, const std::string& bytes) {
-    std::string path = directory + "/" + name;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    Check(static_cast<bool>(file), path + ": cannot be written");
+    WriteFileBytes(directory + "/" + name, bytes);
   };
   for (const TTerraceSet& set : sets) {
     std::string records, solutions = "[0]\r\n";
