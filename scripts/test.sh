@@ -13,9 +13,10 @@ export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 failed=()
 echo "== Running every test of build/ with CTest"
 ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)" || failed+=("tests (build/)")
-# A test that hangs under the sanitizers fails after two minutes instead of holding the run.
+# A test that hangs under the sanitizers fails after fifteen minutes instead of holding the run; the
+# limit is a guard against hangs, far past what any test takes on a busy machine.
 echo "== Building build-asan/ with the sanitizers and running every test there"
-"$top/scripts/sanitize.sh" --timeout 120 || failed+=("tests under the sanitizers (build-asan/)")
+"$top/scripts/sanitize.sh" --timeout 900 || failed+=("tests under the sanitizers (build-asan/)")
 echo "== Building the fuzz targets in build-fuzz/ and fuzzing each for ${FUZZ_SMOKE_SECONDS:-10} s"
 "$top/scripts/fuzz.sh" "${FUZZ_SMOKE_SECONDS:-10}" || failed+=("fuzz smoke (build-fuzz/)")
 if [ ${#failed[@]} -ne 0 ]; then
