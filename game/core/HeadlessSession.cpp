@@ -1,7 +1,11 @@
 // A game without a window: scripted keys, fake clock, recorded display calls.
 #include "game/core/HeadlessSession.h"
 
+#include <chrono>
+#include <stdexcept>
+
 #include "game/core/Driver.h"
+#include "game/core/Hint.h"
 
 void THeadlessHost::Hold(int key) {
   if (!Down[key & 0xFF]) PressPending[key & 0xFF] = true;
@@ -72,6 +76,8 @@ void THeadlessSession::Start() {
 int THeadlessSession::RunFrames(int n) {
   int run = 0;
   while (run < n && Running()) {
+    if (AnalysisBeforeEachFrame && !WaitForAnalysis(*GameObject, std::chrono::minutes(2)))
+      throw std::runtime_error("the hint's analysis of the position did not end within two minutes");
     GameFrame(*GameObject);
     ++run;
     HostObject->Clock += MsPerFrame;

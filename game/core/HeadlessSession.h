@@ -123,6 +123,10 @@ class THeadlessSession {
   bool AnyMoving();
 
   std::uint32_t MsPerFrame = 16;
+  // When set, each frame first waits for the hint's analysis of the position (WaitForAnalysis),
+  // so that a hint or the lost-stage warning shows at the same frame in every run, however busy
+  // the machine: for comparing the frames of two runs.
+  bool AnalysisBeforeEachFrame = false;
 
  private:
   std::unique_ptr<TGame> GameObject;

@@ -73,6 +73,7 @@ std::vector<std::vector<std::uint8_t>> ScriptFrames(PixelLayout layout, bool ful
   session.Game().SelectedLevel = 1;
   session.Game().SelectedStage = stage;
   session.Start();
+  session.AnalysisBeforeEachFrame = true;  // the hint shows at the same frame in both runs
   auto& host = static_cast<TMemoryHost&>(session.Host());
   host.Display().KeepBoards = keep;
   std::vector<std::vector<std::uint8_t>> shown;

@@ -48,6 +48,7 @@ std::vector<std::uint64_t> WalkFrames(PixelLayout layout, const Walk& walk, bool
   session.Game().SelectedStage = walk.Stage;
   session.Start();
   const int ScreenWidth = session.Game().ScreenWidth, ScreenHeight = session.Game().ScreenHeight;
+  session.AnalysisBeforeEachFrame = true;  // a lost-stage warning shows at the same frame in both runs
   auto& host = static_cast<TMemoryHost&>(session.Host());
   host.Screen().SetReferenceCopies(reference);
   std::mt19937 random(walk.Seed);
