@@ -14,6 +14,7 @@
 #include "Fixtures.h"
 #include "game/host/DataFiles.h"
 #include "game/host/Media.h"
+#include "tests/common/Waiting.h"
 
 namespace {
 
@@ -155,20 +156,23 @@ TEST_F(Media, TuneReallySoundsThroughTheSoundFont) {
   player.FileName = "HerTecno.Mid";
   player.Open();
   player.WaitUntilLoaded();
+  // The device has written silence since it opened (for as long as reading the tune took, which
+  // on a busy machine may be seconds): only what it writes after Play is the tune's.
+  const std::uintmax_t before = FileSizeOf(out) & ~std::uintmax_t{3};
   player.Play();
-  // 0.6 s of samples; the driver keeps real time, but a busy machine may hold it back.
-  for (int wait = 0; wait < 200 && FileSizeOf(out) < 44100 * 4 * 6 / 10; ++wait)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::uintmax_t tuneBytes = 44100 * 4 * 6 / 10;  // 0.6 s of 16-bit stereo
+  EXPECT_TRUE(testwait::WaitUntil([&] { return FileSizeOf(out) >= before + tuneBytes; }))
+      << "the device wrote 0.6 s of samples (it keeps real time, later on a busy machine)";
   player.Close();
   ShutDownAudio();
   auto raw = ReadBytes(out);
-  ASSERT_GT(raw.size(), 44100u) << "at least a quarter second of samples (the driver keeps real time)";
+  ASSERT_GE(raw.size(), before + tuneBytes);
   std::size_t loud = 0;
-  for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
+  for (std::size_t i = before; i + 1 < before + tuneBytes; i += 2) {
     auto sample = static_cast<std::int16_t>(raw[i] | (raw[i + 1] << 8));
     if (sample > 500 || sample < -500) ++loud;
   }
-  EXPECT_GT(loud, raw.size() / 200) << "the tune is heard";
+  EXPECT_GT(loud, tuneBytes / 200) << "the tune is heard";
 }
 
 // Loudness as broadcasters measure it: each channel filtered by the K curve (a 4 dB shelf above
@@ -273,7 +277,7 @@ class Rendering : public Media {
       player.Open();
       player.WaitUntilLoaded();
       player.Play();
-      while (player.IsPlaying()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      EXPECT_TRUE(testwait::WaitUntil([&] { return !player.IsPlaying(); })) << "the tune ends";
       player.Close();
     } else {
       // The device has been writing silence since it opened, as fast as it can: wait for a whole second
@@ -281,8 +285,8 @@ class Rendering : public Media {
       // behind a busy machine).
       const std::uintmax_t before = FileSizeOf(out);
       PlayPushSound(name);
-      for (int wait = 0; wait < 200 && FileSizeOf(out) < before + 44100 * 4; ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      EXPECT_TRUE(testwait::WaitUntil([&] { return FileSizeOf(out) >= before + 44100 * 4; }))
+          << "the device wrote a second of samples after the sound began";
     }
     ShutDownAudio();
     unsetenv("SDL_DISKAUDIODELAY");

@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QItemSelectionModel>
@@ -34,6 +35,7 @@
 #include "game/launcher/Menu.h"
 #include "game/launcher/Title.h"
 #include "game/objects/System.h"
+#include "tests/common/Waiting.h"
 #include "textlib/WS2JH.h"
 
 namespace {
@@ -67,7 +69,8 @@ void TypeAndAccept(QFileDialog* dialog, const QString& file) {
     if (modal && modal != dialog) modal->close();
   });
   answerNo.start();
-  for (int attempt = 0; attempt < 50 && dialog->isVisible(); ++attempt) {
+  QDeadlineTimer deadline(testwait::DeadlineMs);
+  for (int attempt = 0; dialog->isVisible() && !deadline.hasExpired(); ++attempt) {
     if (attempt > 0) QTest::qWait(50);
     // A file picked in the list wins over a typed name; typing clears the pick only while the
     // name field has the focus, which the offscreen platform need not give it.
@@ -639,7 +642,7 @@ TEST_F(Launcher, EveryWansungNameIsShownAndABrokenOneWarnsOnce) {
   Form->ToolBarEdit->trigger();
   // The cell editor must keep the focus while the test lets the event loop run.
   Form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get(), testwait::DeadlineMs));
 
   for (int row : {2, 3}) {
     SCOPED_TRACE(row);

@@ -16,6 +16,7 @@
 #include "game/host/MainUtDX.h"
 #include "game/objects/Board.h"
 #include "game/objects/System.h"
+#include "tests/common/Waiting.h"
 
 namespace {
 
@@ -38,14 +39,15 @@ class WindowTest : public ::testing::Test {
   void TearDown() override {}
   // Waits until the window runs frames.
   bool WaitForFrames(TBasic& window, int frames) {
-    return QTest::qWaitFor([&] { return window.FrameHookOn() && window.Game.System.FrameNo >= frames; }, 5000);
+    return QTest::qWaitFor([&] { return window.FrameHookOn() && window.Game.System.FrameNo >= frames; },
+                           testwait::DeadlineMs);
   }
   // Shows the window, makes it the active one and waits for its frames.
   void ShowActive(TBasic& window) {
     window.show();
     window.activateWindow();
     ASSERT_TRUE(WaitForFrames(window, 2));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testwait::DeadlineMs));
   }
   // Whether the window shows the back surface at `fit`: every 7th back-surface
   // pixel compared with its picture in the window. The frames are held meanwhile.
@@ -93,13 +95,14 @@ TEST_F(WindowTest, KeysWalkTheFigureAndF12EndsTheGame) {
   window.show();
   window.activateWindow();
   ASSERT_TRUE(WaitForFrames(window, 2));
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testwait::DeadlineMs));
   window.PressKey(vk::Up);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return system.Player() && system.Player()->Col == 9; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return system.Player() && system.Player()->Col == 9; }, testwait::DeadlineMs));
   window.ReleaseKey(vk::Up);
   // Space pushes the block in front.
   QTest::keyClick(&window, Qt::Key_Space);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return system.Character(2) && system.Character(2)->Col == 16; }, 5000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return system.Character(2) && system.Character(2)->Col == 16; }, testwait::DeadlineMs));
   QTest::keyClick(&window, Qt::Key_F12);
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(system.Player(), nullptr) << "the game was shut down";
@@ -114,7 +117,7 @@ TEST_F(WindowTest, TabReachesTheGameAndHoldsTheOverview) {
     QTest::keyPress(&window, Qt::Key_Tab, modifiers);
     EXPECT_TRUE(KeyHeld(window.AsyncKeyState(vk::Tab)));
     const int frame = window.Game.System.FrameNo;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Game.System.FrameNo > frame + 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Game.System.FrameNo > frame + 1; }, testwait::DeadlineMs));
     QTest::keyRelease(&window, Qt::Key_Tab, modifiers);
     EXPECT_FALSE(KeyHeld(window.AsyncKeyState(vk::Tab)));
   }
@@ -127,12 +130,12 @@ TEST_F(WindowTest, BackspaceAndCtrlZUndoAndShiftBackspaceRedoes) {
   ShowActive(window);
   auto figureAt = [&](int col) {
     return QTest::qWaitFor([&] { return system.Player() && system.Player()->Col == col && !system.Player()->Moving; },
-                           5000);
+                           testwait::DeadlineMs);
   };
   window.PressKey(vk::Up);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return system.Player() && system.Player()->Col == 9; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return system.Player() && system.Player()->Col == 9; }, testwait::DeadlineMs));
   window.ReleaseKey(vk::Up);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !system.Player()->Moving; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !system.Player()->Moving; }, testwait::DeadlineMs));
   const int walked = system.Player()->Col;  // 9, or 10 when the key was seen once more
   QTest::keyClick(&window, Qt::Key_Backspace);
   EXPECT_TRUE(figureAt(walked - 1));
@@ -150,16 +153,16 @@ TEST_F(WindowTest, TheQuitItemClosesTheWindow) {
   window.show();
   window.activateWindow();
   ASSERT_TRUE(WaitForFrames(window, 2));
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testwait::DeadlineMs));
   QTest::keyClick(&window, Qt::Key_Escape);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return system.GameState == gsMenu; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return system.GameState == gsMenu; }, testwait::DeadlineMs));
   for (int i = 0; i < 4; ++i) {
     int before = system.FrameNo;
     QTest::keyClick(&window, Qt::Key_Down);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return system.FrameNo > before + 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return system.FrameNo > before + 1; }, testwait::DeadlineMs));
   }
   QTest::keyClick(&window, Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, testwait::DeadlineMs));
   EXPECT_EQ(system.GameState, gsPlay);
 }
 
@@ -177,7 +180,7 @@ TEST_F(WindowTest, AnErrorIsShownAndClosesTheWindow) {
   closer.start();
   TBasic window(nullptr, game);
   window.show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !shownText.isEmpty() && !window.isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shownText.isEmpty() && !window.isVisible(); }, testwait::DeadlineMs));
   EXPECT_TRUE(shownText.contains(QStringLiteral("HerTecno.Mid"))) << shownText.toStdString();
   EXPECT_FALSE(window.FrameHookOn());
 }
@@ -198,7 +201,7 @@ TEST_F(WindowTest, AWindowStartsCentredAndScalesThePictureWhenResized) {
   for (QSize size : {QSize(1300, 1000), QSize(400, 400)}) {
     SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
     window.resize(size);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == size; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == size; }, testwait::DeadlineMs));
     TPictureFit fit = window.PictureFit();
     EXPECT_EQ(fit.Scale, size.width() == 1300 ? 2.0 : 0.625);
     ExpectPictureShownAt(window, fit);
@@ -214,7 +217,7 @@ TEST_F(WindowTest, TheCloseBoxEndsTheGame) {
   EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(window.windowFlags() & Qt::WindowSystemMenuHint);
   window.windowHandle()->close();  // what the window system does for the close box
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, testwait::DeadlineMs));
   EXPECT_EQ(system.Player(), nullptr) << "the game was shut down";
 }
 
@@ -225,7 +228,7 @@ TEST_F(WindowTest, FramesArePacedToTheDisplay) {
   TBasic window(nullptr, game);
   TSystem& system = window.Game.System;
   ShowActive(window);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.FrameCount >= 0; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.FrameCount >= 0; }, testwait::DeadlineMs));
   // The warm-up counts 49 periods from a first frame that may itself come up to a
   // period late, on a clock of whole milliseconds: at most 49 / 48 of the rate and a bit.
   const double slack = 1.03;
@@ -243,7 +246,7 @@ TEST_F(WindowTest, FramesArePacedToTheDisplay) {
   TBasic unsynced(nullptr, game);
   ShowActive(unsynced);
   EXPECT_EQ(unsynced.TargetFrameRate(), 15);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return unsynced.FrameCount >= 0; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return unsynced.FrameCount >= 0; }, testwait::DeadlineMs));
   EXPECT_LE(unsynced.Game.System.FrameRate, 15 * slack);
   EXPECT_EQ(unsynced.Game.WalkFrame, 3);
   EXPECT_EQ(unsynced.Game.FaceCount, 1);
@@ -274,7 +277,7 @@ TEST_F(WindowTest, FullScreenUsesTheChosenDepth) {
   TBasic window(nullptr, game);
   window.show();
   window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Display() != nullptr; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Display() != nullptr; }, testwait::DeadlineMs));
   EXPECT_EQ(window.Display()->PixelKind, pkRgb565);
   window.close();
 }
@@ -343,7 +346,7 @@ TEST_F(XDisplayTest, FullScreenIsPlayedWithThePointerAtEitherSize) {
     ShowActive(window);
     QScreen* screen = window.screen();
     EXPECT_EQ(window.frameGeometry(), screen->geometry());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.FrameCount >= 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.FrameCount >= 0; }, testwait::DeadlineMs));
 
     // The middle of the screen shows the board.
     QImage seen = screen->grabWindow(0).toImage();
@@ -354,9 +357,11 @@ TEST_F(XDisplayTest, FullScreenIsPlayedWithThePointerAtEitherSize) {
     TPictureFit fit = window.PictureFit();
     QRect picture(window.mapToGlobal(QPoint(fit.Left, fit.Top)), QSize(fit.Width, fit.Height));
     Pointer(screen->geometry().topLeft(), false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture.contains(QCursor::pos()); }, 2000)) << QCursor::pos().x();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture.contains(QCursor::pos()); }, testwait::DeadlineMs))
+        << QCursor::pos().x();
     Pointer(screen->geometry().bottomRight(), false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture.contains(QCursor::pos()); }, 2000)) << QCursor::pos().x();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture.contains(QCursor::pos()); }, testwait::DeadlineMs))
+        << QCursor::pos().x();
 
     // A click on a cell's box walks the figure there.
     const TPoint target{8, 11};
@@ -367,7 +372,8 @@ TEST_F(XDisplayTest, FullScreenIsPlayedWithThePointerAtEitherSize) {
                                       fit.Top + static_cast<int>((box.Y + 0.5) * fit.Scale))),
             true);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return system.Player() && system.Player()->Col == target.X && system.Player()->Row == target.Y; }, 5000));
+        [&] { return system.Player() && system.Player()->Col == target.X && system.Player()->Row == target.Y; },
+        testwait::DeadlineMs));
 
     // F12: the game ends and the pointer is free again.
     QTest::keyClick(&window, Qt::Key_F12);
