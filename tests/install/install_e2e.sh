@@ -56,24 +56,25 @@ start_game_window
 # give a random board). The opening zoom lasts about a second, longer on a busy machine; the
 # music is read from the prefix meanwhile (a tune that cannot be found would end the game with
 # an error box).
-sleep 2
-for attempt in $(seq 8); do
-  xdotool search --onlyvisible --name 'Team Vantrel' >/dev/null 2>&1 || fail "the game window closed: data not found?"
-  import -window "$game" "$WORK/game.png" 2>/dev/null || fail "no picture of the game"
+board_shown() {
+  game_shown || fail "the game window closed: data not found?"
+  import -window "$game" "$WORK/game.png" 2>/dev/null || return 1
   differing=$(compare -metric AE -fuzz 6% "$WORK/game.png" "$WORK/expected.png" null: 2>&1)
-  [ "${differing%%.*}" -lt $((640 * 480 / 20)) ] 2>/dev/null && break
-  sleep 1
-done
-echo "$differing" >"$WORK/differing.txt"
+  echo "$differing" >"$WORK/differing.txt"
+  [ "${differing%%.*}" -lt $((640 * 480 / 20)) ] 2>/dev/null
+}
+wait_for "the window does not show stage 1" board_shown
 xdotool windowfocus --sync "$game" 2>/dev/null
 xdotool key --window "$game" F11
-for _ in $(seq 50); do grep -q '\$' "$PLAYER/AutoGrap.Txt" 2>/dev/null && break; sleep 0.1; done
+wait_for "F11 wrote no move log" move_log_written "$PLAYER/AutoGrap.Txt"
 xdotool key --window "$game" F12
+let_go
+expect_launcher_back F12
 end_program
 INNER
 (cd "$work" && WORK="$work" PLAYER="$player" PROGRAM="$prefix/bin/mirelon" STEPS="$steps" XDG_RUNTIME_DIR="$work" \
   SDL_AUDIODRIVER=dummy xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 1024x768x24" bash "$work/run.sh") \
-  || fail "the installed game did not run to the end"
+  || fail "the installed game did not run to the end (pixels differing from stage 1 at the last look: $(cat "$work/differing.txt" 2>/dev/null))"
 
 [ "$(identify -format '%wx%h' "$work/game.png")" = 640x480 ] || fail "the game window is not 640 x 480"
 differing=$(cat "$work/differing.txt")

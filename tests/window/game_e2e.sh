@@ -23,33 +23,36 @@ pid=$!
 source "$STEPS"
 find_launcher
 start_game_window
-sleep 1
 xdotool windowfocus --sync "$game" 2>/dev/null
-for key in Up Right Down Left; do
-  xdotool keydown --window "$game" "$key"; sleep 0.4; xdotool keyup --window "$game" "$key"
-done
-sleep 0.3
+# The arrows, then F11, until the move log shows the walk: keys sent during the opening zoom may
+# be read late or not at all on a busy machine. The walk either shows in the log or has already
+# cleared stage 1 (a cleared stage starts its successor with an empty log).
+walk_and_log() {
+  for key in Up Right Down Left; do
+    xdotool keydown --window "$game" "$key"; sleep 0.4; xdotool keyup --window "$game" "$key"
+  done
+  rm -f "$WORK/AutoGrap.Txt"
+  xdotool key --window "$game" F11
+}
+log_shows_walk() {
+  move_log_written "$WORK/AutoGrap.Txt" || return 1
+  log=$(cat "$WORK/AutoGrap.Txt")
+  [[ "$log" =~ ^\<[0-9]+\> ]] && [[ "$log" =~ [8264] || ! "$log" =~ ^\<1\> ]]
+}
+retry_until log_shows_walk "F11 wrote no move log of the walk" walk_and_log
 import -window "$game" "$WORK/game.png" 2>/dev/null || fail "no picture of the game"
 # Tab held shows the overview (the deep sea around the board map); Qt must not take the key.
-xdotool keydown --window "$game" Tab; sleep 0.5
-import -window "$game" "$WORK/overview.png" 2>/dev/null || fail "no picture of the overview"
+overview_shown() {
+  import -window "$game" "$WORK/overview.png" 2>/dev/null || return 1
+  sea=$(convert "$WORK/overview.png" -format '%[pixel:p{2,100}]' info: 2>/dev/null)
+  [[ "$sea" == "srgb(28,58,122)" ]]
+}
+xdotool keydown --window "$game" Tab
+wait_for "Tab held did not show the overview" overview_shown
 xdotool keyup --window "$game" Tab
-sea=$(convert "$WORK/overview.png" -format '%[pixel:p{2,100}]' info: 2>/dev/null)
-[[ "$sea" == "srgb(28,58,122)" ]] || fail "Tab held did not show the overview: $sea"
-xdotool key --window "$game" F11
-for _ in $(seq 50); do grep -q '\$' "$WORK/AutoGrap.Txt" 2>/dev/null && break; sleep 0.1; done
-log=$(cat "$WORK/AutoGrap.Txt" 2>/dev/null)
-[[ "$log" =~ ^\<[0-9]+\> ]] || fail "F11 wrote no move log: $log"
-# The walk either shows in the log or has already cleared stage 1 (a cleared stage starts
-# its successor with an empty log).
-[[ "$log" =~ [8264] || ! "$log" =~ ^\<1\> ]] || fail "the game read no arrow key: $log"
 xdotool key --window "$game" F12
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name 'Team Vantrel' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-xdotool search --onlyvisible --name 'Team Vantrel' >/dev/null 2>&1 && fail "F12 did not end the game"
-xdotool search --onlyvisible --name '^Tobrelle$' >/dev/null 2>&1 || fail "the launcher did not come back"
+let_go
+expect_launcher_back F12
 end_program
 INNER
 cd "$work" && WORK="$work" STEPS="$steps" XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy \
