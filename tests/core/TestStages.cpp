@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/core/Keys.h"
+#include "tests/common/ScratchFolder.h"
 
 namespace {
 // The folders made for the test, removed when its program ends.
@@ -23,10 +24,7 @@ TMadeDirs MadeDirs;
 
 std::filesystem::path FreshTestDir() {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  auto dir = std::filesystem::path(::testing::TempDir()) /
-             ("tobrelle-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  auto dir = testfs::MakeUniqueFolder("tobrelle-" + std::string(test->test_suite_name()) + "-" + test->name());
   MadeDirs.Dirs.push_back(dir);
   return dir;
 }

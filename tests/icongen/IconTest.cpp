@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/common/ScratchFolder.h"
 #include "tools/icongen/Icon.h"
 
 namespace {
@@ -71,15 +72,14 @@ TEST(Icon, WrongSheetsAreRefused) {
 }
 
 TEST(Icon, ToolWritesEverySizeAndFailsOnAMissingSheet) {
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "icongen-test";
-  std::filesystem::remove_all(dir);
+  testfs::TScratchFolder scratch("icongen-test");
+  const auto dir = scratch.Path() / "icons";
   const std::string tool = ICONGEN_TOOL;
   ASSERT_EQ(std::system((tool + " " CHECKED_IN_SHEET " " + dir.string()).c_str()), 0);
   for (int size : icongen::kIconSizes)
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / ("tobrelle-" + std::to_string(size) + ".png"))) << size;
   EXPECT_NE(std::system((tool + " " + (dir / "no-such.bmp").string() + " " + dir.string() + " 2>/dev/null").c_str()),
             0);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "TitleArt.h"
 #include "Tunes.h"
 #include "Wav.h"
+#include "tests/common/ScratchFolder.h"
 
 namespace {
 
@@ -273,8 +274,8 @@ TEST(TitlePicture, LeavesADarkPanelForTheCreditsAndIsTheSameEveryTime) {
 }
 
 TEST(AssetTool, WritesTheCheckedInFilesByteForByte) {
-  auto dir = std::filesystem::temp_directory_path() / ("assetgen-test-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  testfs::TScratchFolder scratch("assetgen-test");
+  const std::filesystem::path& dir = scratch.Path();
   std::string command = std::string("\"") + ASSETGEN_TOOL + "\" \"" + dir.string() + "\"";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   for (const char* name : {"HerMap1.Mid", "Nemo1.Mid", "HerTecno.Mid", "Push.Wav", "Title.PCX"}) {
@@ -282,7 +283,6 @@ TEST(AssetTool, WritesTheCheckedInFilesByteForByte) {
     ASSERT_FALSE(checkedIn.empty()) << "missing data/" << name;
     EXPECT_TRUE(ReadAll(dir / name) == checkedIn) << "data/" << name << " is stale: regenerate it with assetgen data";
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(AssetTool, RefusesBadArgumentsAndUnwritableFolders) {

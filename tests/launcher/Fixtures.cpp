@@ -1,15 +1,13 @@
 // Scratch folders and file helpers of the launcher tests.
 #include "Fixtures.h"
 
+#include "tests/common/ScratchFolder.h"
+
 #include <unistd.h>
 #include <fstream>
 #include <iterator>
 
-TScratchDir::TScratchDir() : Previous(std::filesystem::current_path()) {
-  static int counter = 0;
-  Dir = std::filesystem::temp_directory_path() /
-        ("launcher-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::create_directories(Dir);
+TScratchDir::TScratchDir() : Dir(testfs::MakeUniqueFolder("launcher-test")), Previous(std::filesystem::current_path()) {
   std::filesystem::current_path(Dir);
 }
 

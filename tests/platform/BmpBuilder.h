@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Gdi.h"
+#include "tests/common/ScratchFolder.h"
 
 #include <unistd.h>
 #include <cstdint>
@@ -128,12 +129,7 @@ inline std::vector<std::uint8_t> File(const Picture& p) {
 /// A folder of its own under the system's temporary folder, removed again at the end.
 class TempFolder {
  public:
-  TempFolder() {
-    static int counter = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("tobrelle-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-  }
+  TempFolder() : path_(testfs::MakeUniqueFolder("tobrelle-test")) {}
   ~TempFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);

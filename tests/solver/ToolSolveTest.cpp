@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/core/CMap.h"
+#include "tests/common/ScratchFolder.h"
 
 namespace {
 
@@ -23,16 +24,7 @@ struct TRun {
 
 class ToolSolveTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
   void SetUp() override {
-    // One directory per test: CTest runs the tests of this fixture side by side.
-    dir = fs::path(::testing::TempDir()) /
-          ("tobrelle-solve-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     // Stage 1: the figure on (0, 0), a block on (2, 0), a pile on (5, 0).
     // Stage 2: the figure alone with a toilet behind water. Stage 3: a block to push
     // to the board's edge and from there onto a pile in the corner. Stages 4..15 are empty.
@@ -69,7 +61,10 @@ class ToolSolveTest : public ::testing::Test {
     run.Err.assign(std::istreambuf_iterator<char>(errFile), std::istreambuf_iterator<char>());
     return run;
   }
-  fs::path dir;
+  // One folder of its own per test, removed afterwards: CTest runs the tests of this fixture side
+  // by side, and two runs may share the machine.
+  testfs::TScratchFolder scratch{"tobrelle-solve"};
+  fs::path dir = scratch.Path();
 };
 
 TEST_F(ToolSolveTest, SolvePrintsTheCommandsThenTheMeasures) {

@@ -15,6 +15,7 @@
 #include "BmpWriter.h"
 #include "Palette.h"
 #include "Sheet.h"
+#include "tests/common/ScratchFolder.h"
 
 namespace {
 
@@ -36,11 +37,11 @@ const std::vector<std::uint8_t>& CheckedIn() {
 }
 
 TEST(SheetFile, ToolWritesTheCheckedInSheet) {
-  const auto out = std::filesystem::temp_directory_path() / ("spritegen-test-" + std::to_string(::getpid()) + ".bmp");
+  testfs::TScratchFolder scratch("spritegen-test");
+  const auto out = scratch.Path() / "sheet.bmp";
   const std::string command = std::string("\"") + SPRITEGEN_TOOL + "\" \"" + out.string() + "\"";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const auto written = ReadAll(out);
-  std::filesystem::remove(out);
   ASSERT_FALSE(CheckedIn().empty()) << "missing " << CHECKED_IN_SHEET;
   EXPECT_TRUE(written == CheckedIn()) << "data/VIMB1.bmp is stale: regenerate it with spritegen";
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/core/CMap.h"
+#include "tests/common/ScratchFolder.h"
 
 namespace {
 
@@ -24,11 +25,6 @@ struct TRun {
 class ToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // One folder per test: CTest runs the tests of this file in parallel.
-    dir = fs::path(::testing::TempDir()) /
-          (std::string("tobrelle-tool-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     // Stage 2 of an old stage file: the figure on (0, 0), a block on (2, 0), a pile
     // on (5, 0), water on (3, 2), a wall on (0, 3); maker "!".
     std::vector<std::uint8_t> set(OldSetSize, 0);
@@ -58,7 +54,10 @@ class ToolTest : public ::testing::Test {
     run.Err.assign(std::istreambuf_iterator<char>(errFile), std::istreambuf_iterator<char>());
     return run;
   }
-  fs::path dir;
+  // One folder of its own per test, removed afterwards: CTest runs the tests of this file in
+  // parallel, and two runs may share the machine.
+  testfs::TScratchFolder scratch{"tobrelle-tool"};
+  fs::path dir = scratch.Path();
 };
 
 std::string Layer(std::initializer_list<std::pair<int, char>> cells, char fill) {
