@@ -2,6 +2,7 @@
 # tobrelle_VERSION_ARCH.deb with everything `cmake --install` puts under /usr.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tobrelle)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Team Vantrel")
 set(CPACK_PACKAGE_CONTACT "Team Vantrel")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Korean isometric puzzle game: push the stone blocks, reach the toilet")

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the optimised build in build/ with CTest;
-# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/
-# (scripts/sanitize.sh); and a short run of every fuzz target with libFuzzer in build-fuzz/
-# (scripts/fuzz.sh, FUZZ_SMOKE_SECONDS each, default 10). Every part runs even when an earlier one
-# failed; the exit status is non-zero when any did.
+# Installs what is missing (the game's packages and the test list's), builds, and runs every test:
+# the optimised build in build/ with CTest; the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan/ (scripts/sanitize.sh); and a short run of every fuzz
+# target with libFuzzer in build-fuzz/ (scripts/fuzz.sh, FUZZ_SMOKE_SECONDS each, default 10). Every
+# part runs even when an earlier one failed; the exit status is non-zero when any did.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-echo "== Checking the Debian packages of scripts/packages.txt"
-"$top/scripts/setup.sh" || exit 1
+echo "== Checking the Debian packages of scripts/packages-game.txt and scripts/packages-test.txt"
+"$top/scripts/setup.sh" game test || exit 1
 "$top/scripts/build.sh" || exit 1
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 failed=()

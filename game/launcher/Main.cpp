@@ -1,5 +1,10 @@
 // Program entry: the launcher as the main window (it holds the game), the event loop.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -10,19 +15,59 @@
 #include "game/host/MainUtDX.h"
 #include "game/host/Media.h"
 #include "game/launcher/Menu.h"
+#include "game/launcher/Startup.h"
 #include "game/objects/System.h"
 
+namespace {
+
+// Qt ends the program with a fatal message when its platform does not start after all (a Wayland
+// display without a compositor, a platform that is not installed, a display gone since the check),
+// and that message blames the installation. While the application is built, Qt's messages are held
+// back: on a fatal one the program prints its own line and exits 1 instead of aborting; otherwise
+// they are printed once it is built.
+std::mutex HeldLock;
+std::string HeldMessages;
+std::string AskedPlatform;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", PlatformFailure(AskedPlatform).c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  std::lock_guard<std::mutex> lock(HeldLock);
+  HeldMessages += qFormatLogMessage(type, context, message).toLocal8Bit().toStdString() + "\n";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+  switch (ReadEarlyOption(arguments)) {
+    case TEarlyOption::Help: std::fputs(UsageText().c_str(), stdout); return 0;
+    case TEarlyOption::Version: std::fputs(VersionLine().c_str(), stdout); return 0;
+    case TEarlyOption::None: break;
+  }
+  if (const auto problem = DisplayProblem(arguments, std::getenv, XDisplayAnswers)) {
+    std::fprintf(stderr, "%s\n", problem->c_str());
+    return 1;
+  }
+  AskedPlatform = RequestedPlatform(arguments, std::getenv);
+  const QtMessageHandler previousHandler = qInstallMessageHandler(HoldMessage);
   QApplication app(argc, argv);
+  qInstallMessageHandler(previousHandler);
+  {
+    std::lock_guard<std::mutex> lock(HeldLock);
+    std::fputs(HeldMessages.c_str(), stderr);
+  }
   // Qt takes its own options (-platform, -display, ...) out of the list; anything left is not the
-  // game's, which takes none.
+  // game's, which takes none but --help and --version.
   const QStringList rest = QApplication::arguments().mid(1);
   if (!rest.isEmpty()) {
-    const bool help = rest.front() == QStringLiteral("--help") || rest.front() == QStringLiteral("-h");
-    if (!help) std::fprintf(stderr, "mirelon: unknown option \"%s\"\n", rest.front().toLocal8Bit().constData());
-    std::fputs("usage: mirelon   (the launcher; it takes Qt's own options, such as -platform, and no others)\n",
-               help ? stdout : stderr);
-    return help ? 0 : 2;
+    std::fprintf(stderr, "mirelon: unknown option \"%s\"\n", rest.front().toLocal8Bit().constData());
+    const std::string usage = UsageText();
+    std::fputs(usage.substr(0, usage.find('\n') + 1).c_str(), stderr);
+    return 2;
   }
   QApplication::setApplicationName(QStringLiteral("Tobrelle"));
   QApplication::setStyle(QStringLiteral("Fusion"));

@@ -196,6 +196,37 @@ TEST_F(ToolTest, UsageErrorsNameTheArgumentAndShowOneUsageLine) {
   EXPECT_EQ(Run("dance").Err.rfind("mirelon-tool: unknown command \"dance\"\n", 0), 0u);
 }
 
+// --help, -h and --version answer on stdout with status 0; nothing may follow them.
+TEST_F(ToolTest, HelpAndVersionAnswerOnStdout) {
+  struct Case {
+    std::string arguments, out;
+  };
+  const std::string version = std::string("mirelon-tool ") + TOBRELLE_VERSION + "\n";
+  const std::string usage = "usage: mirelon-tool replay FILE STAGE COMMANDS";
+  for (const Case& c : {Case{"--help", usage}, Case{"-h", usage}, Case{"--version", version}}) {
+    SCOPED_TRACE(c.arguments);
+    TRun run = Run(c.arguments);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out.rfind(c.out, 0), 0u) << run.Out;
+    EXPECT_EQ(run.Err, "");
+  }
+  EXPECT_EQ(Run("--version").Out, version) << "one line";
+  EXPECT_NE(Run("--help").Out.find("mirelon-tool --version"), std::string::npos);
+  struct Refusal {
+    std::string arguments, error;
+  };
+  for (const Refusal& c : {Refusal{"--version 1", "mirelon-tool: unexpected argument \"1\"\n"},
+                           Refusal{"-h replay", "mirelon-tool: unexpected argument \"replay\"\n"},
+                           Refusal{"version", "mirelon-tool: unknown command \"version\"\n"},
+                           Refusal{"-V", "mirelon-tool: unknown command \"-V\"\n"}}) {
+    SCOPED_TRACE(c.arguments);
+    TRun run = Run(c.arguments);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Err.rfind(c.error + "usage: mirelon-tool replay", 0), 0u) << run.Err;
+    EXPECT_EQ(run.Out, "");
+  }
+}
+
 // Files that cannot be read say so at once, naming the file once and the reason.
 TEST_F(ToolTest, BadFilesAreRefusedAtOnceWithTheReason) {
   struct Case {

@@ -45,7 +45,8 @@ constexpr const char* UsageNotes =
     "+ 6 log2((samples + 1) / (wins + 1)) + 20 (first - winnable first) / first.\n"
     "hint plays COMMANDS on the stage and prints the next push of a fewest-pushes solution as\n"
     "JSON: the block (object number), its cell, the direction digit and the pushes left, or\n"
-    "{\"dead\": true} when the stage can no longer be won (exit status 3: search limit reached).\n";
+    "{\"dead\": true} when the stage can no longer be won (exit status 3: search limit reached).\n"
+    "mirelon-tool --help (or -h) prints this text, mirelon-tool --version the tool's version.\n";
 
 }  // namespace
 
@@ -226,9 +227,10 @@ TToolRequest ParseToolArguments(const std::vector<std::string>& arguments) {
   TToolRequest request;
   if (arguments.empty()) throw TUsageError{};
   request.Command = arguments[0];
-  if (request.Command == "--help" || request.Command == "-h") {
+  const bool help = request.Command == "--help" || request.Command == "-h";
+  if (help || request.Command == "--version") {
     if (arguments.size() > 1) throw TUsageError{{}, "unexpected argument " + Quoted(arguments[1])};
-    request.Command = "help";
+    request.Command = help ? "help" : "version";
     return request;
   }
   std::vector<std::string> args(arguments.begin() + 1, arguments.end());

@@ -23,7 +23,7 @@ struct TShotOptions {
 
 // One command line, checked: every number in its range, every option known.
 struct TToolRequest {
-  std::string Command;  // "replay", "path", "convert", "solve", "verify", "shot", "hint", "grade", or "help"
+  std::string Command;  // "replay", "path", "convert", "solve", "verify", "shot", "hint", "grade", "help" or "version"
   std::string File;     // FILE, or IN for convert
   std::string Second;   // COMMANDS, OUT or SOLUTIONS
   int Stage = 1;

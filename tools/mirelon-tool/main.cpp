@@ -229,7 +229,10 @@ int main(int argc, char** argv) {
   try {
     for (const auto& [name, run] : runners)
       if (request.Command == name) return run(request);
-    std::fputs(FullUsage().c_str(), stdout);  // "help"
+    if (request.Command == "version")
+      std::puts("mirelon-tool " TOBRELLE_VERSION);
+    else
+      std::fputs(FullUsage().c_str(), stdout);  // "help"
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "mirelon-tool: %s\n", error.what());
