@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   AskedPlatform = RequestedPlatform(arguments, std::getenv);
   const QtMessageHandler previousHandler = qInstallMessageHandler(HoldMessage);
   QApplication app(argc, argv);
+  EndDisplayCheck();
   qInstallMessageHandler(previousHandler);
   {
     std::lock_guard<std::mutex> lock(HeldLock);

@@ -75,9 +75,22 @@ std::string PlatformFailure(const std::string& platform) {
          NoDisplayAdvice;
 }
 
+namespace {
+xcb_connection_t* CheckedDisplay = nullptr;
+}  // namespace
+
 bool XDisplayAnswers(const std::string& name) {
+  EndDisplayCheck();
   xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
-  const bool answers = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return answers;
+  if (xcb_connection_has_error(connection) != 0) {
+    xcb_disconnect(connection);
+    return false;
+  }
+  CheckedDisplay = connection;
+  return true;
+}
+
+void EndDisplayCheck() {
+  if (CheckedDisplay) xcb_disconnect(CheckedDisplay);
+  CheckedDisplay = nullptr;
 }

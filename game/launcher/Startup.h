@@ -32,6 +32,10 @@ std::string PlatformFailure(const std::string& platform);
 // The platform asked for with -platform or QT_QPA_PLATFORM; empty when Qt chooses.
 std::string RequestedPlatform(const std::vector<std::string>& arguments, const TEnvironment& environment);
 
-// Connects to the X display `name` with libxcb and disconnects: the check Qt's own X platform
-// would fail.
+// Connects to the X display `name` with libxcb: the check Qt's own X platform would fail. A
+// connection that answers is kept until EndDisplayCheck: an X server with no other client (a
+// virtual display just started) resets when its last client leaves and refuses connections
+// meanwhile, so the check must not be that last client while Qt connects.
 bool XDisplayAnswers(const std::string& name);
+// Closes the connection the check kept, once Qt has its own.
+void EndDisplayCheck();
