@@ -10,8 +10,10 @@
 #
 # Each target fuzzes a working corpus in build-fuzz/corpus/NAME, which starts from the checked-in
 # fuzz/corpus/NAME and the target's seeds among our data files. A finding is written to
-# build-fuzz/findings/NAME/ and makes the script fail; once fixed, copy the input into
-# fuzz/corpus/NAME so that it stays a regression case. The last lines give, per target, the
+# build-fuzz/findings/NAME/, makes the script fail, and is copied at once into the source tree's
+# fuzz/corpus/NAME/ (the script names it): the corpus replay of every other build (CTest's
+# fuzz_NAME_corpus) then fails on it too, until the fault or the stale check is fixed, and it stays
+# there as a regression case; commit it with the fix. The last lines give, per target, the
 # executions, the coverage (edges "cov" and features "ft") and the corpus size.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -64,6 +66,10 @@ for name in "${targets[@]}"; do
   done < "$build/fuzz-seeds/$name.txt"
   log=$build/findings/$name.log
   echo "== fuzz_$name for ${seconds}s"
+  # The inputs this run writes are told from those of earlier runs by their time (a second early,
+  # for file systems that keep whole seconds).
+  started=$build/findings/.$name.started
+  touch -d "1 second ago" "$started"
   status=0
   length=()
   [ -n "${max_len[$name]:-}" ] && length=(-max_len="${max_len[$name]}")
@@ -77,6 +83,17 @@ for name in "${targets[@]}"; do
     failed=1
     echo "fuzz_$name FOUND A FAULT (exit $status); input in $findings/, log in $log:"
     grep -E 'ERROR|fuzz check failed|runtime error|SUMMARY' "$log" | head -5 || true
+    # A crash, a failed check, a leak, a timeout or running out of memory; slow inputs are no fault.
+    found=$(find "$findings" -maxdepth 1 -type f -newer "$started" \
+              \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | sort)
+    if [ -z "$found" ]; then
+      echo "fuzz_$name wrote no input for it; nothing was kept as a seed"
+    fi
+    for input in $found; do
+      mkdir -p "$top/fuzz/corpus/$name"
+      cp "$input" "$top/fuzz/corpus/$name/"
+      echo "kept as a seed: fuzz/corpus/$name/$(basename "$input") (the replay test fuzz_${name}_corpus fails on it until fixed; commit it with the fix)"
+    done
   fi
 done
 echo "== fuzz summary (${seconds}s per target)"

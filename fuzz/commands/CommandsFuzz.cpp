@@ -1,11 +1,12 @@
 // Fuzz target: a command string played by the playback on a stage.
 //
-// Input: byte 0 chooses the walk frame (1..4); when at least 889 more bytes follow, they are the
-// stage record played on (a stage-set file's record), else a small built-in stage is used; the rest
-// (up to 255 bytes, the length of an expanded solution) is the command string. The objects are
-// updated frame by frame as the play state does (without drawing, which other targets cover) until
-// the playback is over and nothing moves or the stage is cleared, checking after every frame that
-// the objects and the board agree.
+// Input: byte 0 chooses the walk frame (1..40: the game sets it to a fifth of a second's frames,
+// and command strings are made to play at every walk frame up to 40); when at least 889 more
+// bytes follow, they are the stage record played on (a stage-set file's record), else a small
+// built-in stage is used; the rest (up to 255 bytes, the length of an expanded solution) is the
+// command string. The objects are updated frame by frame as the play state does (without drawing,
+// which other targets cover) until the playback is over and nothing moves or the stage is
+// cleared, checking after every frame that the objects and the board agree.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -13,12 +14,12 @@
 #include "fuzz/common/FuzzSupport.h"
 #include "game/core/Driver.h"
 #include "game/core/HeadlessSession.h"
+#include "game/core/Solver.h"
 #include "game/core/StageDrawing.h"
 #include "tests/soak/BoardCheck.h"
 
 namespace {
 constexpr std::size_t MaxCommands = 255;
-constexpr int MaxWalkFrame = 4;
 
 // Blocks, water, a pile, a toilet, marked floor, raised cells and a slope.
 TStageRecord BuiltinStage() {
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string commands(reinterpret_cast<const char*>(data + at), std::min(size - at, MaxCommands));
   session.Start();
-  session.Game().WalkFrame = 1 + data[0] % MaxWalkFrame;
+  session.Game().WalkFrame = FastestWalkFrame + data[0] % (SlowestWalkFrame - FastestWalkFrame + 1);
   Check(session, 0);
 
   TSystem& system = session.System();

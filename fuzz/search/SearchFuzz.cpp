@@ -5,7 +5,8 @@
 // walk the search proposes must be move digits only, lead to the cell, and, played through the
 // playback, take the figure step by step to the last cell before it and then onto it when the
 // figure may enter it.
-// The solver gets a small budget; a plan it finds must clear the stage when played.
+// The solver gets a small budget; a plan it finds must clear the stage when played at any walk
+// frame from 1 to 40 (the plan is made for all of them): at one the input's bytes choose.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -65,7 +66,14 @@ void CheckWalk(THeadlessSession& session, int toCol, int toRow) {
                 "a proposed walk does not end on a cell the figure may enter");
 }
 
-void CheckSolver(THeadlessSession& session) {
+// A walk frame from 1 to 40 picked by the input's bytes (FNV-1a).
+int PickWalkFrame(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t hash = 2166136261u;
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  return FastestWalkFrame + static_cast<int>(hash % (SlowestWalkFrame - FastestWalkFrame + 1));
+}
+
+void CheckSolver(THeadlessSession& session, int walkFrame) {
   TSolverLimits limits;
   limits.MaxPositions = 2000;
   limits.MaxKept = 20000;
@@ -74,8 +82,11 @@ void CheckSolver(THeadlessSession& session) {
   if (result.Status != ssSolved) return;
   std::string commands = PlanCommands(board, result);
   if (commands.empty()) return;  // a plan the playback cannot be made to follow is reported, not played
-  session.Game().WalkFrame = 3;
-  fuzz::Require(ReplayStage(session, 1, commands, MaxFrames).Cleared, "a solver's plan does not clear its stage");
+  session.Game().WalkFrame = walkFrame;
+  // Each command lasts at most a move or a push's wait, and a slide crosses the board at most once.
+  const int frames = static_cast<int>(commands.size() + 2) * (walkFrame + 2) + CellCount * walkFrame;
+  fuzz::Require(ReplayStage(session, 1, commands, frames).Cleared,
+                "a solver's plan does not clear its stage at walk frame " + std::to_string(walkFrame));
 }
 }  // namespace
 
@@ -88,6 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(&session.Map().Stages[1], data + Prefix, sizeof(TStageRecord));
   session.Start();
   CheckWalk(session, data[0] % BoardSize, data[1] % BoardSize);
-  CheckSolver(session);
+  CheckSolver(session, PickWalkFrame(data, size));
   return 0;
 }

@@ -1,10 +1,12 @@
 // Fuzz target: any bytes as the solution file "AutoSol.Txt".
 //
 // Every line starting with "!" is expanded: the result is at most 255 characters, all of them
-// characters of the line. Stage lines of every level (and of levels and stages outside the file) are read. Then a game of the level chosen
-// by the input's length shows the solution of its first stage (the menu's command), stepping the
-// objects until the playback ends (or for 400 frames), with the objects and the board in agreement
-// after every frame.
+// characters of the line. The file is read as the game and the tool read it: refused, naming the
+// file, exactly when it is past its size limit or has a line past the line limit. Stage lines of
+// every level (and of levels and stages outside the file) are read. Then a game of the level
+// chosen by the input's length shows the solution of its first stage (the menu's command),
+// stepping the objects until the playback ends (or for 400 frames), with the objects and the
+// board in agreement after every frame.
 #include <algorithm>
 #include <cstdint>
 #include <sstream>
@@ -37,21 +39,23 @@ void ExpandEveryLine(const std::string& text) {
 }
 
 // The file is read once, as a playback and the tool read it; a file past the size or line limits
-// must be refused with the limit named, and only then.
+// must be refused, naming the file, and only such a file.
 void ReadEveryStage(const std::string& file, const std::string& text) {
+  bool longLine = false;
+  for (std::size_t start = 0, end = 0; start <= text.size() && !longLine; start = end + 1) {
+    end = std::min(text.find('\n', start), text.size());
+    longLine = end - start > MaxSolutionLineBytes;
+  }
+  const bool pastLimits = text.size() > MaxSolutionFileBytes || longLine;
   TSolutionFile solutions;
   try {
     solutions = ReadSolutionFile(file);
   } catch (const TLoadError& error) {
-    bool longLine = false;
-    for (std::size_t start = 0, end = 0; start <= text.size() && !longLine; start = end + 1) {
-      end = std::min(text.find('\n', start), text.size());
-      longLine = end - start > MaxSolutionLineBytes;
-    }
-    fuzz::Require(text.size() > MaxSolutionFileBytes || longLine, "a solution file within the limits is refused");
+    fuzz::Require(pastLimits, "a solution file within the limits is refused");
     fuzz::Require(error.File == file, "the error does not name the file");
     return;
   }
+  fuzz::Require(!pastLimits, "a solution file past its limits is read");
   for (std::uint32_t level : {0u, 1u, 3u, 5u, 6u})
     for (int stage : {0, 1, 2, 8, StageCount, StageCount + 1}) {
       std::string commands = solutions.Line(level, stage);

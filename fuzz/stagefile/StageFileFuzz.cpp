@@ -1,9 +1,10 @@
 // Fuzz target: any bytes as a stage-set file (".MDF") and as an old stage file (".MAP").
 //
-// The input is the file's bytes. Each is loaded under both names; a short file must throw the
-// read error and change nothing. A loaded set must put every stage on the board with the objects
-// and the board in agreement; for one input in four, one stage (chosen by the last byte) of the
-// first set that loads is drawn into the memory surfaces of a running game, maker line included.
+// The input is the file's bytes. Each is loaded under both names; a short file, and only a short
+// one, must throw the read error, naming the file, and change nothing. A loaded set must put
+// every stage on the board with the objects and the board in agreement; for one input in four,
+// one stage (chosen by the last byte) of the first set that loads is drawn into the memory
+// surfaces of a running game, maker line included.
 // For one input in 64 the set is then saved, loaded and saved again: the two saved files are
 // the same bytes, and a stage-set file saves as the bytes it was read from.
 #include <cstdint>
@@ -71,14 +72,16 @@ bool TryFormat(const std::string& name, const std::string& input, int drawnStage
   std::string path = fuzz::WriteScratch(name, reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
   auto before = game.Map().Stages;
   bool stageSet = name.ends_with(".MDF");
+  const bool shortFile = input.size() < static_cast<std::size_t>(stageSet ? StageSetSize : OldSetSize);
   try {
     fuzz::Require(game.Map().LoadStageFile(path), "an existing stage file does not load");
-  } catch (const TReadError&) {
-    fuzz::Require(input.size() < static_cast<std::size_t>(stageSet ? StageSetSize : OldSetSize),
-                  "a file of full size throws the read error");
+  } catch (const TReadError& error) {
+    fuzz::Require(shortFile, "a file of full size throws the read error");
+    fuzz::Require(error.File == path, "the read error does not name the file");
     fuzz::Require(SameStages(game.Map(), before), "a short file changed the set");
     return false;
   }
+  fuzz::Require(!shortFile, "a short file loads without the read error");
   PutEveryStage(game);
   if (drawnStage > 0) {
     game.Map().NextStage = drawnStage;

@@ -1,9 +1,10 @@
 // Fuzz target: any bytes through the conversions between Wansung, Johab and UTF-8.
 //
-// Both pair conversions keep the length and never change a byte below 0x80 that is not the trail
-// of a pair; a Johab text made from Wansung syllables converts back; every precomposed syllable
-// found in the input survives the trip through its Johab code; UTF-8 conversions of any bytes
-// finish, and a text found encodable comes back from Wansung unchanged in length class.
+// Both pair conversions keep the length; Wansung to Johab never changes a byte below 0x80, Johab
+// to Wansung none that is not the trail of a pair; a Johab text made from Wansung syllables
+// converts back; every precomposed syllable found in the input survives the trip through its
+// Johab code; UTF-8 conversions of any bytes finish, a text found encodable gains no "?" of its
+// own in Wansung, and a Wansung syllable's UTF-8 form is three bytes.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,12 +13,13 @@
 #include "textlib/WS2JH.h"
 
 namespace {
-// Positions of bytes below 0x80 that are not taken as the trail of a pair by the pair walk.
-void CheckAsciiKept(std::string_view before, std::string_view after, std::string_view what) {
+// The length is kept, and so is every byte below 0x80, except (where trailsMayChange) one that is
+// the trail of a pair: a byte of 0x80 or above takes the next byte with it.
+void CheckAsciiKept(std::string_view before, std::string_view after, std::string_view what, bool trailsMayChange) {
   fuzz::Require(before.size() == after.size(), std::string(what) + " changed the length");
   for (std::size_t i = 0; i < before.size(); ++i) {
     auto byte = static_cast<std::uint8_t>(before[i]);
-    if (byte >= 0x80 && i + 1 < before.size()) {
+    if (byte >= 0x80 && i + 1 < before.size() && trailsMayChange) {
       ++i;  // the pair's trail may change
       continue;
     }
@@ -48,8 +50,10 @@ void CheckSyllableCodes(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  CheckAsciiKept(text, ws2jh::WansungToJohab(text), "WansungToJohab");
-  CheckAsciiKept(text, ws2jh::JohabToWansung(text), "JohabToWansung");
+  // A Wansung trail is 0xA1 or above, so no byte below 0x80 is ever part of a pair that converts;
+  // a Johab syllable's trail may be one (0x41-0x7E).
+  CheckAsciiKept(text, ws2jh::WansungToJohab(text), "WansungToJohab", false);
+  CheckAsciiKept(text, ws2jh::JohabToWansung(text), "JohabToWansung", true);
 
   std::string syllables = SyllablesOnly(text);
   fuzz::Require(ws2jh::JohabToWansung(ws2jh::WansungToJohab(syllables)) == syllables,
