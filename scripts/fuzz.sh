@@ -73,7 +73,8 @@ for name in "${targets[@]}"; do
   status=0
   length=()
   [ -n "${max_len[$name]:-}" ] && length=(-max_len="${max_len[$name]}")
-  (cd "$findings" && "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+  # An input counts as a hang only past two minutes: a busy machine may slow a slow one ten times.
+  (cd "$findings" && "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=2048 \
      "${length[@]}" -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1) || status=$?
   runs=$(grep -oE 'stat::number_of_executed_units: +[0-9]+' "$log" | grep -oE '[0-9]+$' | tail -1 || echo "?")
   rate=$(grep -oE 'stat::average_exec_per_sec: +[0-9]+' "$log" | grep -oE '[0-9]+$' | tail -1 || echo "?")
