@@ -178,6 +178,11 @@ void CheckRequest(const TToolRequest& request, const TArguments& arguments) {
     fuzz::Require(request.File.empty() && request.Second.empty(), "help holds arguments");
     return;
   }
+  if (request.Command == "version") {
+    fuzz::Require(arguments.size() == 1 && arguments[0] == "--version", "version is taken for another line");
+    fuzz::Require(request.File.empty() && request.Second.empty(), "version holds arguments");
+    return;
+  }
   const TShape* shape = ShapeOf(request.Command);
   fuzz::Require(shape && arguments[0] == request.Command, "a request for a command that was not typed");
   fuzz::Require(arguments.size() >= 1 + shape->Positional, "a line with arguments missing is taken");
