@@ -8,6 +8,7 @@
 set -u
 build=$1
 steps=$(cd "$(dirname "$0")/../common" && pwd)/e2e-steps.sh
+source "$(dirname "$steps")/virtual-display.sh"
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null \
   && command -v compare >/dev/null || exit 77
 work=$(mktemp -d)
@@ -73,7 +74,7 @@ expect_launcher_back F12
 end_program
 INNER
 (cd "$work" && WORK="$work" PLAYER="$player" PROGRAM="$prefix/bin/mirelon" STEPS="$steps" XDG_RUNTIME_DIR="$work" \
-  SDL_AUDIODRIVER=dummy xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 1024x768x24" bash "$work/run.sh") \
+  SDL_AUDIODRIVER=dummy on_virtual_display 1024x768x24 bash "$work/run.sh") \
   || fail "the installed game did not run to the end (pixels differing from stage 1 at the last look: $(cat "$work/differing.txt" 2>/dev/null))"
 
 [ "$(identify -format '%wx%h' "$work/game.png")" = 640x480 ] || fail "the game window is not 640 x 480"

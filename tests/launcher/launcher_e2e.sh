@@ -5,6 +5,7 @@
 set -u
 program=$1
 steps=$(cd "$(dirname "$0")/../common" && pwd)/e2e-steps.sh
+source "$(dirname "$steps")/virtual-display.sh"
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || exit 77
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -20,6 +21,5 @@ find_launcher
 # A busy machine may map the window late: the keys are sent again until the program ends.
 end_program
 INNER
-# A random first display number keeps parallel runs of xvfb-run from picking the same one.
-cd "$work" && STEPS="$steps" XDG_RUNTIME_DIR="$work" xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 1024x768x24" \
+cd "$work" && STEPS="$steps" XDG_RUNTIME_DIR="$work" on_virtual_display 1024x768x24 \
   bash "$work/run.sh" "$program"

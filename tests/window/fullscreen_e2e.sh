@@ -13,6 +13,7 @@ program=$1 window_tests=$2 mode=$3
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null || exit 77
 [ "$mode" = bare ] || command -v openbox >/dev/null || exit 77
 steps=$(cd "$(dirname "$0")/../common" && pwd)/e2e-steps.sh
+source "$(dirname "$steps")/virtual-display.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cat > "$work/run.sh" <<'INNER'
@@ -130,8 +131,7 @@ x_tests
 INNER
 cd "$work" || exit 1
 export WORK="$work" STEPS="$steps" XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy
-# A random first display number keeps parallel runs from trying the same ones (xvfb-run tries the
-# next when one is taken); the inner script's status is passed on, 77 (skipped) included.
-on_screen() { xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 $1" bash "$work/run.sh" "$program" "$window_tests" "$mode" "${@:2}"; }
+# The inner script's status is passed on, 77 (skipped) included.
+on_screen() { on_virtual_display "$1" bash "$work/run.sh" "$program" "$window_tests" "$mode" "${@:2}"; }
 on_screen 1024x768x24 || exit $?
 for screen in 1920x1080 640x480; do on_screen "${screen}x24" x-tests || exit $?; done

@@ -7,6 +7,7 @@
 set -u
 program=$1
 steps=$(cd "$(dirname "$0")/../common" && pwd)/e2e-steps.sh
+source "$(dirname "$steps")/virtual-display.sh"
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null || exit 77
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -56,4 +57,4 @@ expect_launcher_back F12
 end_program
 INNER
 cd "$work" && WORK="$work" STEPS="$steps" XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy \
-  xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 1024x768x24" bash "$work/run.sh" "$program"
+  on_virtual_display 1024x768x24 bash "$work/run.sh" "$program"
