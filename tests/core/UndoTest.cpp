@@ -4,6 +4,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "game/core/Driver.h"
 #include "game/core/Replay.h"
 #include "game/core/Undo.h"
 #include "game/objects/Board.h"
@@ -16,6 +17,18 @@ std::string Describe(const TUndoState& state) {
     text << object.Number << "@(" << object.Col << "," << object.Row << ")" << (object.Moving ? "~" : "") << " ";
   text << "log \"" << MoveLogOf(state) << "\" steps " << state.Steps << " pushes " << state.Pushes;
   return text.str();
+}
+
+// The state of a game with every running move played to its end frame by frame (no key down), on a copy.
+TUndoState Settled(const TGame& game) {
+  TGame copy = game;
+  auto moving = [&] {
+    for (int n = 1; n <= copy.ObjectCount; ++n)
+      if (const TCharacter* object = copy.System.Character(n); object && object->Moving) return true;
+    return false;
+  };
+  for (int i = 0; i < 1000 && moving(); ++i) TickObjects(copy);
+  return CaptureUndoState(copy);
 }
 
 class UndoTest : public GameTest {
@@ -96,7 +109,7 @@ TEST_F(UndoTest, EveryKindOfMoveIsTakenBackAndPutBack) {
     Play();
     if (c.raiseStart) Map().SetCell(HeightLayer, 0, 0, 1);
     Keys(c.before);
-    TUndoState before = Now();
+    TUndoState before = Settled(Game());  // a block still sliding comes back at rest
     Keys(std::string(1, c.last) + ".");
     TUndoState after = Now();
     ASSERT_TRUE(BoardChanged(before, after));
@@ -278,6 +291,38 @@ TEST_F(UndoTest, APressDuringAMoveFinishesItThenTakesItBack) {
   Redo();
   EXPECT_EQ(At(2), (TPoint{6, 0})) << "put back where the slide ends";
   EXPECT_FALSE(Block(2)->Moving);
+}
+
+// A step taken while a pushed block slides, taken back during the slide or after it: the block
+// ends up at rest where its slide ends, and stays there; it does not slide a second time.
+TEST_F(UndoTest, UndoingAStepTakenWhileABlockSlidesLeavesTheBlockAtRest) {
+  for (bool duringTheSlide : {true, false}) {
+    SCOPED_TRACE(duringTheSlide ? "undone during the slide" : "undone after it");
+    session.Reset();
+    SetStage({"@o......#", "........."});
+    Play();
+    Keys("8#");  // turn toward the block and push it
+    ASSERT_TRUE(Block(2)->Moving);
+    Tap(vk::Right);  // a step away while it slides
+    ASSERT_TRUE(Figure().Moving);
+    ASSERT_TRUE(Block(2)->Moving);
+    if (!duringTheSlide) Settle();
+    Undo();
+    EXPECT_EQ(At(1), (TPoint{0, 0}));
+    EXPECT_EQ(session.System().MoveLog, "8#");
+    for (int frame = 0; frame < 20; ++frame) {
+      ASSERT_EQ(At(2), (TPoint{7, 0})) << "frame " << frame;
+      ASSERT_FALSE(session.AnyMoving()) << "frame " << frame;
+      Frames(1);
+    }
+    Redo();
+    EXPECT_EQ(At(1), (TPoint{0, 1}));
+    EXPECT_EQ(At(2), (TPoint{7, 0}));
+    Undo();
+    Undo();  // and the push
+    EXPECT_EQ(At(2), (TPoint{1, 0}));
+    EXPECT_FALSE(session.AnyMoving());
+  }
 }
 
 TEST_F(UndoTest, ClearingTheStageIsFinal) {
