@@ -242,12 +242,8 @@ bool UndoFrame(TGame& game) {
   const bool z = KeyPressed(host.KeyState(vk::Z));
   const bool y = KeyPressed(host.KeyState(vk::Y));
   // Down now, or gone down since the last frame: a quick Ctrl+Z between two frames counts.
-  auto down = [&](int key) {
-    std::int16_t state = host.KeyState(key);
-    return KeyHeld(state) || KeyPressed(state);
-  };
-  const bool control = down(vk::Control);
-  const bool shift = down(vk::Shift);
+  const bool control = KeyHeldOrPressed(host.KeyState(vk::Control));
+  const bool shift = KeyHeldOrPressed(host.KeyState(vk::Shift));
   if (!back && !z && !y) return false;
   const bool redo = (back && shift) || (control && y);
   const bool undo = !redo && ((back && !shift) || (control && z));

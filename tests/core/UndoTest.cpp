@@ -1,7 +1,9 @@
 // Undo and redo in play and in the editor, and arrows tapped while the figure moves.
 #include "TestStages.h"
 
+#include <iterator>
 #include <sstream>
+#include <string>
 #include <unordered_set>
 
 #include "game/core/Driver.h"
@@ -447,7 +449,7 @@ TEST_F(UndoTest, ATapDuringAStepIsWalkedWhenItEnds) {
   const Case cases[] = {
       {"one tap", {vk::Up}, {2, 0}, "88"},
       {"another arrow", {vk::Right}, {1, 1}, "86"},
-      {"two taps: the last one is walked", {vk::Up, vk::Right}, {1, 1}, "86"},
+      {"two taps: both are walked, in turn", {vk::Up, vk::Right}, {2, 1}, "886"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -478,6 +480,47 @@ TEST_F(UndoTest, ATapBetweenTwoFramesAtRestIsWalked) {
   Frames(5);
   EXPECT_EQ(At(1), (TPoint{1, 1}));
   EXPECT_EQ(session.System().MoveLog, "86");
+}
+
+// Taps at ten a second, each down and up again between two frames, at the fixed pace: at the 15
+// frames a second of a game without frame synchronisation they come faster than the steps, and
+// at every frame rate each one is walked, in turn, also those that come while a step runs.
+TEST_F(UndoTest, TapsAtTenASecondAreAllWalked) {
+  const int taps[] = {vk::Up, vk::Right, vk::Up, vk::Up, vk::Right, vk::Up, vk::Right, vk::Right};
+  int atRest = 0, midStep = 0;
+  for (std::uint32_t msPerFrame : {67u, 100u, 33u, 16u}) {
+    SCOPED_TRACE(std::to_string(msPerFrame) + " ms a frame");
+    session.Reset();
+    session.MsPerFrame = msPerFrame;
+    SetStage({"@....", ".....", ".....", ".....", "....."});
+    Play();
+    ASSERT_EQ(Game().WalkFrame, FixedWalkFrame);
+    std::uint32_t due = Host().Clock;
+    for (std::size_t tapped = 0; tapped < std::size(taps); Frames(1)) {
+      for (; tapped < std::size(taps) && due <= Host().Clock; ++tapped, due += 100) {
+        ++(Figure().Moving ? midStep : atRest);
+        Host().Hold(taps[tapped]);
+        Host().Release(taps[tapped]);
+      }
+    }
+    Frames(60);
+    EXPECT_EQ(At(1), (TPoint{4, 4}));
+    EXPECT_EQ(session.System().MoveLog, "86886866");
+    EXPECT_EQ(Counters().Steps, 8);
+  }
+  EXPECT_GT(atRest, 0);
+  EXPECT_GT(midStep, 0);
+}
+
+// Taps kept ahead of a figure that cannot walk them yet are bounded.
+TEST_F(UndoTest, TheTapsKeptAheadAreBounded) {
+  SetStage({"@...."});
+  Play();
+  Game().WalkFrame = 1000;
+  Tap(vk::Up);
+  ASSERT_TRUE(Figure().Moving);
+  for (std::size_t i = 0; i < MaxTappedSteps + 10; ++i) Tap(i % 2 ? vk::Up : vk::Down);
+  EXPECT_EQ(Figure().TappedSteps.size(), MaxTappedSteps);
 }
 
 TEST_F(UndoTest, AHeldArrowWalksAsBeforeAndLetGoWalksNoFurther) {
