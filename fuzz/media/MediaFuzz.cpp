@@ -3,8 +3,9 @@
 // The bytes go through the launcher's own paths with the audio on the dummy driver: the media
 // player opens the tune (refusing what has no MIDI header), the mixer reads it and starts it, and
 // the player closes it; the push sound is loaded and played. Nothing may crash or leak. Open takes
-// a file exactly when it has a MIDI header and refuses any other before the mixer sees it; only
-// then may Play fail, when the mixer cannot start what it read, and each error names the file.
+// a file exactly when it is a MIDI tune (a standard MIDI file, or a RIFF MIDI file wrapping one)
+// and refuses any other, a WAVE among them, before the mixer sees it; only then may Play fail,
+// when the mixer cannot start what it read, and each error names the file.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -14,8 +15,23 @@
 #include "game/host/Media.h"
 
 namespace {
-bool HasMidiHeader(const std::uint8_t* data, std::size_t size) {
-  return size >= 4 && (std::memcmp(data, "MThd", 4) == 0 || std::memcmp(data, "RIFF", 4) == 0);
+bool Tag(const std::uint8_t* at, const char* tag) { return std::memcmp(at, tag, 4) == 0; }
+
+// The contract of a tune: a standard MIDI file ("MThd" first), or a RIFF file of form "RMID"
+// whose first "data" chunk lies whole in the file and starts with "MThd". Chunks before it are
+// skipped by their sizes, padded to even.
+bool IsTune(const std::uint8_t* data, std::size_t size) {
+  if (size >= 4 && Tag(data, "MThd")) return true;
+  if (size < 12 || !Tag(data, "RIFF") || !Tag(data + 8, "RMID")) return false;
+  std::uint64_t at = 12;
+  while (at + 8 <= size) {
+    const std::uint8_t* chunk = data + at;
+    const std::uint64_t length = chunk[4] | chunk[5] << 8 | chunk[6] << 16 | std::uint64_t{chunk[7]} << 24;
+    if (at + 8 + length > size) return false;
+    if (Tag(chunk, "data")) return length >= 4 && Tag(chunk + 8, "MThd");
+    at += 8 + length + length % 2;
+  }
+  return false;
 }
 }  // namespace
 
@@ -37,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     opened = false;
     fuzz::Require(std::string(error.what()).find(tune) != std::string::npos, "a refused tune's error names no file");
   }
-  fuzz::Require(opened == HasMidiHeader(data, size),
-                opened ? "a file without a MIDI header is opened as a tune" : "a tune with a MIDI header is refused");
+  fuzz::Require(opened == IsTune(data, size),
+                opened ? "a file that is no MIDI tune is opened as one" : "a MIDI tune is refused");
   fuzz::Require(player.IsOpen() == opened, "the player's state does not follow Open");
   if (opened) {
     // The mixer may still refuse to start what it has read; that is Play's error, naming the file.

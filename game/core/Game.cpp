@@ -50,3 +50,9 @@ void TGame::Attach() {
   for (auto& object : System.Objects)
     if (object) object->Game = this;
 }
+
+void SetStartingPace(TGame& game) {
+  if (game.Options.FrameSync) return;
+  game.WalkFrame = FixedWalkFrame;
+  game.FaceCount = FixedFaceCount;
+}

@@ -36,6 +36,18 @@ class TRandom {
   std::uint64_t State;
 };
 
+// The pace of a game without frame synchronisation, made for 15 frames a second: a step in
+// three ticks (five cells a second), a new walk picture every tick.
+constexpr std::int32_t FixedWalkFrame = 3;
+constexpr std::int32_t FixedFaceCount = 1;
+
+class TGame;
+
+// Sets the pace a game on a display starts with: without frame synchronisation the fixed one,
+// whatever a synchronised game before it in the same run measured; with it the last one, which
+// the warm-up of frames measures again (FinishFrame).
+void SetStartingPace(TGame& game);
+
 class TGame {
  public:
   TGame();
@@ -46,9 +58,9 @@ class TGame {
 
   TMap Map;
   TSystem System;
-  std::int32_t ObjectCount = 1;  // highest object number in use
-  std::int32_t WalkFrame = 3;    // ticks a move of the figure lasts
-  std::int32_t FaceCount = 1;    // ticks per walk-animation picture
+  std::int32_t ObjectCount = 1;             // highest object number in use
+  std::int32_t WalkFrame = FixedWalkFrame;  // ticks a move of the figure lasts
+  std::int32_t FaceCount = FixedFaceCount;  // ticks per walk-animation picture
   TGameOptions Options;
   std::int32_t SelectedLevel = 1;
   std::int32_t SelectedStage = 1;

@@ -47,7 +47,9 @@ class TGameHost {
 
   // --- Input.
   // Held in the high byte, pressed-since-last-query in the low byte; 0 for every
-  // key while the game window lacks the focus (a press then stays pending).
+  // key while the game window lacks the focus (a press then stays pending). The game
+  // reads the press of every key it uses, so a press must be kept until it is queried,
+  // however soon the key is let go.
   virtual std::int16_t KeyState(int key) = 0;
   // The same without the focus test; used to discard presses at game start.
   virtual std::int16_t AsyncKeyState(int key) = 0;

@@ -33,3 +33,6 @@ constexpr int Last = 145;  // highest key discarded at game start
 inline bool KeyHeld(std::int16_t state) { return (state & 0xFF00) != 0; }
 // A key state is pressed (since the previous query) when its low byte is set.
 inline bool KeyPressed(std::int16_t state) { return (state & 0x00FF) != 0; }
+// What a key that acts while held is read by: held now, or pressed since the previous query, so
+// that a press shorter than a frame (down and up again between two queries) still counts once.
+inline bool KeyHeldOrPressed(std::int16_t state) { return KeyHeld(state) || KeyPressed(state); }

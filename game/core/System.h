@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -92,9 +93,14 @@ class TPerson : public TCharacter {
   std::uint8_t Facing = 0;
   std::int32_t AnimFrame = 0;
   std::int32_t AnimDir = 1;
-  // The digit of an arrow tapped while a move ran, to be walked when it ends; 0 for none.
-  char TappedStep = 0;
+  // The digits of the arrows tapped and not yet walked, the first tapped first: taps may come
+  // faster than steps (ten a second against five), and each is walked in turn. At most
+  // MaxTappedSteps are kept.
+  std::string TappedSteps;
 };
+
+// Taps kept ahead of the figure: more than six seconds of steps at the fixed pace.
+constexpr std::size_t MaxTappedSteps = 32;
 
 // Where a command comes from. Commands from the keys are logged in MoveLog and a push
 // sounds; a push from the playback waits WalkFrame + 1 frames before the next command.

@@ -46,6 +46,13 @@ void PutBack(TSystem& system, const TObjectState& state) {
   }
 }
 
+// Puts a kept state back at rest. A state kept while a block slid (a step taken meanwhile, an
+// edit, a click) would start that slide again: it ends at once instead, where it would have.
+void PutBackAtRest(TGame& game, const TUndoState& state) {
+  RestoreUndoState(game, state);
+  FinishMoves(game);
+}
+
 // Goes from the present state to `to`, keeping the present one on `back`.
 bool Travel(TGame& game, std::vector<TUndoState>& from, std::vector<TUndoState>& back) {
   if (from.empty()) return false;
@@ -53,7 +60,7 @@ bool Travel(TGame& game, std::vector<TUndoState>& from, std::vector<TUndoState>&
   back.push_back(CaptureUndoState(game));
   TUndoState to = std::move(from.back());
   from.pop_back();
-  RestoreUndoState(game, to);
+  PutBackAtRest(game, to);
   return true;
 }
 
@@ -235,12 +242,8 @@ bool UndoFrame(TGame& game) {
   const bool z = KeyPressed(host.KeyState(vk::Z));
   const bool y = KeyPressed(host.KeyState(vk::Y));
   // Down now, or gone down since the last frame: a quick Ctrl+Z between two frames counts.
-  auto down = [&](int key) {
-    std::int16_t state = host.KeyState(key);
-    return KeyHeld(state) || KeyPressed(state);
-  };
-  const bool control = down(vk::Control);
-  const bool shift = down(vk::Shift);
+  const bool control = KeyHeldOrPressed(host.KeyState(vk::Control));
+  const bool shift = KeyHeldOrPressed(host.KeyState(vk::Shift));
   if (!back && !z && !y) return false;
   const bool redo = (back && shift) || (control && y);
   const bool undo = !redo && ((back && !shift) || (control && z));
@@ -249,7 +252,7 @@ bool UndoFrame(TGame& game) {
   if (history.Pending) {  // a click walk or push still at its start: nothing to finish
     if (!undo) return false;
     StopClickPlayback(game);
-    RestoreUndoState(game, *history.Pending);
+    PutBackAtRest(game, *history.Pending);
     history.Pending.reset();
     game.System.Counters.Undos += 1;
     return true;

@@ -86,7 +86,9 @@ void RecordUndo(TGame& game, TUndoState before);
 // Finishes every running move and slide at once. False when that cleared the stage.
 bool FinishMoves(TGame& game);
 // Finishes what moves, then goes back to the last state kept (counting an undo) or forward to
-// the last one taken back. False when there was none, or when finishing cleared the stage.
+// the last one taken back, with every object at rest: a slide or step the state was kept in the
+// middle of ends at once, where it would have ended. False when there was none, or when
+// finishing the present moves cleared the stage.
 bool UndoMove(TGame& game);
 bool RedoMove(TGame& game);
 

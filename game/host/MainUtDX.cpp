@@ -84,6 +84,8 @@ QScreen* HomeScreen(const QWidget* parent) {
 
 TBasic::TBasic(QWidget* parent, const TGame& game) : QDialog(parent), Game(game) {
   Game.Host = this;
+  // The launcher's game keeps the pace of the game before; an unsynchronised one walks at the fixed pace.
+  SetStartingPace(Game);
   Game.ScreenWidth = Game.Options.HighResolution ? 800 : 640;
   Game.ScreenHeight = Game.Options.HighResolution ? 600 : 480;
   ScreenWidth = Game.ScreenWidth;

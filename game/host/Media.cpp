@@ -4,12 +4,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "game/host/DataFiles.h"
 #include "platform/Files.h"
@@ -64,18 +64,37 @@ void ChooseSoundFont() {
 constexpr std::size_t MaxTuneBytes = 16u << 20;
 constexpr std::size_t MaxSoundBytes = 64u << 20;
 
-bool EndsWithMidi(const std::string& file) {
-  if (file.size() < 4) return false;
-  std::string ext = file.substr(file.size() - 4);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == ".mid";
+bool TagAt(const std::vector<std::uint8_t>& bytes, std::size_t at, const char* tag) {
+  return bytes.size() >= 4 && at <= bytes.size() - 4 && std::memcmp(bytes.data() + at, tag, 4) == 0;
 }
 
-// The synthesiser takes any bytes and plays silence from them, so a standard MIDI file is
-// recognised here by its header chunk ("MThd", or a RIFF-wrapped one).
-bool LooksLikeMidi(const std::vector<std::uint8_t>& bytes) {
-  auto startsWith = [&](const char* tag) { return bytes.size() >= 4 && std::memcmp(bytes.data(), tag, 4) == 0; };
-  return startsWith("MThd") || startsWith("RIFF");
+std::uint32_t LittleEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+         static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+// Where a standard MIDI file lies in a tune file's bytes (its offset and length), or nothing.
+// The synthesiser takes any bytes and plays silence from them, and the mixer's readers of other
+// formats are not made for what a tune file may hold, so only this part ever reaches the mixer.
+// Two forms are tunes:
+//   a standard MIDI file: the header chunk "MThd" first;
+//   a RIFF MIDI file: "RIFF", size, "RMID", then chunks (a four-character name, a little-endian
+//   32-bit size, the bytes, padded to an even length); the first "data" chunk, whole in the
+//   file, is a standard MIDI file.
+// Any other RIFF file (a WAVE above all) is no tune.
+std::optional<std::pair<std::size_t, std::size_t>> MidiPart(const std::vector<std::uint8_t>& bytes) {
+  if (TagAt(bytes, 0, "MThd")) return std::pair<std::size_t, std::size_t>{0, bytes.size()};
+  if (!TagAt(bytes, 0, "RIFF") || !TagAt(bytes, 8, "RMID")) return std::nullopt;
+  for (std::size_t at = 12; bytes.size() >= 8 && at <= bytes.size() - 8;) {
+    const std::size_t size = LittleEndian32(bytes, at + 4), body = at + 8;
+    if (size > bytes.size() - body) return std::nullopt;  // cut short
+    if (TagAt(bytes, at, "data")) {
+      if (size < 4 || !TagAt(bytes, body, "MThd")) return std::nullopt;
+      return std::pair<std::size_t, std::size_t>{body, size};
+    }
+    at = body + size + (size & 1);
+  }
+  return std::nullopt;
 }
 
 // A reading view of bytes for the mixer; the bytes must outlive what is loaded from it.
@@ -152,9 +171,12 @@ void TMediaPlayer::Open() {
   if (!read)
     throw TMediaError("음악 파일을 열 수 없습니다: " + FileName + "\n(파일이 없거나 읽을 수 없습니다: " + read.error +
                       ")");
-  if (EndsWithMidi(FileName) && !LooksLikeMidi(read.bytes))
-    throw TMediaError("음악 파일을 열 수 없습니다: " + FileName + "\n(MIDI 파일이 아닙니다)");
+  // Whatever its name, a tune is MIDI, and the mixer sees nothing else.
+  const auto midi = MidiPart(read.bytes);
+  if (!midi) throw TMediaError("음악 파일을 열 수 없습니다: " + FileName + "\n(MIDI 파일이 아닙니다)");
   Tune = std::move(read.bytes);
+  Tune.resize(midi->first + midi->second);
+  Tune.erase(Tune.begin(), Tune.begin() + static_cast<std::ptrdiff_t>(midi->first));
   Opened = true;
   if (!Mixing()) return;  // silent: the file was checked, there is nothing to play it on
   // Reading a tune builds a synthesiser and loads its soundfont: tens of milliseconds that the

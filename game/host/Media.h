@@ -32,7 +32,9 @@ class TMediaPlayer {
   std::string FileName;
 
   // Closes any open tune, then opens FileName. Throws TMediaError when the file is missing,
-  // cannot be read, or is not a standard MIDI file; the player is then closed.
+  // cannot be read, or is neither a standard MIDI file nor a RIFF MIDI file ("RMID") whose data
+  // chunk is one, whatever its name; the player is then closed. Only the standard MIDI file
+  // reaches the mixer.
   void Open();
   // Starts the open tune from its beginning and plays it once (as soon as it has been read).
   // Throws TMediaError when no tune is open.

@@ -1,8 +1,11 @@
 // Keyboard and pointer commands: walking, pushing, the menu, the move log,
 // click-to-walk, click-to-push and the editor controls.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "game/core/CMap.h"
 #include "game/core/Direction.h"
@@ -20,7 +23,7 @@
 #include "game/objects/Sprites.h"
 
 namespace {
-bool Held(TGame& game, int key) { return KeyHeld(game.Host->KeyState(key)); }
+bool HeldOrPressed(TGame& game, int key) { return KeyHeldOrPressed(game.Host->KeyState(key)); }
 bool Pressed(TGame& game, int key) { return KeyPressed(game.Host->KeyState(key)); }
 
 // The arrow keys in the order they are read, and the command each gives while held.
@@ -31,21 +34,43 @@ struct TArrow {
 constexpr TArrow Arrows[] = {
     {vk::Up, dirColumnUp}, {vk::Down, dirColumnDown}, {vk::Left, dirRowDown}, {vk::Right, dirRowUp}};
 
-// While the figure moves: an arrow pressed since the last tick is kept (the last one wins), so
-// that a tap shorter than the move is not lost.
-void NoteTap(TGame& game, TPerson& figure) {
-  for (const TArrow& arrow : Arrows)
-    if (Pressed(game, arrow.Key)) figure.TappedStep = DigitOf(arrow.Direction);
+// The four arrows' states in the order of Arrows, each queried once: a query takes the key's
+// press, so a second one would miss it.
+std::array<std::int16_t, std::size(Arrows)> ReadArrows(TGame& game) {
+  std::array<std::int16_t, std::size(Arrows)> states{};
+  for (std::size_t i = 0; i < states.size(); ++i) states[i] = game.Host->KeyState(Arrows[i].Key);
+  return states;
 }
 
-// At rest: the step tapped during the last move, unless its arrow is still held (then the
-// held arrow walks it, as it always has).
-std::string TakeTap(TGame& game, TPerson& figure) {
-  char digit = figure.TappedStep;
-  figure.TappedStep = 0;
-  for (const TArrow& arrow : Arrows)
-    if (DigitOf(arrow.Direction) == digit && !Held(game, arrow.Key)) return std::string(1, digit);
-  return {};
+void KeepTap(TPerson& figure, const TArrow& arrow) {
+  if (figure.TappedSteps.size() < MaxTappedSteps) figure.TappedSteps += DigitOf(arrow.Direction);
+}
+
+// While the figure moves: every arrow pressed since the last tick is kept, in turn, so that
+// taps quicker than the steps are all walked.
+void NoteTaps(TGame& game, TPerson& figure) {
+  const auto states = ReadArrows(game);
+  for (std::size_t i = 0; i < states.size(); ++i)
+    if (KeyPressed(states[i])) KeepTap(figure, Arrows[i]);
+}
+
+// At rest: the arrows as command characters. A tap since the last frame (down and up again in
+// between) joins the taps kept; the first of them is walked, unless its arrow is held again (then
+// the held arrow walks it, as it always has); then every held arrow, in the order of Arrows.
+std::string ArrowCommands(TGame& game, TPerson& figure) {
+  const auto states = ReadArrows(game);
+  for (std::size_t i = 0; i < states.size(); ++i)
+    if (KeyPressed(states[i]) && !KeyHeld(states[i])) KeepTap(figure, Arrows[i]);
+  std::string commands;
+  if (!figure.TappedSteps.empty()) {
+    const char digit = figure.TappedSteps.front();
+    figure.TappedSteps.erase(0, 1);
+    for (std::size_t i = 0; i < states.size(); ++i)
+      if (DigitOf(Arrows[i].Direction) == digit && !KeyHeld(states[i])) commands += digit;
+  }
+  for (std::size_t i = 0; i < states.size(); ++i)
+    if (KeyHeld(states[i])) commands += DigitOf(Arrows[i].Direction);
+  return commands;
 }
 
 void OpenMenu(TGame& game) {
@@ -57,19 +82,14 @@ void OpenMenu(TGame& game) {
 
 bool TPerson::Tick() {
   if (Moving) {
-    NoteTap(*Game, *this);
+    NoteTaps(*Game, *this);
     Step();
     return true;
   }
-  // The keys of this frame as command characters, in the order they are read: every held
-  // arrow (or one tapped since the last frame, down and up again in between), then a press of
-  // the space bar.
+  // The keys of this frame as command characters, in the order they are read: the arrows, then
+  // a press of the space bar.
   TGame& game = *Game;
-  std::string commands = TakeTap(game, *this);
-  for (const TArrow& arrow : Arrows) {
-    const std::int16_t state = game.Host->KeyState(arrow.Key);
-    if (KeyHeld(state) || KeyPressed(state)) commands += DigitOf(arrow.Direction);
-  }
+  std::string commands = ArrowCommands(game, *this);
   if (Pressed(game, vk::Space)) commands += '#';
   TUndoStep undoStep(game, !commands.empty());  // the tick's commands are taken back as one
   for (char command : commands) game.System.RunCommand(command, csKeys);
@@ -101,6 +121,7 @@ void ClickInPlay(TGame& game, TPerson& figure, TPoint cell, TPoint point, TPoint
   if (!(n != 0 || walkable) || game.System.GameState != gsPlay || map.GetCell(HeightLayer, cell.X, cell.Y) != 0) return;
   TSystem& system = game.System;
   BeginClickUndo(game);
+  figure.TappedSteps.clear();  // the click says where to go now
   system.ReplayOn = 1;
   system.CommandPos = 0;
   system.CommandWait = 0;
@@ -137,7 +158,7 @@ void PointerInEditor(TGame& game, TPoint cell, TPoint box, TPoint scroll) {
   if (Pressed(game, vk::Digit0)) ToggleObject(game, cell.X, cell.Y);
   if (Pressed(game, vk::F5)) CheckEditedBoard(game);
   for (int digit = 1; digit <= 9; ++digit) {
-    if (!Held(game, vk::Digit0 + digit)) continue;
+    if (!HeldOrPressed(game, vk::Digit0 + digit)) continue;
     game.System.Brush = digit - 1;
     PaintCell(game, cell.X, cell.Y);
   }

@@ -159,7 +159,7 @@ void DrawOverview(TGame& game) {
 }
 
 bool DrawOverviewIfHeld(TGame& game) {
-  if (!KeyHeld(game.Host->KeyState(vk::Tab))) return false;
+  if (!KeyHeldOrPressed(game.Host->KeyState(vk::Tab))) return false;
   DrawOverview(game);
   return true;
 }

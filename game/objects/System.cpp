@@ -69,7 +69,7 @@ std::unique_ptr<TMirage> TPerson::Clone() const {
   copy->Facing = Facing;
   copy->AnimFrame = AnimFrame;
   copy->AnimDir = AnimDir;
-  copy->TappedStep = TappedStep;
+  copy->TappedSteps = TappedSteps;
   return copy;
 }
 

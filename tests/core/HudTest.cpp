@@ -60,6 +60,33 @@ TEST_F(HudTest, WithoutFrameSyncOrOutsideTheWarmUpThePaceStays) {
   EXPECT_EQ(Game().WalkFrame, 3);
 }
 
+// A game after a synchronised one in the same run: the launcher's game comes back with the pace
+// the warm-up measured (60 frames a second here), and the next game starts from it.
+TEST_F(HudTest, AGameWithoutFrameSyncStartsAtTheFixedPaceWhateverCameBefore) {
+  SetStage({"@"});
+  Play();
+  Game().Options.FrameSync = 1;
+  FinishAt(-44, 100);
+  ASSERT_EQ(Game().WalkFrame, 12);
+  ASSERT_EQ(Game().FaceCount, 4);
+  struct Case {
+    bool frameSync;
+    int walkFrame, faceCount;
+  };
+  const Case cases[] = {
+      {false, FixedWalkFrame, FixedFaceCount},  // the fixed pace, not the last one measured
+      {true, 12, 4},                            // the last one measured, until the warm-up measures again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frameSync);
+    TGame next = Game();
+    next.Options.FrameSync = c.frameSync;
+    SetStartingPace(next);
+    EXPECT_EQ(next.WalkFrame, c.walkFrame);
+    EXPECT_EQ(next.FaceCount, c.faceCount);
+  }
+}
+
 TEST_F(HudTest, TheFirstFrameAfterAnActivationConfinesThePointerInFullScreenOnly) {
   SetStage({"@"});
   Play();

@@ -61,6 +61,19 @@ TEST_F(OverviewTest, DrawnOnlyWhileTabIsHeld) {
   EXPECT_FALSE(Printed(counters));
 }
 
+// Tab down and up again between two frames shows the overview for one frame.
+TEST_F(OverviewTest, ATabShorterThanAFrameShowsItOnce) {
+  Frames(1);
+  Host().Hold(vk::Tab);
+  Host().Release(vk::Tab);
+  Clear();
+  Frames(1);
+  EXPECT_GT(Host().RectCount, 17 * 17);
+  Clear();
+  Frames(1);
+  EXPECT_EQ(Host().RectCount, 0);
+}
+
 TEST_F(OverviewTest, TheFigureWalksWhileTheOverviewIsShownButClicksAreNotTaken) {
   Host().Hold(vk::Tab);
   Frames(1);

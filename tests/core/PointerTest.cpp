@@ -75,6 +75,23 @@ TEST_F(PointerTest, AClickOnANeighbouringBlockPushesItWithTheSound) {
   EXPECT_EQ(At(3), (TPoint{16, 1})) << "the block slid to the edge";
 }
 
+// Arrows tapped ahead of the figure are dropped by a click: it walks where the click says, and no
+// further.
+TEST_F(PointerTest, AClickDropsTheTapsNotYetWalked) {
+  SetStage(Field);
+  Play();
+  Frames(1);
+  Tap(vk::Right);
+  ASSERT_TRUE(Figure().Moving);
+  for (int key : {vk::Right, vk::Right}) Tap(key);
+  ASSERT_EQ(Figure().TappedSteps, "66");
+  ClickAt(2, 3);
+  ASSERT_TRUE(session.System().ReplayOn);
+  Frames(40);
+  EXPECT_EQ(At(1), session.System().FollowCell) << "the cell clicked";
+  EXPECT_TRUE(Figure().TappedSteps.empty());
+}
+
 TEST_F(PointerTest, AClickOnAFarOrDiagonalBlockWalksUpToIt) {
   SetStage(Field);
   Play();
@@ -175,6 +192,35 @@ TEST_F(PointerTest, EditorKeysChangeTheHoveredCell) {
   Host().Release(vk::Digit0 + 3);
   for (int col = 0; col < 4; ++col) EXPECT_EQ(Map().GetCell(FloorLayer, col, 3), fkCobbles);
   EXPECT_EQ(session.System().Brush, fkCobbles);
+}
+
+// Every editor key down and up again between two frames does what it does when held.
+TEST_F(PointerTest, EditorKeysPressedAndLetGoWithinAFrameStillCount) {
+  struct Case {
+    int key;
+    int floor, height, object;  // of the hovered cell (2, 3) afterwards
+  };
+  std::vector<Case> cases;
+  for (int digit = 1; digit <= 9; ++digit) cases.push_back({vk::Digit0 + digit, digit - 1, 1, 0});
+  cases.push_back({vk::Digit0, fkGround, 1, 4});  // a block
+  cases.push_back({vk::Add, fkGround, 2, 0});
+  cases.push_back({vk::Subtract, fkGround, 0, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    session.Reset();
+    Game().Options.EditMode = 1;
+    SetStage(Field);
+    Play();
+    Frames(1);
+    PointAt(2, 3);
+    Map().SetCell(HeightLayer, 2, 3, 1);
+    Host().Hold(c.key);
+    Host().Release(c.key);
+    Frames(1);
+    EXPECT_EQ(Map().GetCell(FloorLayer, 2, 3), c.floor);
+    EXPECT_EQ(Map().GetCell(HeightLayer, 2, 3), c.height);
+    EXPECT_EQ(Map().GetCell(ObjectLayer, 2, 3), c.object);
+  }
 }
 
 TEST_F(PointerTest, TheEditorStacksAFlatBoxPerLevel) {

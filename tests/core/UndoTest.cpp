@@ -1,9 +1,12 @@
 // Undo and redo in play and in the editor, and arrows tapped while the figure moves.
 #include "TestStages.h"
 
+#include <iterator>
 #include <sstream>
+#include <string>
 #include <unordered_set>
 
+#include "game/core/Driver.h"
 #include "game/core/Replay.h"
 #include "game/core/Undo.h"
 #include "game/objects/Board.h"
@@ -16,6 +19,18 @@ std::string Describe(const TUndoState& state) {
     text << object.Number << "@(" << object.Col << "," << object.Row << ")" << (object.Moving ? "~" : "") << " ";
   text << "log \"" << MoveLogOf(state) << "\" steps " << state.Steps << " pushes " << state.Pushes;
   return text.str();
+}
+
+// The state of a game with every running move played to its end frame by frame (no key down), on a copy.
+TUndoState Settled(const TGame& game) {
+  TGame copy = game;
+  auto moving = [&] {
+    for (int n = 1; n <= copy.ObjectCount; ++n)
+      if (const TCharacter* object = copy.System.Character(n); object && object->Moving) return true;
+    return false;
+  };
+  for (int i = 0; i < 1000 && moving(); ++i) TickObjects(copy);
+  return CaptureUndoState(copy);
 }
 
 class UndoTest : public GameTest {
@@ -96,7 +111,7 @@ TEST_F(UndoTest, EveryKindOfMoveIsTakenBackAndPutBack) {
     Play();
     if (c.raiseStart) Map().SetCell(HeightLayer, 0, 0, 1);
     Keys(c.before);
-    TUndoState before = Now();
+    TUndoState before = Settled(Game());  // a block still sliding comes back at rest
     Keys(std::string(1, c.last) + ".");
     TUndoState after = Now();
     ASSERT_TRUE(BoardChanged(before, after));
@@ -280,6 +295,38 @@ TEST_F(UndoTest, APressDuringAMoveFinishesItThenTakesItBack) {
   EXPECT_FALSE(Block(2)->Moving);
 }
 
+// A step taken while a pushed block slides, taken back during the slide or after it: the block
+// ends up at rest where its slide ends, and stays there; it does not slide a second time.
+TEST_F(UndoTest, UndoingAStepTakenWhileABlockSlidesLeavesTheBlockAtRest) {
+  for (bool duringTheSlide : {true, false}) {
+    SCOPED_TRACE(duringTheSlide ? "undone during the slide" : "undone after it");
+    session.Reset();
+    SetStage({"@o......#", "........."});
+    Play();
+    Keys("8#");  // turn toward the block and push it
+    ASSERT_TRUE(Block(2)->Moving);
+    Tap(vk::Right);  // a step away while it slides
+    ASSERT_TRUE(Figure().Moving);
+    ASSERT_TRUE(Block(2)->Moving);
+    if (!duringTheSlide) Settle();
+    Undo();
+    EXPECT_EQ(At(1), (TPoint{0, 0}));
+    EXPECT_EQ(session.System().MoveLog, "8#");
+    for (int frame = 0; frame < 20; ++frame) {
+      ASSERT_EQ(At(2), (TPoint{7, 0})) << "frame " << frame;
+      ASSERT_FALSE(session.AnyMoving()) << "frame " << frame;
+      Frames(1);
+    }
+    Redo();
+    EXPECT_EQ(At(1), (TPoint{0, 1}));
+    EXPECT_EQ(At(2), (TPoint{7, 0}));
+    Undo();
+    Undo();  // and the push
+    EXPECT_EQ(At(2), (TPoint{1, 0}));
+    EXPECT_FALSE(session.AnyMoving());
+  }
+}
+
 TEST_F(UndoTest, ClearingTheStageIsFinal) {
   SetStage({"@T"});
   SetStage({"@."}, 2);
@@ -402,7 +449,7 @@ TEST_F(UndoTest, ATapDuringAStepIsWalkedWhenItEnds) {
   const Case cases[] = {
       {"one tap", {vk::Up}, {2, 0}, "88"},
       {"another arrow", {vk::Right}, {1, 1}, "86"},
-      {"two taps: the last one is walked", {vk::Up, vk::Right}, {1, 1}, "86"},
+      {"two taps: both are walked, in turn", {vk::Up, vk::Right}, {2, 1}, "886"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -433,6 +480,47 @@ TEST_F(UndoTest, ATapBetweenTwoFramesAtRestIsWalked) {
   Frames(5);
   EXPECT_EQ(At(1), (TPoint{1, 1}));
   EXPECT_EQ(session.System().MoveLog, "86");
+}
+
+// Taps at ten a second, each down and up again between two frames, at the fixed pace: at the 15
+// frames a second of a game without frame synchronisation they come faster than the steps, and
+// at every frame rate each one is walked, in turn, also those that come while a step runs.
+TEST_F(UndoTest, TapsAtTenASecondAreAllWalked) {
+  const int taps[] = {vk::Up, vk::Right, vk::Up, vk::Up, vk::Right, vk::Up, vk::Right, vk::Right};
+  int atRest = 0, midStep = 0;
+  for (std::uint32_t msPerFrame : {67u, 100u, 33u, 16u}) {
+    SCOPED_TRACE(std::to_string(msPerFrame) + " ms a frame");
+    session.Reset();
+    session.MsPerFrame = msPerFrame;
+    SetStage({"@....", ".....", ".....", ".....", "....."});
+    Play();
+    ASSERT_EQ(Game().WalkFrame, FixedWalkFrame);
+    std::uint32_t due = Host().Clock;
+    for (std::size_t tapped = 0; tapped < std::size(taps); Frames(1)) {
+      for (; tapped < std::size(taps) && due <= Host().Clock; ++tapped, due += 100) {
+        ++(Figure().Moving ? midStep : atRest);
+        Host().Hold(taps[tapped]);
+        Host().Release(taps[tapped]);
+      }
+    }
+    Frames(60);
+    EXPECT_EQ(At(1), (TPoint{4, 4}));
+    EXPECT_EQ(session.System().MoveLog, "86886866");
+    EXPECT_EQ(Counters().Steps, 8);
+  }
+  EXPECT_GT(atRest, 0);
+  EXPECT_GT(midStep, 0);
+}
+
+// Taps kept ahead of a figure that cannot walk them yet are bounded.
+TEST_F(UndoTest, TheTapsKeptAheadAreBounded) {
+  SetStage({"@...."});
+  Play();
+  Game().WalkFrame = 1000;
+  Tap(vk::Up);
+  ASSERT_TRUE(Figure().Moving);
+  for (std::size_t i = 0; i < MaxTappedSteps + 10; ++i) Tap(i % 2 ? vk::Up : vk::Down);
+  EXPECT_EQ(Figure().TappedSteps.size(), MaxTappedSteps);
 }
 
 TEST_F(UndoTest, AHeldArrowWalksAsBeforeAndLetGoWalksNoFurther) {

@@ -7,8 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <thread>
+#include <vector>
 
 #include "Assets.h"
 #include "Fixtures.h"
@@ -54,6 +57,87 @@ TEST_F(Media, TuneThatCannotBeOpenedIsAnErrorNamingTheFile) {
   ExpectOpenFails(player, "Folder.Mid");
   ExpectOpenFails(player, "Fifo.Mid");
   EXPECT_THROW(player.Play(), TMediaError) << "nothing is open";
+}
+
+// RIFF files and chunks as the tune check reads them (sizes little-endian, bodies padded to even).
+using TBytes = std::vector<std::uint8_t>;
+
+TBytes Text(const char* text) { return TBytes(text, text + std::strlen(text)); }
+
+TBytes Size32(std::size_t size) {
+  return {static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size >> 16),
+          static_cast<std::uint8_t>(size >> 24)};
+}
+
+TBytes Joined(std::initializer_list<TBytes> parts) {
+  TBytes all;
+  for (const TBytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TBytes Chunk(const char* name, const TBytes& body) {
+  TBytes chunk = Joined({Text(name), Size32(body.size()), body});
+  if (body.size() % 2) chunk.push_back(0);
+  return chunk;
+}
+
+TBytes Riff(const char* form, std::initializer_list<TBytes> chunks) {
+  TBytes body = Joined({Text(form), Joined(chunks)});
+  return Joined({Text("RIFF"), Size32(body.size()), body});
+}
+
+// A tune is a standard MIDI file, or a RIFF MIDI file whose data chunk holds one; every other
+// file, a WAVE above all (the mixer's reader of those is not made for what a tune file may hold),
+// is refused by its name before the mixer reads it, whatever the file is called.
+TEST_F(Media, OnlyMidiAndRiffMidiAreTunes) {
+  const TBytes midi = ReadBytes(Dir.File("HerMap1.Mid"));
+  const TBytes wave = ReadBytes(Dir.File("Push.Wav"));
+  const TBytes pcm = {1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 8, 0};  // 8000 Hz, 8 bits, mono
+  const TBytes riffMidi = Riff("RMID", {Chunk("data", midi)});
+  const TBytes manyLoops = Joined({TBytes(28, 0), {0xFF, 0xFF, 0xFF, 0xFF}, TBytes(4, 0)});
+  struct Case {
+    const char* name;
+    TBytes bytes;
+    bool tune;
+  };
+  const Case cases[] = {
+      {"Midi.Mid", midi, true},
+      {"Riff.Mid", riffMidi, true},
+      {"RiffAfterInfo.Mid", Riff("RMID", {Chunk("LIST", Text("INFOx")), Chunk("data", midi)}), true},
+      {"RiffMidi.Wav", riffMidi, true},
+      {"WaveWithMthd.Mid", Riff("WAVE", {Chunk("fmt ", Joined({pcm, Text("MThd")})), Chunk("data", TBytes(16, 0x80))}),
+       false},
+      {"WaveWithMthdAndLoops.Mid",
+       Riff("WAVE",
+            {Chunk("fmt ", Joined({pcm, Text("MThd")})), Chunk("smpl", manyLoops), Chunk("data", TBytes(16, 0x80))}),
+       false},
+      {"Wave.Mid", wave, false},
+      {"Push.Wav", wave, false},
+      {"RiffAlone.Mid", Text("RIFF"), false},
+      {"RiffWithoutForm.Mid", Joined({Text("RIFF"), Size32(0)}), false},
+      {"RiffMidiWithoutData.Mid", Riff("RMID", {Chunk("LIST", Text("INFO"))}), false},
+      {"RiffMidiOfNoMidi.Mid", Riff("RMID", {Chunk("data", Text("not music"))}), false},
+      {"RiffMidiOfThreeBytes.Mid", Riff("RMID", {Chunk("data", Text("MTh"))}), false},
+      {"RiffMidiCutShort.Mid", TBytes(riffMidi.begin(), riffMidi.begin() + 40), false},
+      {"RiffMidiCutInItsHeader.Mid", TBytes(riffMidi.begin(), riffMidi.begin() + 18), false},
+      {"RiffMidiOverlongInfo.Mid", Riff("RMID", {Joined({Text("LIST"), Size32(1000), Text("INFO")})}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Dir.File(c.name), c.bytes);
+    TMediaPlayer player;
+    if (!c.tune) {
+      ExpectOpenFails(player, c.name);
+      continue;
+    }
+    player.FileName = c.name;
+    ASSERT_NO_THROW(player.Open());
+    EXPECT_TRUE(player.IsOpen());
+    player.Play();
+    player.WaitUntilLoaded();
+    EXPECT_TRUE(player.IsPlaying()) << "the mixer reads the MIDI file inside";
+    player.Close();
+  }
 }
 
 TEST_F(Media, TuneMissingHereIsOpenedFromTheDataFolder) {

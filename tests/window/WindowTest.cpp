@@ -239,11 +239,17 @@ TEST_F(WindowTest, FramesArePacedToTheDisplay) {
   EXPECT_EQ(window.Game.FaceCount, std::lround(system.FrameRate / 15));
   window.close();
 
-  // Without synchronisation: 15 frames a second, the timing values as they were.
+  // The launcher takes back what the game left, with the pace the warm-up measured, and starts
+  // the next game from it (as RunGameWindow does).
+  game = window.Game;
+  game.Host = nullptr;
+
+  // Without synchronisation: 15 frames a second and the fixed pace, whatever the game before
+  // measured.
   game.Options.FrameSync = 0;
-  game.WalkFrame = 3;
-  game.FaceCount = 1;
   TBasic unsynced(nullptr, game);
+  EXPECT_EQ(unsynced.Game.WalkFrame, FixedWalkFrame) << "from the first frame on";
+  EXPECT_EQ(unsynced.Game.FaceCount, FixedFaceCount);
   ShowActive(unsynced);
   EXPECT_EQ(unsynced.TargetFrameRate(), 15);
   ASSERT_TRUE(QTest::qWaitFor([&] { return unsynced.FrameCount >= 0; }, testwait::DeadlineMs));
