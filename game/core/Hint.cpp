@@ -377,6 +377,9 @@ bool WaitForAnalysis(TGame& game, std::chrono::milliseconds timeout) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || !AnalyserOf(hint).Wait(left)) return false;
     if (game.Options.EditMode) break;
+    // While something moves no frame takes an answer: it waits in the analyser for the frame that
+    // can (and that frame asks anew about the position the move ends in).
+    if (!BlocksAtRest(game) || !game.System.Player()) break;
     UpdateHint(game);  // the answer; then perhaps the question about the start
   }
   if (game.Options.EditMode) UpdateHint(game);

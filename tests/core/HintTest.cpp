@@ -7,6 +7,7 @@
 #include "game/core/Hint.h"
 #include "game/core/Texts.h"
 #include "game/objects/Sprites.h"
+#include "tests/common/Waiting.h"
 
 namespace {
 
@@ -77,6 +78,27 @@ TEST(HintBoardTest, TheBoardOfAGameIsItsRestingPositionAndWalkingKeepsThePositio
   walked = board;
   walked.Floor[CellIndex(2, 2)] = fkFilledWater;
   EXPECT_FALSE(SamePosition(board, walked));
+}
+
+// A wait for the analysis while a block slides ends once the analyser has answered, though no frame
+// can take the answer before the block rests: it must not wait out its whole deadline.
+TEST_F(HintTest, WaitingForTheAnalysisWhileABlockSlidesEndsWithTheAnswer) {
+  SetStage(Room);
+  Play();
+  ASSERT_TRUE(WaitForAnalysis(Game()));
+  Tap(vk::Left);
+  Host().Press(vk::Space);
+  for (int i = 0; i < 30 && !(session.Object(2) && session.Object(2)->Moving); ++i) Frames(1);
+  ASSERT_TRUE(session.Object(2) && session.Object(2)->Moving) << "the block slides";
+  THintState& hint = Game().Hint;
+  hint.Answer.reset();  // a question asked just before the push, not answered yet
+  hint.Analyser->Ask(BoardOfGame(Game()), HintLimits());
+  EXPECT_TRUE(WaitForAnalysis(Game(), testwait::Deadline));
+  for (int i = 0; i < 60 && session.AnyMoving(); ++i) Frames(1);
+  ASSERT_FALSE(session.AnyMoving());
+  ASSERT_TRUE(WaitForAnalysis(Game(), testwait::Deadline));
+  ASSERT_TRUE(hint.Answer) << "the position the slide ended in is analysed";
+  EXPECT_EQ(hint.Answer->Pushes, 1);
 }
 
 TEST_F(HintTest, HMarksTheBlockAndItsSlideUntilTheNextCommandAndIsCounted) {
