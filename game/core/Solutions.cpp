@@ -136,6 +136,9 @@ void TSystem::RunCommand(char command, TCommandSource source) {
       if (figure->Moving || figure->Col != from.X || figure->Row != from.Y) ++Counters.Steps;
     }
     if (live) MoveLog += command;
+  } else if (std::optional<TDirection> turn = DirectionOfTurn(command)) {
+    if (figure) figure->FaceToward(DeltaOf(*turn).X, DeltaOf(*turn).Y);
+    if (live) MoveLog += command;
   } else if (command == '#') {
     if (TCharacter* object = ObjectInFront()) {
       if (live && Game->Options.SoundOn) Game->Host->PlaySound("Push.Wav");

@@ -139,8 +139,9 @@ class TSystem {
   void CloseMenu();
   // One frame of command-string playback.
   void PlaybackStep();
-  // Carries out one command character for the figure: a move digit, "#" (push the
-  // object in front) or "$" (end of playback); any other character does nothing.
+  // Carries out one command character for the figure: a move digit, a turn ("k", "j",
+  // "h", "l"), "#" (push the object in front) or "$" (end of playback); any other
+  // character does nothing.
   // The keyboard and the playback (stored solutions, click walks and pushes) both
   // come here; `source` decides the only differences between them.
   void RunCommand(char command, TCommandSource source);
