@@ -96,8 +96,8 @@ class TPerson : public TCharacter {
   char TappedStep = 0;
 };
 
-// Where a command comes from. Commands from the keys are logged in MoveLog and a push
-// sounds; a push from the playback waits WalkFrame + 1 frames before the next command.
+// Where a command comes from. Both are logged in MoveLog; a push from the keys sounds, and
+// a push from the playback waits WalkFrame + 1 frames before the next command.
 enum TCommandSource : std::uint8_t { csKeys, csPlayback };
 
 enum TGameState : std::uint8_t { gsPlay, gsMenu, gsOpeningZoom, gsClearingZoom, gsEnding };

@@ -106,7 +106,7 @@ void ClickInPlay(TGame& game, TPerson& figure, TPoint cell, TPoint point, TPoint
   system.CommandWait = 0;
   TPoint delta = cell - TPoint{figure.Col, figure.Row};
   if (n != 0 && std::abs(delta.X) + std::abs(delta.Y) == 1) {
-    figure.FaceToward(delta.X, delta.Y);
+    system.RunCommand(TurnOf(*DirectionOfDelta(delta)), csPlayback);  // logged, so that a replay faces there too
     system.Commands = "#$";
     if (game.Options.SoundOn) game.Host->PlaySound("Push.Wav");
   } else {

@@ -117,9 +117,9 @@ TEST_F(SnapshotTest, ACopyGoesOnByItselfAndLeavesTheGameItCameFrom) {
 
 class CommandPathTest : public GameTest {};
 
-// The keys and the playback run the same commands; they differ only in the move log, the push's
-// sound and the wait after a push.
-TEST_F(CommandPathTest, KeysAndPlaybackDifferOnlyInTheLogTheSoundAndTheWait) {
+// The keys and the playback run the same commands and log them alike; they differ only in the
+// push's sound and the wait after a push.
+TEST_F(CommandPathTest, KeysAndPlaybackDifferOnlyInTheSoundAndTheWait) {
   struct Case {
     const char* name;
     TCommandSource source;
@@ -129,7 +129,7 @@ TEST_F(CommandPathTest, KeysAndPlaybackDifferOnlyInTheLogTheSoundAndTheWait) {
   };
   const Case cases[] = {
       {"keys", csKeys, "8#", 1, 0},
-      {"playback", csPlayback, "", 0, 3 + 1},
+      {"playback", csPlayback, "8#", 0, 3 + 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -85,6 +85,15 @@ TEST_F(ToolTest, ReplayStopsWhenNothingMovesAndHonoursTheFramePace) {
   EXPECT_NE(cut.Out.find("\"frames\":4,"), std::string::npos) << cut.Out;
 }
 
+// A move log's turn ("l": toward row + 1) turns the figure away from the block, so the push
+// that follows finds nothing in front.
+TEST_F(ToolTest, ReplayTakesTheTurnsOfAMoveLog) {
+  TRun run = Run("replay " + Path("set.MAP") + " 2 '8l#'");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("\"cleared\":false,"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("\"figure\":{\"col\":1,\"row\":0,\"facing\":1}"), std::string::npos) << run.Out;
+}
+
 // "u" takes back the last command that moved something, "r" puts it back: the board ends as after
 // the commands written without them (the frames differ).
 TEST_F(ToolTest, ReplayTakesUndoAndRedo) {
@@ -170,7 +179,7 @@ TEST_F(ToolTest, UsageErrorsNameTheArgumentAndShowOneUsageLine) {
       {"replay " + set + " 1 8 --help", "mirelon-tool replay: unknown option \"--help\"", replay},
       {"replay " + set + " 1 8 9", "mirelon-tool replay: unexpected argument \"9\"", replay},
       {"replay " + set + " 1 88x6",
-       "mirelon-tool replay: COMMANDS may hold only 8 2 4 6 # $ u r, not \"x\" at position 3", replay},
+       "mirelon-tool replay: COMMANDS may hold only 8 2 4 6 k j h l # $ u r, not \"x\" at position 3", replay},
       {"path " + set + " 1 17 0", "mirelon-tool path: COL must be a whole number from 0 to 16, not \"17\"", path},
       {"path " + set + " 1 0 0 0", "mirelon-tool path: unexpected argument \"0\"", path},
       {"convert " + set, "mirelon-tool convert: missing arguments", "usage: mirelon-tool convert IN OUT\n"},
