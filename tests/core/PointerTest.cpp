@@ -255,9 +255,9 @@ TEST_F(PointerTest, TheEditorsHoverBoxShowsTheLevelUnderThePointer) {
     std::vector<TPoint> digits;
     for (const auto& sprite : Host().Sprites)
       if (sprite.Source == sheet::HeightDigit(c.level)) digits.push_back({sprite.X, sprite.Y});
-    // A level above 1 is also numbered on the cell's face, which the board draws first.
+    // A level above 1 is also numbered on the cell's top face, which the board draws first.
     std::vector<TPoint> want;
-    if (c.level >= 2) want.push_back({box.X + 26, box.Y + 9});
+    if (c.level >= 2) want.push_back({box.X + 26, box.Y + 9 - 13 * c.level});
     want.push_back({box.X + 26, box.Y + 9 - 13 * c.boxes});
     EXPECT_EQ(digits, want);
   }
