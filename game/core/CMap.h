@@ -147,6 +147,9 @@ class TMap {
   std::int32_t NextStage = 1;
   std::uint8_t Cleared = 0;
   std::uint8_t SetFinished = 0;
+  // The stage in play was stored with no figure and nothing that clears it (a stage never made,
+  // as in a set of fewer than 15): the figure stands alone on an empty field.
+  std::uint8_t EmptyStage = 0;
   std::string MakerName;
   // The game whose board this is; null for a map that only holds a stage set.
   TGame* Game = nullptr;
