@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,37 @@ TEST_F(ToolTest, ShotWritesTheFirstFrameAsAPng) {
   for (const char* hover : {" --hover 2", " --hover 2,17", " --hover"})
     EXPECT_EQ(Run("shot " + Path("set.MAP") + " 2 " + Path("x.png") + hover).Status, 2) << hover;
   EXPECT_EQ(Run("shot " + Path("set.MAP") + " 2 " + Path("no/dir/x.png")).Status, 1);
+}
+
+// The README's list of the tool's commands is the tool's own: every command, every option.
+TEST_F(ToolTest, TheReadmeListsTheUsageLinesTheToolTakes) {
+  auto words = [](const std::string& line) {
+    std::istringstream in(line);
+    std::string word, joined;
+    while (in >> word) joined += (joined.empty() ? "" : " ") + word;
+    return joined;
+  };
+  std::vector<std::string> tool;
+  std::istringstream help(Run("--help").Out);
+  for (std::string line; std::getline(help, line);)
+    if (line.rfind("usage: ", 0) == 0 || line.rfind("       mirelon-tool ", 0) == 0)
+      tool.push_back(words(line.substr(7)));
+  ASSERT_FALSE(tool.empty());
+
+  std::ifstream file(README_FILE);
+  std::vector<std::string> readme;
+  bool inSection = false;
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind("## ", 0) == 0) inSection = line == "## The stage tool";
+    if (!inSection) continue;
+    if (line.rfind("    mirelon-tool ", 0) == 0)
+      readme.push_back(words(line));
+    else if (!readme.empty() && line.rfind("        ", 0) == 0 && words(line).rfind("mirelon-tool", 0) != 0)
+      readme.back() += " " + words(line);  // a usage line wrapped
+    else if (!readme.empty())
+      break;
+  }
+  EXPECT_EQ(readme, tool);
 }
 
 // A usage error names the argument at fault and shows its command's usage line only.
