@@ -211,7 +211,7 @@ void CheckRequest(const TToolRequest& request, const TArguments& arguments) {
   if (command == "replay" || command == "hint") {
     fuzz::Require(request.Second == arguments[3], "COMMANDS is not the argument typed");
     // Both play their commands through the undoable playback, which takes u and r.
-    fuzz::Require(request.Second.find_first_not_of("8246#$ur") == std::string::npos,
+    fuzz::Require(request.Second.find_first_not_of("8246kjhl#$ur") == std::string::npos,
                   "commands with other characters are taken");
   } else if (command == "convert" || command == "verify") {
     fuzz::Require(request.Second == arguments[2], "OUT or SOLUTIONS is not the argument typed");

@@ -20,6 +20,13 @@ std::string& ProgramDirectoryStore() {
   return dir;
 }
 
+// A floor where the stage can be cleared: a toilet for the figure or a pile for a block.
+bool HoldsGoal(const TStageRecord& stage) {
+  for (std::uint8_t kind : stage.Floor)
+    if (FloorRules(kind).FigureClears || FloorRules(kind).Block == baRests) return true;
+  return false;
+}
+
 }  // namespace
 
 const std::string& ProgramDirectory() { return ProgramDirectoryStore(); }
@@ -127,6 +134,7 @@ void TMap::FillRandomBoard(std::uint32_t seed) {
       if (random.Below(100) < 5) Board.Height[CellIndex(col, row)] = static_cast<std::uint8_t>(random.Below(5));
     }
   }
+  EmptyStage = 0;
   if (!Game) return;
   Game->System.DestroyAllObjects();
   Game->ObjectCount = 1;
@@ -153,6 +161,7 @@ void TMap::LoadStage() {
   MakerName = MakerString(stage);
   if (Game) {  // a map that only holds a set has no objects
     CreateStageObjects(stage.Object);
+    EmptyStage = !Game->System.Player() && !HoldsGoal(stage);
     PlaceMissingFigure();
   }
   Cleared = 0;

@@ -128,8 +128,13 @@ class TMap {
   // Builds the stage set from the old stage file's bytes in OldStages.
   void ConvertOldSet();
 
-  // The figure's walk from F to T as a command string of move digits.
+  // The figure's walk from F to T as a command string of move digits. When no walk enters T,
+  // the walk to T's nearest neighbour she can reach, and one digit more toward T.
   std::string FindWalkPath(int fromCol, int fromRow, int toCol, int toRow) const;
+  // What a click on T plays: FindWalkPath, but where its last digit would not enter T and would
+  // not only turn her either (T too high, or a pile: she would step aside), a turn toward T
+  // instead, so that she ends beside T facing it.
+  std::string ClickWalk(int fromCol, int fromRow, int toCol, int toRow) const;
 
   // Fills the board at random (floor kinds and a few raised cells) with the
   // figure alone on the centre; used when a level's stage file is missing.
@@ -142,6 +147,9 @@ class TMap {
   std::int32_t NextStage = 1;
   std::uint8_t Cleared = 0;
   std::uint8_t SetFinished = 0;
+  // The stage in play was stored with no figure and nothing that clears it (a stage never made,
+  // as in a set of fewer than 15): the figure stands alone on an empty field.
+  std::uint8_t EmptyStage = 0;
   std::string MakerName;
   // The game whose board this is; null for a map that only holds a stage set.
   TGame* Game = nullptr;

@@ -1,5 +1,5 @@
-// The four directions of the board and their other spellings: the command digit, the
-// (column, row) delta, the figure's facing and the way code of the path search.
+// The four directions of the board and their other spellings: the command digit, the turn
+// command, the (column, row) delta, the figure's facing and the way code of the path search.
 #pragma once
 
 #include <cstdint>
@@ -12,20 +12,22 @@ enum TDirection : std::uint8_t { dirColumnUp = 0, dirColumnDown = 1, dirRowDown 
 constexpr int DirectionCount = 4;
 
 struct TDirectionInfo {
-  char Digit;           // the command character
+  char Digit;           // the command character: a step, or only a turn where the rules allow none
+  char Turn;            // the command that only turns the figure (k j h l, the arrows' Up Down Left Right)
   TPoint Delta;         // (column, row) step
   std::uint8_t Facing;  // TPerson::Facing when facing that way
   std::uint8_t Way;     // TSearchPath way code
 };
 
 constexpr TDirectionInfo Directions[DirectionCount] = {
-    {'8', {1, 0}, 3, 3},
-    {'2', {-1, 0}, 0, 2},
-    {'4', {0, -1}, 2, 1},
-    {'6', {0, 1}, 1, 4},
+    {'8', 'k', {1, 0}, 3, 3},
+    {'2', 'j', {-1, 0}, 0, 2},
+    {'4', 'h', {0, -1}, 2, 1},
+    {'6', 'l', {0, 1}, 1, 4},
 };
 
 constexpr char DigitOf(TDirection d) { return Directions[d].Digit; }
+constexpr char TurnOf(TDirection d) { return Directions[d].Turn; }
 constexpr TPoint DeltaOf(TDirection d) { return Directions[d].Delta; }
 constexpr std::uint8_t FacingOf(TDirection d) { return Directions[d].Facing; }
 constexpr std::uint8_t WayOf(TDirection d) { return Directions[d].Way; }
@@ -37,6 +39,12 @@ constexpr TDirection Opposite(TDirection d) { return static_cast<TDirection>(d ^
 constexpr std::optional<TDirection> DirectionOfDigit(char c) {
   for (int d = 0; d < DirectionCount; ++d)
     if (Directions[d].Digit == c) return static_cast<TDirection>(d);
+  return std::nullopt;
+}
+// The direction of a turn command; nothing for any other character.
+constexpr std::optional<TDirection> DirectionOfTurn(char c) {
+  for (int d = 0; d < DirectionCount; ++d)
+    if (Directions[d].Turn == c) return static_cast<TDirection>(d);
   return std::nullopt;
 }
 // The direction of a one-cell delta; nothing for any other delta.

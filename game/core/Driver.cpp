@@ -36,7 +36,7 @@ void RunMenuCommand(TGame& game, TMenuCommand command) {
     case mcTurnBoard: TurnBoardAndHistory(game); break;
     case mcShowSolution: game.System.ShowSolution(); break;
     case mcStoreStage:
-      if (StoreStageChecked(game)) map.StoreStage(map.NextStage - 1);
+      if (StoreStageChecked(game)) StoreEditedStage(game);
       break;
     case mcEndGame: CloseGame(game); break;
   }

@@ -291,6 +291,7 @@ void UpdateEditorCheck(TGame& game, THintState& hint, const TSolverBoard& board)
     hint.Check = ecNone;
     return;
   }
+  if (hint.Check == ecStored) return;
   if (!hint.Answer && hint.Analyser) hint.Answer = hint.Analyser->Take();
   if (!hint.Answer) return;
   if (hint.Check == ecStoreWaits) {
@@ -299,7 +300,8 @@ void UpdateEditorCheck(TGame& game, THintState& hint, const TSolverBoard& board)
       OpenStoreQuestion(game);
       return;
     }
-    game.Map.StoreStage(game.Map.NextStage - 1);
+    StoreEditedStage(game);
+    return;
   }
   hint.Check = ecShown;
 }
@@ -397,7 +399,7 @@ void CheckEditedBoard(TGame& game) {
 bool StoreStageChecked(TGame& game) {
   THintState& hint = game.Hint;
   TSolverBoard board = BoardOfGame(game);
-  bool known = hint.Check == ecShown && hint.Answer && SamePosition(hint.Checked, board);
+  bool known = (hint.Check == ecShown || hint.Check == ecStored) && hint.Answer && SamePosition(hint.Checked, board);
   if (!known) {
     // A small board is answered at once; a larger one is searched beside the frames.
     hint.Checked = board;
@@ -421,8 +423,15 @@ bool AnswerStoreQuestion(TGame& game, int item) {
   THintState& hint = game.Hint;
   if (hint.Check != ecStoreAsks) return false;
   hint.Check = ecShown;
-  if (item == 2) game.Map.StoreStage(game.Map.NextStage - 1);
+  if (item == 2) StoreEditedStage(game);
   return true;
+}
+
+void StoreEditedStage(TGame& game) {
+  game.Map.StoreStage(game.Map.NextStage - 1);
+  THintState& hint = game.Hint;
+  hint.Check = ecStored;
+  hint.Checked = BoardOfGame(game);
 }
 
 std::string hinttext::PushesLeft(int pushes) { return "표시한 상자부터 " + std::to_string(pushes) + "번 밀면 풀려요"; }

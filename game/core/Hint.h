@@ -77,6 +77,7 @@ enum TEditCheck : std::uint8_t {
   ecShown,       // the answer is on the screen
   ecStoreWaits,  // storing asked; the store waits for the answer
   ecStoreAsks,   // the board has no solution: the yes/no menu is open
+  ecStored,      // the board was stored: the screen says so until it is edited
 };
 
 // Whether the stage could be won from its start.
@@ -135,6 +136,8 @@ bool StoreStageChecked(TGame& game);
 // The answer of the store question (the item chosen, 0 for cancel); false when no question
 // was open.
 bool AnswerStoreQuestion(TGame& game, int item);
+// Stores the board being edited into its stage of the set; the screen says so.
+void StoreEditedStage(TGame& game);
 
 // Defined by the board view: opens the yes/no menu that asks before an unsolvable board is
 // stored (the game state becomes the menu's).
@@ -150,6 +153,8 @@ constexpr const char* OutOfBudget = "너무 복잡해서 다 풀어 보지 못�
 constexpr const char* StoreQuestion = "풀 수 없는 판이에요. 그래도 저장할까요?";
 constexpr const char* StoreNo = "아니, 저장하지 않을래";
 constexpr const char* StoreYes = "그래도 저장하자";
+constexpr const char* Stored = "이 판을 저장했어요";
+constexpr const char* EmptyStage = "이 판은 비어 있어요";
 // "밀기 N번, 걸음 M번이면 풀려요"
 std::string Solved(int pushes, int steps);
 // "표시한 상자부터 N번 밀면 풀려요": with the hint's marks

@@ -4,8 +4,8 @@
 // line "[n]", then one line per stage 1, 2, 3, ... Empty lines are not counted.
 // A line is plain command characters, or "!" and the compressed form.
 //
-// Move-log file: two lines per dump, "<stage>" and the keys recorded since the
-// stage was loaded followed by "$".
+// Move-log file: two lines per dump, "<stage>" and the commands played since the
+// stage was loaded (keys, click walks and pushes, a solution shown) followed by "$".
 #include "game/core/Solutions.h"
 
 #include <cerrno>
@@ -122,6 +122,8 @@ void TSystem::PlaybackStep() {
   RunCommand(CommandPos <= static_cast<std::int32_t>(Commands.size()) ? Commands[CommandPos - 1] : '$', csPlayback);
 }
 
+// Every command that reaches the figure is logged, whoever gave it (the keys, a click's walk or
+// push, a solution shown), so that the log played back leads to the same board.
 void TSystem::RunCommand(char command, TCommandSource source) {
   const bool live = source == csKeys;
   TPerson* figure = Player();
@@ -135,7 +137,10 @@ void TSystem::RunCommand(char command, TCommandSource source) {
       // At a walk frame of 1 the move has ended already.
       if (figure->Moving || figure->Col != from.X || figure->Row != from.Y) ++Counters.Steps;
     }
-    if (live) MoveLog += command;
+    MoveLog += command;
+  } else if (std::optional<TDirection> turn = DirectionOfTurn(command)) {
+    if (figure) figure->FaceToward(DeltaOf(*turn).X, DeltaOf(*turn).Y);
+    MoveLog += command;
   } else if (command == '#') {
     if (TCharacter* object = ObjectInFront()) {
       if (live && Game->Options.SoundOn) Game->Host->PlaySound("Push.Wav");
@@ -143,10 +148,8 @@ void TSystem::RunCommand(char command, TCommandSource source) {
       object->TryMove(delta.X, delta.Y);
       if (object->Moving) ++Counters.Pushes;
     }
-    if (live)
-      MoveLog += command;
-    else
-      CommandWait = Game->WalkFrame + 1;
+    MoveLog += command;
+    if (!live) CommandWait = Game->WalkFrame + 1;
   }
 }
 

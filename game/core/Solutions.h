@@ -1,8 +1,9 @@
 // Command strings, stored solutions and the move log.
 //
 // Command characters: "8", "2", "4", "6" move the figure toward column + 1,
-// column - 1, row - 1, row + 1; "#" pushes the object in front and waits;
-// "$" ends the playback; anything else only uses up its frame.
+// column - 1, row - 1, row + 1; "k", "j", "h", "l" only turn her that way (a
+// click on a cell she cannot enter ends so); "#" pushes the object in front and
+// waits; "$" ends the playback; anything else only uses up its frame.
 #pragma once
 
 #include <cstdint>

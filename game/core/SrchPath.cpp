@@ -98,3 +98,18 @@ std::string TMap::FindWalkPath(int fromCol, int fromRow, int toCol, int toRow) c
   search.StepAllowed = [&](TPoint from, TPoint to) { return to == target || level(from, to); };
   return search.PathString({fromCol, fromRow}, target);
 }
+
+// The last digit is judged on the board as it is now: a block there, water and marked floor
+// only turn the figure, so those digits stay; a wall or a pile would send her aside.
+std::string TMap::ClickWalk(int fromCol, int fromRow, int toCol, int toRow) const {
+  std::string walk = FindWalkPath(fromCol, fromRow, toCol, toRow);
+  if (walk.empty()) return walk;
+  TPoint last{fromCol, fromRow};
+  for (std::size_t i = 0; i + 1 < walk.size(); ++i) last = Follow(last, WayOf(*DirectionOfDigit(walk[i])));
+  const TDirection toward = *DirectionOfDigit(walk.back());
+  if (FigureCanEnter(last.X, last.Y, toCol, toRow) || GetCell(ObjectLayer, toCol, toRow) != 0 ||
+      FloorRules(GetCell(FloorLayer, toCol, toRow)).FigureTurnsOnly)
+    return walk;
+  walk.back() = TurnOf(toward);
+  return walk;
+}

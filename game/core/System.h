@@ -102,8 +102,8 @@ class TPerson : public TCharacter {
 // Taps kept ahead of the figure: more than six seconds of steps at the fixed pace.
 constexpr std::size_t MaxTappedSteps = 32;
 
-// Where a command comes from. Commands from the keys are logged in MoveLog and a push
-// sounds; a push from the playback waits WalkFrame + 1 frames before the next command.
+// Where a command comes from. Both are logged in MoveLog; a push from the keys sounds, and
+// a push from the playback waits WalkFrame + 1 frames before the next command.
 enum TCommandSource : std::uint8_t { csKeys, csPlayback };
 
 enum TGameState : std::uint8_t { gsPlay, gsMenu, gsOpeningZoom, gsClearingZoom, gsEnding };
@@ -145,8 +145,9 @@ class TSystem {
   void CloseMenu();
   // One frame of command-string playback.
   void PlaybackStep();
-  // Carries out one command character for the figure: a move digit, "#" (push the
-  // object in front) or "$" (end of playback); any other character does nothing.
+  // Carries out one command character for the figure: a move digit, a turn ("k", "j",
+  // "h", "l"), "#" (push the object in front) or "$" (end of playback); any other
+  // character does nothing.
   // The keyboard and the playback (stored solutions, click walks and pushes) both
   // come here; `source` decides the only differences between them.
   void RunCommand(char command, TCommandSource source);

@@ -24,28 +24,33 @@ TView ViewAround(const TGame& game, const TCharacter* figure) {
   return {20, {cell.X + 10, cell.Y + 5}};
 }
 
-// The floor of one cell in one pass; water lies a level below the ground.
+// The floor of one cell in one pass; water lies a level below the ground. A raised cell stands
+// in pass 1 as a column of its tile, one per level, so that a cell above level 1 shows as the
+// wall it is to the figure and the blocks; raised water too, its face a level below its height.
 void DrawFloor(TGame& game, int pass, int tileCode, int height, int x, int y) {
   auto& tiles = game.System.Tiles;
   if (tileCode >= static_cast<int>(tiles.size())) return;  // no such floor kind
-  if (pass != 0 && pass != height) return;
+  TTile* edged = tiles[tileCode].get();
+  TTile* flat = tiles[tileCode & ~3].get();
   if (tileCode / 4 == fkWater) {
-    if (tiles[tileCode]) tiles[tileCode]->Draw(game, {x, y + 13});
+    if (!edged) return;
+    if (pass == 0 || pass == height) edged->Draw(game, {x, y + 13});
+    for (int level = 1; pass == 1 && height > 1 && level <= height; ++level)
+      edged->Draw(game, {x, y + 13 - 13 * level});
   } else if (pass == 0) {
-    if (tiles[tileCode & ~3]) tiles[tileCode & ~3]->Draw(game, {x, y});
-  } else if (tiles[tileCode]) {
-    tiles[tileCode]->Draw(game, {x, y - 13 * pass});
+    if (flat) flat->Draw(game, {x, y});
+  } else if (edged) {
+    for (int level = 1; level <= height; ++level) edged->Draw(game, {x, y - 13 * level});
   }
 }
 
-// The editor's aid: the height of a cell above level 1, which the floor drawing
-// does not show, on the centre of the face it did draw (a level lower for
-// water and filled water, whose faces lie at the water's level).
+// The editor's aid: the height of a cell above level 1 on the centre of its top face (a level
+// lower for water and filled water, whose faces lie at the water's level).
 void DrawHeightOnFace(TGame& game, int tileCode, int height, int x, int y) {
   if (height < 2) return;
   int kind = tileCode / 4;
   bool low = kind == fkWater || kind == fkFilledWater;
-  DrawNumber(*game.Host, height, {x + 1, y - 27 + (low ? 13 : 0)});
+  DrawNumber(*game.Host, height, {x + 1, y - 27 + (low ? 13 : 0) - 13 * height});
 }
 
 // Whether the neighbour toward column + 1 is raised or occupied: a moving
@@ -54,7 +59,7 @@ bool NeighbourCovers(const TMap& map, int col, int row) {
   return map.GetCell(HeightLayer, col + 1, row) > 0 || map.GetCell(ObjectLayer, col + 1, row) != 0;
 }
 
-// Piles, toilets and objects standing on a cell of level 0 or 1.
+// Piles, toilets and objects standing on a cell, on its top face.
 void DrawStanding(TGame& game, int col, int row, int x, int y) {
   const TMap& map = game.Map;
   int kind = map.GetCell(FloorLayer, col, row);
@@ -124,8 +129,8 @@ void RenderBoard(TGame& game) {
       int height = map.GetCell(HeightLayer, col, row);
       DrawFloor(game, pass, map.GetCell(TileLayer, col, row), height, x, y);
       // What stands on a raised cell is drawn on its face, right after it, so that the cells in
-      // front still cover it; levels above 1 are not shown.
-      if (pass == 1 && height <= 1) DrawStanding(game, col, row, x, y);
+      // front still cover it.
+      if (pass == 1) DrawStanding(game, col, row, x, y);
     });
   }
   // The editor's height numbers lie over the whole board, so none is hidden.

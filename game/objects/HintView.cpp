@@ -1,4 +1,4 @@
-// The hint's marks and texts, and the editor's store question.
+// The hint's marks and texts, the empty stage's notice, and the editor's store question and notice.
 #include "game/objects/HintView.h"
 
 #include <string>
@@ -78,11 +78,14 @@ void DrawHintTexts(TGame& game) {
         if (game.System.GameState == gsMenu && game.System.Menu)
           PrintCentred(game, game.System.Menu->MenuTop - 30, hinttext::StoreQuestion, WarningColour);
         break;
+      case ecStored: PrintCentred(game, TextTop, hinttext::Stored, AdviceColour); break;
     }
     return;
   }
   if (game.System.GameState != gsPlay && game.System.GameState != gsMenu) return;
-  if (PositionLost(game))
+  if (game.Map.EmptyStage)
+    PrintCentred(game, TextTop, hinttext::EmptyStage, AdviceColour);
+  else if (PositionLost(game))
     PrintCentred(game, TextTop, hinttext::Lost, WarningColour);
   else if (hint.NoHint)
     PrintCentred(game, TextTop, hinttext::NoHint, AdviceColour);

@@ -1,10 +1,12 @@
-// What the hint and the editor's check show: marks on the board, texts over it, and the
-// question asked before an unsolvable board is stored.
+// What the hint and the editor's check show: marks on the board, texts over it (also that a
+// stage is empty, or that the editor stored the board), and the question asked before an
+// unsolvable board is stored.
 #pragma once
 
 class TGame;
 
 // The block of the next push and the cells its slide crosses, over the board just drawn.
 void DrawHintMarks(TGame& game);
-// The lost-stage warning, the hint's and the editor check's texts, and the store question.
+// The lost-stage warning, the empty-stage notice, the hint's and the editor check's texts, the store
+// question and the notice that the board was stored.
 void DrawHintTexts(TGame& game);

@@ -113,12 +113,12 @@ bool HoldsOtherObject(const TGame& game, int n) {
   return n != 0 && n != player && n != player + ReservedBase;
 }
 
-// A click on the board in play: a push of a neighbouring object, or a walk.
+// A click on the board in play: a push of a neighbouring object, or a walk there; to a cell she
+// cannot enter (a wall, water, a pile), a walk up to it that leaves her facing it.
 void ClickInPlay(TGame& game, TPerson& figure, TPoint cell, TPoint point, TPoint box) {
   const TMap& map = game.Map;
   int n = map.GetCell(ObjectLayer, cell.X, cell.Y);
-  bool walkable = OnBoard(cell.X, cell.Y) && FloorRules(map.GetCell(FloorLayer, cell.X, cell.Y)).FigureMayEnter;
-  if (!(n != 0 || walkable) || game.System.GameState != gsPlay || map.GetCell(HeightLayer, cell.X, cell.Y) != 0) return;
+  if (!OnBoard(cell.X, cell.Y) || game.System.GameState != gsPlay) return;
   TSystem& system = game.System;
   BeginClickUndo(game);
   figure.TappedSteps.clear();  // the click says where to go now
@@ -127,11 +127,11 @@ void ClickInPlay(TGame& game, TPerson& figure, TPoint cell, TPoint point, TPoint
   system.CommandWait = 0;
   TPoint delta = cell - TPoint{figure.Col, figure.Row};
   if (n != 0 && std::abs(delta.X) + std::abs(delta.Y) == 1) {
-    figure.FaceToward(delta.X, delta.Y);
+    system.RunCommand(TurnOf(*DirectionOfDelta(delta)), csPlayback);  // logged, so that a replay faces there too
     system.Commands = "#$";
     if (game.Options.SoundOn) game.Host->PlaySound("Push.Wav");
   } else {
-    system.Commands = map.FindWalkPath(figure.Col, figure.Row, cell.X, cell.Y);
+    system.Commands = map.ClickWalk(figure.Col, figure.Row, cell.X, cell.Y);
     system.Commands += '$';
   }
   system.Following = 1;

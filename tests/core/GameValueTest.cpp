@@ -117,9 +117,9 @@ TEST_F(SnapshotTest, ACopyGoesOnByItselfAndLeavesTheGameItCameFrom) {
 
 class CommandPathTest : public GameTest {};
 
-// The keys and the playback run the same commands; they differ only in the move log, the push's
-// sound and the wait after a push.
-TEST_F(CommandPathTest, KeysAndPlaybackDifferOnlyInTheLogTheSoundAndTheWait) {
+// The keys and the playback run the same commands and log them alike; they differ only in the
+// push's sound and the wait after a push.
+TEST_F(CommandPathTest, KeysAndPlaybackDifferOnlyInTheSoundAndTheWait) {
   struct Case {
     const char* name;
     TCommandSource source;
@@ -129,7 +129,7 @@ TEST_F(CommandPathTest, KeysAndPlaybackDifferOnlyInTheLogTheSoundAndTheWait) {
   };
   const Case cases[] = {
       {"keys", csKeys, "8#", 1, 0},
-      {"playback", csPlayback, "", 0, 3 + 1},
+      {"playback", csPlayback, "8#", 0, 3 + 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,11 +176,29 @@ TEST_F(CommandPathTest, CountersCountStepsAndPushesThatMovedAndRestartWithTheSta
   EXPECT_EQ(system.Counters.Steps, 1);
 }
 
+// A turn command turns the figure where she stands, even toward a free cell or a wall she could
+// step aside from, and counts no step.
+TEST_F(CommandPathTest, ATurnCommandOnlyTurns) {
+  SetStage({"@1.", "..."});
+  Play();
+  TSystem& system = session.System();
+  for (char turn : {TurnOf(dirRowUp), TurnOf(dirColumnUp), TurnOf(dirRowUp)}) {
+    SCOPED_TRACE(turn);
+    system.RunCommand(turn, csPlayback);
+    EXPECT_FALSE(Figure().Moving);
+    EXPECT_EQ(Figure().Facing, FacingOf(*DirectionOfTurn(turn)));
+  }
+  EXPECT_EQ(At(1), (TPoint{0, 0}));
+  EXPECT_EQ(system.Counters.Steps, 0);
+}
+
 TEST(DirectionTest, EverySpellingOfADirectionLeadsBackToIt) {
   for (int n = 0; n < DirectionCount; ++n) {
     const auto d = static_cast<TDirection>(n);
     SCOPED_TRACE(DigitOf(d));
     EXPECT_EQ(DirectionOfDigit(DigitOf(d)), d);
+    EXPECT_EQ(DirectionOfTurn(TurnOf(d)), d);
+    EXPECT_EQ(DirectionOfDigit(TurnOf(d)), std::nullopt);
     EXPECT_EQ(DirectionOfDelta(DeltaOf(d)), d);
     EXPECT_EQ(DirectionOfFacing(FacingOf(d)), d);
     EXPECT_EQ(DirectionOfWay(WayOf(d)), d);

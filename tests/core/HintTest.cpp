@@ -1,11 +1,13 @@
 // The hint (H), the lost-stage warning, the editor's check (F5) and the question before an
 // unsolvable board is stored.
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "TestStages.h"
 #include "game/core/Hint.h"
 #include "game/core/Texts.h"
+#include "game/objects/Board.h"
 #include "game/objects/Sprites.h"
 #include "tests/common/Waiting.h"
 
@@ -272,6 +274,111 @@ TEST_F(HintTest, StoringASolvableBoardStoresAtOnceAndAnUnsolvableOneAsksFirst) {
   EXPECT_EQ(session.System().GameState, gsPlay);
   EXPECT_EQ(Map().Stages[2].Object[CellIndex(0, 1)], 0) << "not stored";
   EXPECT_EQ(Map().Stages[2].Object[CellIndex(0, 0)], 1);
+}
+
+// However the board comes to be stored (at once, after the answer to the question, when the
+// search beside the frames ends), the screen says so until the board is edited.
+TEST_F(HintTest, StoringSaysSoUntilTheBoardIsEdited) {
+  auto chooseStore = [this] {
+    Host().Press(vk::Escape);
+    Frames(1);
+    for (int i = 1; i < 4; ++i) {
+      Host().Press(vk::Down);
+      Frames(1);
+    }
+    Host().Press(vk::Return);  // "< 이번 판 저장 하자 >"
+    Frames(1);
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> stage;
+    std::function<void()> store;
+  };
+  const Case cases[] = {
+      {"a board with a solution", Room, chooseStore},
+      {"a board without one, stored all the same",
+       {"@.o"},
+       [&] {
+         chooseStore();
+         ASSERT_EQ(session.System().GameState, gsMenu) << "the question";
+         Host().Press(vk::Down);  // "그래도 저장하자"
+         Frames(1);
+         Host().Press(vk::Return);
+         Frames(1);
+       }},
+      {"a board stored when the search beside the frames has ended", Room,
+       [&] {
+         THintState& hint = Game().Hint;  // what storing a board too large for the quick search leaves
+         hint.Check = ecStoreWaits;
+         hint.Checked = BoardOfGame(Game());
+         hint.Answer = TAnalysis{};  // the search ran out of its budget: stored all the same
+         EXPECT_EQ(Map().Stages[1].Height[CellIndex(2, 2)], 0) << "not yet";
+         Frames(1);  // the frame that takes the answer and stores
+       }},
+  };
+  const std::string stored = "이 판을 저장했어요";
+  auto frameTexts = [this] {
+    Host().Printed.clear();
+    Frames(1);
+    std::vector<std::string> texts;
+    for (const auto& printed : Host().Printed) texts.push_back(printed.Text);
+    return texts;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.Reset();
+    Game().Options.EditMode = 1;
+    SetStage(c.stage);
+    Play();
+    Frames(1);
+    TPoint box = CellBoxOrigin(Game(), 2, 2);
+    Host().MovePointer({box.X + 30, box.Y + 14});
+    Host().Press(vk::Add);  // an edit to store: (2, 2) one level up
+    Frames(1);
+    ASSERT_EQ(Map().GetCell(HeightLayer, 2, 2), 1);
+    EXPECT_FALSE(Has(frameTexts(), stored));
+    Host().MovePointer({-100, -100});  // off the menu, whose items it would point at
+    c.store();
+    EXPECT_TRUE(Has(frameTexts(), stored));
+    EXPECT_EQ(Map().Stages[1].Height[CellIndex(2, 2)], 1);
+    EXPECT_TRUE(Has(frameTexts(), stored)) << "it stays while nothing changes";
+    Host().MovePointer({box.X + 30, box.Y + 14});
+    Host().Press(vk::Subtract);
+    Frames(1);
+    EXPECT_FALSE(Has(frameTexts(), stored)) << "edited since";
+  }
+}
+
+// A stage never made (no figure, nothing that clears it: the rest of a set of fewer than 15)
+// says that it is empty; a stage made without a figure gets one and plays as ever.
+TEST_F(HintTest, AnEmptyStageSaysItIsEmpty) {
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> stage;
+    bool empty;
+  };
+  const Case cases[] = {
+      {"nothing at all", {}, true},
+      {"blocks but no goal and no figure", {"..o"}, true},
+      {"a toilet but no figure", {"..T"}, false},
+      {"a figure but no goal", {"@.o"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.Reset();
+    if (c.stage.empty())
+      Map().Stages[1] = TStageRecord{};
+    else
+      SetStage(c.stage);
+    Play();
+    ASSERT_NE(session.Figure(), nullptr);
+    EXPECT_EQ(Has(AnalysedFrame(), "이 판은 비어 있어요"), c.empty);
+    Host().Press(vk::H);
+    EXPECT_EQ(Has(AnalysedFrame(), "이 판은 비어 있어요"), c.empty) << "H too";
+  }
+  Map().NextStage = 1;
+  Map().FillRandomBoard(7);  // a level's missing stage file
+  EXPECT_FALSE(Has(AnalysedFrame(), "이 판은 비어 있어요"));
 }
 
 TEST(HintAnalysisTest, AnalysisNamesTheFirstPushAndItsSlideOrTheEndOfTheBudget) {

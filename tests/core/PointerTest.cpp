@@ -1,6 +1,9 @@
 // The pointer: hover boxes, clicks that walk or push, and the editor controls.
 #include "TestStages.h"
 
+#include <cstdlib>
+
+#include "game/core/Direction.h"
 #include "game/objects/Board.h"
 #include "game/objects/Input.h"
 #include "game/objects/Sprites.h"
@@ -110,16 +113,54 @@ TEST_F(PointerTest, AClickOnAFarOrDiagonalBlockWalksUpToIt) {
   EXPECT_NE(session.System().Commands, "#$");
 }
 
-TEST_F(PointerTest, ClicksOnRaisedWaterMarkedOrPileCellsAreIgnored) {
+TEST_F(PointerTest, ClicksOffTheBoardAreIgnored) {
   SetStage(Field);
   Play();
   Frames(1);
-  for (TPoint cell : {TPoint{3, 2}, TPoint{4, 2}, TPoint{5, 2}, TPoint{6, 2}, TPoint{-1, 0}}) {
+  for (TPoint cell : {TPoint{-1, 0}, TPoint{0, -1}}) {
     SCOPED_TRACE(cell.X);
     ClickAt(cell.X, cell.Y);
     EXPECT_FALSE(session.System().ReplayOn);
     EXPECT_FALSE(session.System().Following);
   }
+}
+
+// Water, marked floor, a pile, a wall: she walks to the nearest cell beside it and turns toward
+// it. Toward a wall or a pile a step would take her aside, so the walk ends with a turn there.
+TEST_F(PointerTest, AClickOnACellSheCannotEnterWalksHerUpToItFacingIt) {
+  struct Case {
+    TPoint cell;
+    bool turnCommand;
+  };
+  for (Case c : {Case{{3, 2}, false}, Case{{4, 2}, false}, Case{{5, 2}, true}, Case{{6, 2}, true}}) {
+    SCOPED_TRACE(c.cell.X);
+    session.Reset();
+    SetStage(Field);
+    Play();
+    Frames(1);
+    ClickAt(c.cell.X, c.cell.Y);
+    TSystem& system = session.System();
+    ASSERT_TRUE(system.ReplayOn);
+    const std::string commands = system.Commands;
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(DirectionOfTurn(commands[commands.size() - 2]).has_value(), c.turnCommand) << commands;
+    for (int frame = 0; frame < 200 && (system.ReplayOn || session.AnyMoving()); ++frame) Frames(1);
+    TPoint at = At(1);
+    EXPECT_EQ(std::abs(at.X - c.cell.X) + std::abs(at.Y - c.cell.Y), 1) << commands;
+    EXPECT_EQ(system.Counters.Steps, static_cast<int>(commands.size()) - 2) << commands << ": no step aside";
+    EXPECT_EQ(Figure().Facing, FacingOf(*DirectionOfDelta({c.cell.X - at.X, c.cell.Y - at.Y}))) << commands;
+  }
+}
+
+TEST_F(PointerTest, StandingHighAClickWalksOnHerOwnLevel) {
+  SetStage({"1@11", "...."});
+  Map().Stages[1].Height[CellIndex(1, 0)] = 1;
+  Play();
+  Frames(1);
+  ClickAt(3, 0);
+  EXPECT_EQ(session.System().Commands, "88$");
+  Frames(20);
+  EXPECT_EQ(At(1), (TPoint{3, 0}));
 }
 
 TEST_F(PointerTest, TheHoverBoxShowsWhatAClickWouldDo) {
@@ -260,9 +301,9 @@ TEST_F(PointerTest, TheEditorsHoverBoxShowsTheLevelUnderThePointer) {
     std::vector<TPoint> digits;
     for (const auto& sprite : Host().Sprites)
       if (sprite.Source == sheet::HeightDigit(c.level)) digits.push_back({sprite.X, sprite.Y});
-    // A level above 1 is also numbered on the cell's face, which the board draws first.
+    // A level above 1 is also numbered on the cell's top face, which the board draws first.
     std::vector<TPoint> want;
-    if (c.level >= 2) want.push_back({box.X + 26, box.Y + 9});
+    if (c.level >= 2) want.push_back({box.X + 26, box.Y + 9 - 13 * c.level});
     want.push_back({box.X + 26, box.Y + 9 - 13 * c.boxes});
     EXPECT_EQ(digits, want);
   }

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <random>
 
+#include "game/core/Direction.h"
 #include "game/core/SrchPath.h"
 
 // Cells read as (column, row) in failure messages.
@@ -107,6 +108,37 @@ TEST_F(WalkPathTest, AWalkNeverClimbsOutOfATrench) {
   EXPECT_EQ(Map().FindWalkPath(0, 0, 2, 0), "88");
 }
 
+// Beside a wall, a step toward it goes aside when the way opens diagonally; the click's walk
+// turns there instead.
+TEST_F(WalkPathTest, AClickOnAWallOrAPileEndsBesideItFacingIt) {
+  SetStage({
+      "@....",
+      "..1P.",
+  });
+  Play();
+  struct Case {
+    TPoint target;
+    const char* walk;
+    const char* click;
+    TPoint end;
+  };
+  for (Case c : {Case{{2, 1}, "886", "88l", {2, 0}}, Case{{3, 1}, "8886", "888l", {3, 0}}}) {
+    SCOPED_TRACE(c.click);
+    Map().NextStage = 1;
+    Map().LoadStage();
+    EXPECT_EQ(Map().FindWalkPath(0, 0, c.target.X, c.target.Y), c.walk);
+    EXPECT_EQ(Map().ClickWalk(0, 0, c.target.X, c.target.Y), c.click);
+    TSystem& system = session.System();
+    system.Commands = std::string(c.click) + "$";
+    system.ReplayOn = 1;
+    system.CommandPos = 0;
+    system.CommandWait = 0;
+    Frames(40);
+    EXPECT_EQ(At(1), c.end);
+    EXPECT_EQ(Figure().Facing, FacingOf(dirRowUp));
+  }
+}
+
 // Random boards with heights: every walk the search proposes is played through the real moves.
 class WalkPathProperty : public GameTest {
  protected:
@@ -200,7 +232,7 @@ TEST_F(WalkPathProperty, EveryProposedWalkReachesItsTargetOrFacesOneNoWalkCanEnt
   Game().WalkFrame = 1;
   std::mt19937 random(20261215);
   Play();
-  int reached = 0, faced = 0, kept = 0;
+  int reached = 0, faced = 0, kept = 0, turned = 0;
   for (int board = 0; board < 60; ++board) {
     TPoint figure = RandomBoard(random);
     Map().NextStage = 1;
@@ -215,9 +247,11 @@ TEST_F(WalkPathProperty, EveryProposedWalkReachesItsTargetOrFacesOneNoWalkCanEnt
       std::string walk = Map().FindWalkPath(figure.X, figure.Y, target.X, target.Y);
       std::string old = OldWalk(figure, target);
       int distance = Distance(figure, target);
+      std::string click = Map().ClickWalk(figure.X, figure.Y, target.X, target.Y);
       if (distance >= 0) {
         EXPECT_EQ(static_cast<int>(walk.size()), distance) << walk << ": a shortest walk";
         EXPECT_EQ(Played(walk), target) << walk;
+        EXPECT_EQ(click, walk) << "a click on a cell she can reach walks there";
         ++reached;
       } else if (!walk.empty()) {
         // No walk enters the target: the walk leads up to it and its last step turns there.
@@ -226,6 +260,12 @@ TEST_F(WalkPathProperty, EveryProposedWalkReachesItsTargetOrFacesOneNoWalkCanEnt
         for (std::size_t i = 0; i + 1 < walk.size(); ++i) last = Step(last, walk[i]);
         EXPECT_EQ(Played(walk.substr(0, walk.size() - 1)), last) << walk;
         EXPECT_EQ(std::abs(last.X - target.X) + std::abs(last.Y - target.Y), 1) << walk;
+        // A click there plays the same walk and ends beside the target facing it: no step aside.
+        ASSERT_EQ(click.size(), walk.size()) << click;
+        EXPECT_EQ(click.substr(0, click.size() - 1), walk.substr(0, walk.size() - 1)) << click;
+        EXPECT_EQ(Played(click), last) << click << ": no step after the walk";
+        EXPECT_EQ(Figure().Facing, FacingOf(*DirectionOfDelta({target.X - last.X, target.Y - last.Y}))) << click;
+        if (DirectionOfTurn(click.back())) ++turned;
         ++faced;
       }
       // Where the old judgement gave a walk the rules allow, the walk is the same one.
@@ -240,6 +280,7 @@ TEST_F(WalkPathProperty, EveryProposedWalkReachesItsTargetOrFacesOneNoWalkCanEnt
   // The boards do exercise every kind of outcome.
   EXPECT_GT(reached, 50);
   EXPECT_GT(faced, 20);
+  EXPECT_GT(turned, 10);
   EXPECT_GT(kept, 50);
 }
 

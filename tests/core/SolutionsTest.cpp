@@ -167,12 +167,14 @@ TEST_F(PlaybackTest, PlaybackEndsAtTheEndOfAStringWithoutEndMark) {
   EXPECT_EQ(At(1), (TPoint{1, 0}));
 }
 
-TEST_F(PlaybackTest, PlaybackWritesNothingToTheMoveLog) {
+// What the playback plays goes into the move log as it is played (the end mark and characters
+// that are no command do not).
+TEST_F(PlaybackTest, PlaybackWritesWhatItPlaysToTheMoveLog) {
   SetStage({"@......"});
   Play();
-  Replay("88#$");
-  Frames(20);
-  EXPECT_EQ(session.System().MoveLog, "");
+  Replay("8x8k#$");
+  Frames(30);
+  EXPECT_EQ(session.System().MoveLog, "88k#");
 }
 
 class ShowSolutionTest : public PlaybackTest {

@@ -1,6 +1,8 @@
 // Undo and redo in play and in the editor, and arrows tapped while the figure moves.
 #include "TestStages.h"
 
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -541,6 +543,84 @@ TEST_F(UndoTest, AHeldArrowWalksAsBeforeAndLetGoWalksNoFurther) {
   Frames(10);
   EXPECT_EQ(At(1), (TPoint{4, 0}));
   EXPECT_EQ(session.System().MoveLog, "8888");
+}
+
+// The move log holds the keys, the click walks and the click pushes as commands: played back, it
+// leads to the board the play led to, also after undos and redos of click walks (each state's
+// log is then the log of the board it puts back).
+TEST_F(UndoTest, TheMoveLogOfKeysAndClicksReplaysToTheSameBoard) {
+  const std::vector<std::string_view> stage = {
+      "@.......", "......1.", ".~.o....", "..~.....", "....o...",
+  };
+  // Digits and "#" are keys, "." waits until nothing moves, "u" and "r" undo and redo; "(c,r)"
+  // clicks a cell and waits until the figure has done what it asked, "[c,r]" clicks and goes on
+  // after a few frames.
+  struct Case {
+    const char* name;
+    std::string play;
+  };
+  const Case cases[] = {
+      {"a click walk and a click push that turns her first", "8(2,2)(3,2)."},
+      {"a click on a wall, and a push from where she stands", "(6,1)#.6"},
+      {"click walks taken back and put back", "8(5,3)u(4,3)ur(3,3)uur6"},
+      {"a click walk taken back in its middle", "[7,4]u(1,1)[6,3]ur#."},
+  };
+  auto settled = [&] {
+    for (int i = 0; i < 400 && (session.System().ReplayOn || session.AnyMoving()); ++i) Frames(1);
+  };
+  auto board = [](THeadlessSession& s) { return DescribeBoard(s, TReplayResult{}); };
+  auto replayed = [&](const std::string& log) {
+    THeadlessSession replay;
+    replay.Map().Stages[1] = StageFromText(stage);
+    ReplayStage(replay, 1, log, 100000);
+    return board(replay);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.Reset();
+    SetStage(stage);
+    Play();
+    Frames(1);
+    for (std::size_t i = 0; i < c.play.size(); ++i) {
+      const char act = c.play[i];
+      if (act == '(' || act == '[') {
+        std::size_t end = c.play.find_first_of(")]", i);
+        int col = std::stoi(c.play.substr(i + 1)), row = std::stoi(c.play.substr(c.play.find(',', i) + 1));
+        Frames(1);  // a frame drawn where the figure stands now: the view the point is taken in
+        PointAt(col, row);
+        Host().Press(vk::LButton);
+        Frames(act == '(' ? 1 : 4);
+        if (act == '(') settled();
+        i = end;
+      } else if (act == 'u') {
+        Undo();
+      } else if (act == 'r') {
+        Redo();
+      } else {
+        Keys(std::string(1, act));
+      }
+      if (!session.System().ReplayOn && !session.AnyMoving()) {
+        EXPECT_EQ(replayed(session.System().MoveLog), board(session))
+            << "after " << c.play.substr(0, i + 1) << ", log " << session.System().MoveLog;
+      }
+    }
+    settled();
+    // F11 writes that log.
+    auto old = std::filesystem::current_path();
+    std::filesystem::current_path(FreshTestDir());
+    Host().Press(vk::F11);
+    Frames(1);
+    std::ifstream file("AutoGrap.Txt", std::ios::binary);
+    std::string stageLine, log;
+    std::getline(file, stageLine);
+    std::getline(file, log);
+    std::filesystem::current_path(old);
+    EXPECT_EQ(stageLine, "<1>\r");
+    ASSERT_GE(log.size(), 2u);
+    log.resize(log.size() - 2);  // "$" and the carriage return
+    EXPECT_EQ(log, session.System().MoveLog);
+    EXPECT_EQ(replayed(log), board(session)) << log;
+  }
 }
 
 // Random play on a stage with every floor kind: undoing every command gives the start back, and

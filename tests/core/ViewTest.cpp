@@ -75,12 +75,13 @@ TEST_F(ViewTest, OffTheBoardIsWaterOneLevelDown) {
   EXPECT_GT(water.size(), 300u);
 }
 
-TEST_F(ViewTest, RaisedCellsShowEdgesOnTheirOwnLevelOnly) {
+TEST_F(ViewTest, RaisedCellsStandAsColumnsWithTheirEdgesAboveTheGround) {
   SetStage({
       "..........",
       ".....1.2..",
-      "..........",
+      "..~.......",
   });
+  Map().Stages[1].Height[CellIndex(2, 2)] = 2;
   Play();
   DrawOnce();
   // (5, 1) is higher than (5, 0): variant 1 on level 1 (and 2 for its right side);
@@ -90,11 +91,19 @@ TEST_F(ViewTest, RaisedCellsShowEdgesOnTheirOwnLevelOnly) {
   auto raised = Drawn(sheet::FloorTile(fkGround, 3));
   EXPECT_NE(std::find(ground.begin(), ground.end(), foot), ground.end());
   EXPECT_NE(std::find(raised.begin(), raised.end(), TPoint{foot.X, foot.Y - 13}), raised.end());
-  // (7, 1) at height 2 shows only its ground-level tile.
+  // (7, 1) at height 2 is the wall it is to the figure: its tile on levels 1 and 2, over its
+  // ground-level one.
   TPoint high = Foot(7, 1);
-  for (int e = 0; e < 4; ++e)
-    for (TPoint p : Drawn(sheet::FloorTile(fkGround, e)))
-      EXPECT_FALSE(p.X == high.X && (p.Y == high.Y - 13 || p.Y == high.Y - 26));
+  EXPECT_NE(std::find(ground.begin(), ground.end(), high), ground.end());
+  for (int level : {1, 2})
+    EXPECT_NE(std::find(raised.begin(), raised.end(), TPoint{high.X, high.Y - 13 * level}), raised.end()) << level;
+  EXPECT_EQ(std::find(raised.begin(), raised.end(), TPoint{high.X, high.Y - 39}), raised.end());
+  // Water at height 2 (edges on both sides): a level below the ground as always, and its column
+  // up to a face on level 1.
+  TPoint pool = Foot(2, 2);
+  auto water = Drawn(sheet::FloorTile(fkWater, 3));
+  for (int level : {0, 1, 2})
+    EXPECT_NE(std::find(water.begin(), water.end(), TPoint{pool.X, pool.Y + 13 - 13 * level}), water.end()) << level;
 }
 
 // Points in a fixed order (left to right, then top to bottom), for comparing what was drawn
@@ -104,7 +113,7 @@ std::vector<TPoint> Sorted(std::vector<TPoint> points) {
   return points;
 }
 
-TEST_F(ViewTest, PilesToiletsAndObjectsStandOnLevelsZeroAndOneOnly) {
+TEST_F(ViewTest, PilesToiletsAndObjectsStandOnTheirCellsTopFace) {
   SetStage({"@o.PT"});
   Map().Stages[1].Floor[CellIndex(5, 0)] = fkToilet;
   Map().Stages[1].Height[CellIndex(5, 0)] = 1;
@@ -112,19 +121,21 @@ TEST_F(ViewTest, PilesToiletsAndObjectsStandOnLevelsZeroAndOneOnly) {
   Map().Stages[1].Height[CellIndex(6, 0)] = 1;
   Map().Stages[1].Floor[CellIndex(7, 0)] = fkPile;
   Map().Stages[1].Height[CellIndex(7, 0)] = 1;
-  for (int col : {8, 9}) Map().Stages[1].Height[CellIndex(col, 0)] = 2;  // not shown: nothing on them is
+  for (int col : {8, 9}) Map().Stages[1].Height[CellIndex(col, 0)] = 2;
   Map().Stages[1].Floor[CellIndex(8, 0)] = fkToilet;
   Map().Stages[1].Object[CellIndex(9, 0)] = 4;
   Play();
   DrawOnce();
-  EXPECT_EQ(Sorted(Drawn(sheet::Toilet)),
-            Sorted({{Foot(4, 0).X, Foot(4, 0).Y - 22}, {Foot(5, 0).X, Foot(5, 0).Y - 22 - 13}}));
+  EXPECT_EQ(Sorted(Drawn(sheet::Toilet)), Sorted({{Foot(4, 0).X, Foot(4, 0).Y - 22},
+                                                  {Foot(5, 0).X, Foot(5, 0).Y - 22 - 13},
+                                                  {Foot(8, 0).X, Foot(8, 0).Y - 22 - 26}}));
   EXPECT_EQ(Sorted(Drawn(sheet::Pile(1))),
             Sorted({{Foot(3, 0).X, Foot(3, 0).Y - 18}, {Foot(7, 0).X, Foot(7, 0).Y - 18 - 13}}));
-  // The block on ground stands 7 below an object's foot point, 20 above the cell's; on level 1
-  // one level (13) higher.
-  EXPECT_EQ(Sorted(Drawn(sheet::Block)),
-            Sorted({{Foot(1, 0).X, Foot(1, 0).Y - 13}, {Foot(6, 0).X, Foot(6, 0).Y - 13 - 13}}));
+  // The block on ground stands 7 below an object's foot point, 20 above the cell's; one level (13)
+  // higher per level.
+  EXPECT_EQ(Sorted(Drawn(sheet::Block)), Sorted({{Foot(1, 0).X, Foot(1, 0).Y - 13},
+                                                 {Foot(6, 0).X, Foot(6, 0).Y - 13 - 13},
+                                                 {Foot(9, 0).X, Foot(9, 0).Y - 13 - 26}}));
   DrawOnce();
   EXPECT_EQ(Drawn(sheet::Pile(2)).size(), 2u) << "the piles move on with every drawn frame";
 }
@@ -165,7 +176,7 @@ TEST_F(ViewTest, TheViewScrollsWithTheWalkingFigure) {
       << "the board is drawn one tick further: the view origin stays, the floor scrolls by (-10, +4)";
 }
 
-// Heights above 1 are not drawn; the editor (and only the editor) numbers them.
+// The editor (and only the editor) numbers the heights above 1, on their cells' top faces.
 TEST_F(ViewTest, TheEditorNumbersCellsAboveLevelOneAndPlayDrawsAsBefore) {
   const std::vector<std::string_view> rows = {
       "@.......",
@@ -191,7 +202,9 @@ TEST_F(ViewTest, TheEditorNumbersCellsAboveLevelOneAndPlayDrawsAsBefore) {
   for (int edit : {0, 1}) {
     Game().Options.EditMode = static_cast<std::uint8_t>(edit);
     SetStage(rows);
-    Map().Stages[1].Height[CellIndex(0, 3)] = 4;  // water raised to 4: its face lies a level lower
+    Map().Stages[1].Height[CellIndex(0, 3)] = 4;             // water raised to 4: its face lies a level lower
+    Map().Stages[1].Floor[CellIndex(1, 3)] = fkFilledWater;  // on top of its column of 3, a level lower
+    Map().Stages[1].Height[CellIndex(1, 3)] = 3;
     Play();
     Host().MovePointer({0, 0});  // the hover box is off the board
     DrawOnce();
@@ -211,10 +224,12 @@ TEST_F(ViewTest, TheEditorNumbersCellsAboveLevelOneAndPlayDrawsAsBefore) {
     TPoint cell;
     int height;
     int drop;  // water's face lies a level lower
+    int lift;  // the top of the cell's column
   };
   std::vector<Case> cases;
-  for (int col = 0; col < 8; ++col) cases.push_back({{col, 1}, col + 2, 0});
-  cases.push_back({{0, 3}, 4, 13});
+  for (int col = 0; col < 8; ++col) cases.push_back({{col, 1}, col + 2, 0, 13 * (col + 2)});
+  cases.push_back({{0, 3}, 4, 13, 52});
+  cases.push_back({{1, 3}, 3, 13, 39});
   ASSERT_EQ(numbers.size(), cases.size()) << "one number per cell above level 1, none for levels 0 and 1";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.height);
@@ -222,7 +237,7 @@ TEST_F(ViewTest, TheEditorNumbersCellsAboveLevelOneAndPlayDrawsAsBefore) {
     bool found = false;
     for (const auto& sprite : numbers)
       found = found || (sprite.Source == sheet::HeightDigit(c.height) && sprite.Exact && sprite.X == box.X + 30 - 4 &&
-                        sprite.Y == box.Y + 14 + c.drop - 5);
+                        sprite.Y == box.Y + 14 + c.drop - c.lift - 5);
     EXPECT_TRUE(found) << "centred on the face that is drawn";
   }
 }

@@ -200,8 +200,13 @@ TEST(HintStagesTest, StoringALargeBoardWaitsForTheAnalysisThenStores) {
   for (const auto& printed : host.Printed) solving = solving || printed.Text == Wansung("푸는 중...");
   EXPECT_TRUE(solving);
   ASSERT_TRUE(WaitForAnalysis(session.Game()));
-  EXPECT_EQ(session.Game().Hint.Check, ecShown);
+  EXPECT_EQ(session.Game().Hint.Check, ecStored);
   EXPECT_EQ(stored, session.Map().Board.Object) << "stored";
+  host.Printed.clear();
+  session.RunFrames(1);
+  bool said = false;
+  for (const auto& printed : host.Printed) said = said || printed.Text == Wansung("이 판을 저장했어요");
+  EXPECT_TRUE(said) << "the screen says it was stored";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,15 @@ TEST_F(ToolTest, ReplayStopsWhenNothingMovesAndHonoursTheFramePace) {
   EXPECT_NE(cut.Out.find("\"frames\":4,"), std::string::npos) << cut.Out;
 }
 
+// A move log's turn ("l": toward row + 1) turns the figure away from the block, so the push
+// that follows finds nothing in front.
+TEST_F(ToolTest, ReplayTakesTheTurnsOfAMoveLog) {
+  TRun run = Run("replay " + Path("set.MAP") + " 2 '8l#'");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("\"cleared\":false,"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("\"figure\":{\"col\":1,\"row\":0,\"facing\":1}"), std::string::npos) << run.Out;
+}
+
 // "u" takes back the last command that moved something, "r" puts it back: the board ends as after
 // the commands written without them (the frames differ).
 TEST_F(ToolTest, ReplayTakesUndoAndRedo) {
@@ -149,6 +159,37 @@ TEST_F(ToolTest, ShotWritesTheFirstFrameAsAPng) {
   EXPECT_EQ(Run("shot " + Path("set.MAP") + " 2 " + Path("no/dir/x.png")).Status, 1);
 }
 
+// The README's list of the tool's commands is the tool's own: every command, every option.
+TEST_F(ToolTest, TheReadmeListsTheUsageLinesTheToolTakes) {
+  auto words = [](const std::string& line) {
+    std::istringstream in(line);
+    std::string word, joined;
+    while (in >> word) joined += (joined.empty() ? "" : " ") + word;
+    return joined;
+  };
+  std::vector<std::string> tool;
+  std::istringstream help(Run("--help").Out);
+  for (std::string line; std::getline(help, line);)
+    if (line.rfind("usage: ", 0) == 0 || line.rfind("       mirelon-tool ", 0) == 0)
+      tool.push_back(words(line.substr(7)));
+  ASSERT_FALSE(tool.empty());
+
+  std::ifstream file(README_FILE);
+  std::vector<std::string> readme;
+  bool inSection = false;
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind("## ", 0) == 0) inSection = line == "## The stage tool";
+    if (!inSection) continue;
+    if (line.rfind("    mirelon-tool ", 0) == 0)
+      readme.push_back(words(line));
+    else if (!readme.empty() && line.rfind("        ", 0) == 0 && words(line).rfind("mirelon-tool", 0) != 0)
+      readme.back() += " " + words(line);  // a usage line wrapped
+    else if (!readme.empty())
+      break;
+  }
+  EXPECT_EQ(readme, tool);
+}
+
 // A usage error names the argument at fault and shows its command's usage line only.
 TEST_F(ToolTest, UsageErrorsNameTheArgumentAndShowOneUsageLine) {
   struct Case {
@@ -170,7 +211,7 @@ TEST_F(ToolTest, UsageErrorsNameTheArgumentAndShowOneUsageLine) {
       {"replay " + set + " 1 8 --help", "mirelon-tool replay: unknown option \"--help\"", replay},
       {"replay " + set + " 1 8 9", "mirelon-tool replay: unexpected argument \"9\"", replay},
       {"replay " + set + " 1 88x6",
-       "mirelon-tool replay: COMMANDS may hold only 8 2 4 6 # $ u r, not \"x\" at position 3", replay},
+       "mirelon-tool replay: COMMANDS may hold only 8 2 4 6 k j h l # $ u r, not \"x\" at position 3", replay},
       {"path " + set + " 1 17 0", "mirelon-tool path: COL must be a whole number from 0 to 16, not \"17\"", path},
       {"path " + set + " 1 0 0 0", "mirelon-tool path: unexpected argument \"0\"", path},
       {"convert " + set, "mirelon-tool convert: missing arguments", "usage: mirelon-tool convert IN OUT\n"},

@@ -29,7 +29,9 @@ constexpr TCommandUsage CommandUsages[] = {
 
 constexpr const char* UsageNotes =
     "FILE is a stage-set file (.mdf) or an old stage file (.map); STAGE is 1..15;\n"
-    "COMMANDS uses 8 2 4 6 (column + 1, column - 1, row - 1, row + 1), # to push, $ to end;\n"
+    "COMMANDS uses 8 2 4 6 (column + 1, column - 1, row - 1, row + 1), k j h l to only turn that\n"
+    "way (as a click on a cell the figure cannot enter ends), # to push, $ to end (the move log,\n"
+    "AutoGrap.Txt, holds such lines);\n"
     "replay and hint also take u to undo and r to redo the last command that moved something.\n"
     "solve prints a command string with the fewest pushes, then the fewest steps, that\n"
     "clears the stage at every walk frame from 1 to 40 (exit status 3: no solution).\n"
@@ -120,11 +122,11 @@ TOptions Options(const std::vector<std::string>& args, std::size_t from, std::in
   return options;
 }
 
-// A command string of the move digits, "#" and "$", and of the characters in `more`.
+// A command string of the move digits, the turns, "#" and "$", and of the characters in `more`.
 void CheckCommands(const std::string& commands, const std::string& more = "") {
-  std::size_t bad = commands.find_first_not_of("8246#$" + more);
+  std::size_t bad = commands.find_first_not_of("8246kjhl#$" + more);
   if (bad == std::string::npos) return;
-  std::string allowed = "8 2 4 6 # $";
+  std::string allowed = "8 2 4 6 k j h l # $";
   for (char c : more) allowed += std::string(" ") + c;
   throw TFault{"COMMANDS may hold only " + allowed + ", not " + Quoted(commands.substr(bad, 1)) + " at position " +
                std::to_string(bad + 1)};
