@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/core/Won.h"
+
 namespace {
 
 using TCells = std::bitset<CellCount>;
@@ -56,7 +58,7 @@ class TRules {
   explicit TRules(const TSolverBoard& board) : Board(board) {
     for (int cell = 0; cell < CellCount; ++cell) {
       auto kind = board.Floor[static_cast<std::size_t>(cell)];
-      if (FloorRules(kind).FigureClears || FloorRules(FloorRules(kind).Fills).FigureClears) Toilets.push_back(cell);
+      if (StepClears(kind) || StepClears(FloorRules(kind).Fills)) Toilets.push_back(cell);
     }
   }
 
@@ -80,9 +82,7 @@ class TRules {
       int cell = stack[--top];
       for (int d = 0; d < DirectionCount; ++d) {
         int next = Neighbour(cell, d);
-        if (next == NoCell || seen[static_cast<std::size_t>(next)] || p.Blocks[static_cast<std::size_t>(next)])
-          continue;
-        if (HeightAt(next) > HeightAt(cell) || !FloorRules(FloorAt(p, next)).FigureMayEnter) continue;
+        if (next == NoCell || seen[static_cast<std::size_t>(next)] || !MayEnter(p, cell, next)) continue;
         seen.set(static_cast<std::size_t>(next));
         stack[top++] = next;
       }
@@ -90,9 +90,19 @@ class TRules {
     return seen;
   }
 
+  // The figure's step test at rest: never up, never onto a block, only onto floor it may enter.
+  bool MayEnter(const TPosition& p, int from, int to) const {
+    return !p.Blocks[static_cast<std::size_t>(to)] && HeightAt(to) <= HeightAt(from) &&
+           FloorRules(FloorAt(p, to)).FigureMayEnter;
+  }
+
+  // Whether a walk wins: a toilet in reach, the figure's own only when it can step off and back.
   bool ReachesToilet(const TPosition& p, const TCells& reach) const {
-    for (int cell : Toilets)
-      if (reach[static_cast<std::size_t>(cell)] && FloorRules(FloorAt(p, cell)).FigureClears) return true;
+    for (int cell : Toilets) {
+      if (!reach[static_cast<std::size_t>(cell)] || !StepClears(FloorAt(p, cell))) continue;
+      if (cell != p.Figure) return true;
+      if (StepBackDirection(cell, [&](int from, int to) { return MayEnter(p, from, to); }) >= 0) return true;
+    }
     return false;
   }
 
@@ -136,7 +146,7 @@ class TRules {
     next.Blocks.reset(static_cast<std::size_t>(front));
     if (end.End == seRests || end.End == seOnPile) next.Blocks.set(static_cast<std::size_t>(end.Last));
     if (end.End == seSinks) next.Filled.set(static_cast<std::size_t>(end.Last));
-    won = end.End == seOnPile;
+    won = ArrivalClears(FloorAt(p, end.Last));
     return next;
   }
 };

@@ -20,6 +20,7 @@
 
 #include "game/core/HeadlessSession.h"
 #include "game/core/Replay.h"
+#include "game/core/Won.h"
 
 namespace {
 
@@ -410,8 +411,8 @@ class TSearch {
       const TFloorRules& rules = FloorRules(k);
       const TCells& cells = kinds[static_cast<std::size_t>(k)];
       if (rules.FigureMayEnter) Walkable = Walkable | cells;
-      if (rules.FigureClears) Toilets = Toilets | cells;
-      if (rules.Block == baRests) Piles = Piles | cells;
+      if (StepClears(k)) Toilets = Toilets | cells;
+      if (ArrivalClears(k)) Piles = Piles | cells;
       if (rules.Block == baSinks) Sinks = Sinks | cells;
       if (rules.Block == baSinks && FloorRules(rules.Fills).FigureMayEnter) WalkableFilled = WalkableFilled | cells;
     }
@@ -678,7 +679,8 @@ class TSearch {
   // --- Positions that can never be won.
 
   // The cells from which the figure may reach a toilet on some board to come:
-  // blocks may move away and any water may be filled, but it never climbs.
+  // blocks may move away and any water may be filled, but it never climbs. A toilet
+  // counts itself (a figure standing there may yet step off and back on).
   void FindHope() {
     TCells stand = Walkable | Sinks;
     stand.Add(StartFigure);
@@ -913,8 +915,9 @@ class TSearch {
 
   // The walk's reach from the figure, by layers of steps: the steps to each
   // cell in `wanted` (cells a push may be made from) it reaches, and a goal
-  // for each toilet. A walk ends on a toilet, so none goes on from one. Returns the
-  // cells of `wanted` it reaches.
+  // for each toilet it steps onto. A walk ends on a toilet, so none goes on from one;
+  // the toilet the figure stands on is a goal two steps away, off and back on, where
+  // it can step off onto a cell as high. Returns the cells of `wanted` it reaches.
   //
   // The flood runs over the N words of the window that holds every cell the
   // figure may ever reach (from WalkBase on), and stops as soon as every
@@ -933,9 +936,9 @@ class TSearch {
     left.Remove(at);
     int toiletsLeft = ToiletCount;
     if (Toilets.Has(figure)) {
-      Goal(cost, index, {}, figure);
-      want.Remove(at);
       --toiletsLeft;
+      auto mayEnter = [&](int from, int to) { return (to == figure || open.Has(to)) && !Higher(to, from); };
+      if (StepBackDirection(figure, mayEnter) >= 0) Goal(cost + 2, index, {}, figure);
     }
     if (want.Has(at)) {
       Distance[static_cast<std::size_t>(figure)] = 0;
@@ -1011,15 +1014,15 @@ class TSearch {
       blocks.Add(cell);
     }
     TCells open = (WalkOpen | (filled & FillOpen)).Without(blocks);
-    // The cells a push may be made from: open or the figure's own (it may stand where it
-    // could not step), and no toilet (the figure standing there at the start is the only
-    // way onto one, and it makes no push from there). A row's end spills into the next
-    // row's start here, which only asks the walk for a cell that it does not need.
-    TCells stand = open;
+    // The cells a push may be made from: open cells but toilets (a walk onto one clears the
+    // stage), and the figure's own (it may stand where it could not step, on a toilet too,
+    // which it leaves only by walking). A row's end spills into the next row's start here,
+    // which only asks the walk for a cell that it does not need.
+    TCells stand = open.Without(Toilets);
     stand.Add(figure);
     TCells wanted =
         (PushedFrom<0, 1>(blocks) | PushedFrom<1, 0>(blocks) | PushedFrom<2, 3>(blocks) | PushedFrom<3, 2>(blocks)) &
-        stand.Without(Toilets);
+        stand;
     TCells reached = (this->*WalkIn)(figure, open, wanted, cost, index);
     int liveHeight = -1, liveBlocks = 0;  // the figure's height for `live`, and the blocks on its cells
     const TCells* live = nullptr;
@@ -1040,7 +1043,7 @@ class TSearch {
         }
         if (last == front) continue;
         std::uint64_t pushed = cost + static_cast<std::uint64_t>(Distance[static_cast<std::size_t>(from)]);
-        if (end == seOnPile) {
+        if (end == seOnPile) {  // the slide ends on a pile: the stage is cleared
           Goal(pushed + MakeCost(1, 0), index, {from, d}, NoCell);
           continue;
         }
@@ -1241,7 +1244,7 @@ std::vector<int> PlanWalk(const TWorkBoard& board, int from, int facing, int to,
     open.pop();
     if (c != cost[static_cast<std::size_t>(n)]) continue;
     int cell = n / 4;
-    if (cell == to || (cell != from && FloorRules(board.Floor[static_cast<std::size_t>(cell)]).FigureClears)) continue;
+    if (cell == to || (cell != from && StepClears(board.Floor[static_cast<std::size_t>(cell)]))) continue;
     for (int d = 0; d < 4; ++d) {
       int next = Neighbour(cell, d);
       if (next == NoCell || !board.FigureMayEnter(cell, next)) continue;
@@ -1283,12 +1286,18 @@ class TScriptWriter {
   // The walk to `target`; false when the figure cannot get there.
   bool WalkTo(int target, int face) {
     if (target < 0 || target >= CellCount) return false;
-    for (int d : PlanWalk(Board, Cell, Facing, target, face, Avoid)) {
-      Cell = Neighbour(Cell, d);
-      Facing = d;
-      Add(TAction::akStep, Cell, DirectionDigit[d]);
-    }
+    for (int d : PlanWalk(Board, Cell, Facing, target, face, Avoid)) StepTo(d);
     return Cell == target;
+  }
+
+  // The last walk, onto a toilet; onto the one the figure stands on by stepping off and back.
+  bool WalkOnto(int toilet) {
+    if (toilet != Cell) return WalkTo(toilet, -1);
+    int d = StepBackDirection(Cell, [&](int from, int to) { return Board.FigureMayEnter(from, to); });
+    if (d < 0) return false;
+    StepTo(d);
+    StepTo(Opposite(d));
+    return true;
   }
 
   // A turn toward the block when needed, then the push; false when there is no
@@ -1317,6 +1326,12 @@ class TScriptWriter {
   TScript Script;
 
  private:
+  void StepTo(int d) {
+    Cell = Neighbour(Cell, d);
+    Facing = d;
+    Add(TAction::akStep, Cell, DirectionDigit[d]);
+  }
+
   void Add(TAction::TKind kind, int cell, char digit) {
     Script.Actions.push_back({kind, cell});
     Script.Digits += digit;
@@ -1336,7 +1351,7 @@ TScript ScriptOf(const TSolverBoard& start, const TSolveResult& plan) {
       return writer.Script;
     }
   }
-  if (plan.Toilet != NoCell && !writer.WalkTo(plan.Toilet, -1)) writer.Script.Valid = false;
+  if (plan.Toilet != NoCell && !writer.WalkOnto(plan.Toilet)) writer.Script.Valid = false;
   return writer.Script;
 }
 

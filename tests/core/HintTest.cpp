@@ -50,6 +50,22 @@ class HintTest : public GameTest {
   }
   // The texts printed for the lost-stage warning: the part before the long dash.
   static bool Warns(const std::vector<std::string>& texts) { return Has(texts, "이제 이 판은 풀 수 없어요 "); }
+  // The edit menu's store item.
+  void ChooseStore() {
+    Host().Press(vk::Escape);
+    Frames(1);
+    for (int i = 1; i < 4; ++i) {
+      Host().Press(vk::Down);
+      Frames(1);
+    }
+    Host().Press(vk::Return);
+    Frames(1);
+  }
+  // Stage 1's cell (col, row) becomes a toilet on a height above the walls.
+  void RaisedToilet(int col, int row) {
+    Map().Stages[1].Floor[CellIndex(col, row)] = fkToilet;
+    Map().Stages[1].Height[CellIndex(col, row)] = 2;
+  }
   int SpritesOf(const TRect& picture) {
     return static_cast<int>(std::count_if(Host().Sprites.begin(), Host().Sprites.end(),
                                           [&](const auto& sprite) { return sprite.Source == picture; }));
@@ -161,6 +177,32 @@ TEST_F(HintTest, AStageThatCouldNeverBeWonGetsNoWarning) {
   EXPECT_EQ(Game().Hint.StartState, ssNever);
 }
 
+// Standing on a toilet clears nothing: a figure up on one, which steps down from it for good,
+// is on a stage that could never be won.
+TEST_F(HintTest, AStageWonOnlyByStandingOnAToiletCouldNeverBeWon) {
+  SetStage({"#####", "#...#", "#.@.#", "#...#", "#####"});
+  RaisedToilet(2, 2);
+  Play();
+  EXPECT_FALSE(Warns(AnalysedFrame()));
+  EXPECT_EQ(Game().Hint.StartState, ssNever);
+  PlayCommands("8");  // down from the toilet
+  EXPECT_FALSE(Warns(AnalysedFrame()));
+}
+
+TEST_F(HintTest, HShowsThePushFromTheToiletTheFigureStartsOn) {
+  SetStage({"#######", "#P.o@.#", "#.....#", "#######"});
+  RaisedToilet(4, 1);
+  Play();
+  Host().Press(vk::H);
+  Frames(1);
+  std::vector<std::string> texts = AnalysedFrame();
+  const THintState& hint = Game().Hint;
+  ASSERT_TRUE(hint.Shown);
+  EXPECT_EQ(hint.MarkBlock, 2);
+  EXPECT_EQ(hint.MarkPath, (std::vector<int>{CellIndex(2, 1), CellIndex(1, 1)}));
+  EXPECT_TRUE(Has(texts, "표시한 상자부터 1번 밀면 풀려요"));
+}
+
 TEST_F(HintTest, ALosingPushMadeBeforeTheStartWasAnalysedStillWarns) {
   SetStage(Room);
   Play();
@@ -221,24 +263,14 @@ TEST_F(HintTest, StoringASolvableBoardStoresAtOnceAndAnUnsolvableOneAsksFirst) {
   SetStage(Room);
   SetStage({"@.o"}, 2);
   Play();
-  auto chooseStore = [this] {
-    Host().Press(vk::Escape);
-    Frames(1);
-    for (int i = 1; i < 4; ++i) {
-      Host().Press(vk::Down);
-      Frames(1);
-    }
-    Host().Press(vk::Return);
-    Frames(1);
-  };
   PlayCommands("2");  // the figure now stands on (2, 4)
-  chooseStore();
+  ChooseStore();
   EXPECT_EQ(session.System().GameState, gsPlay);
   EXPECT_EQ(Map().Stages[1].Object[CellIndex(2, 4)], 1) << "stored";
 
   Game().Map.LoadStage();  // stage 2
   PlayCommands("6");
-  chooseStore();
+  ChooseStore();
   ASSERT_EQ(session.System().GameState, gsMenu) << "the question";
   Host().Printed.clear();
   Frames(1);
@@ -250,6 +282,15 @@ TEST_F(HintTest, StoringASolvableBoardStoresAtOnceAndAnUnsolvableOneAsksFirst) {
   EXPECT_EQ(session.System().GameState, gsPlay);
   EXPECT_EQ(Map().Stages[2].Object[CellIndex(0, 1)], 0) << "not stored";
   EXPECT_EQ(Map().Stages[2].Object[CellIndex(0, 0)], 1);
+}
+
+TEST_F(HintTest, StoringABoardWonOnlyByStandingOnAToiletAsksFirst) {
+  Game().Options.EditMode = 1;
+  SetStage({"#####", "#.@.#", "#####"});
+  RaisedToilet(2, 1);
+  Play();
+  ChooseStore();
+  EXPECT_EQ(session.System().GameState, gsMenu) << "the question";
 }
 
 TEST(HintAnalysisTest, AnalysisNamesTheFirstPushAndItsSlideOrTheEndOfTheBudget) {

@@ -83,6 +83,44 @@ TEST(GradeTest, MeasuresOfSmallStages) {
   }
 }
 
+// Won only by a move: a figure that starts on a toilet steps off and back on where it can, and
+// from a raised toilet never can; a block on a pile clears nothing until pushed.
+TEST(GradeTest, WhatStandsOnAGoalAtTheStartHasNotWon) {
+  struct TStart {
+    const char* name;
+    std::vector<std::string_view> rows;
+    std::string_view heights;
+    TSolveStatus status;
+    int steps;
+    std::size_t positions, dead;
+    int randomWins;
+  };
+  const TStart cases[] = {
+      {"the figure on a toilet on level ground", {".@."}, {}, ssSolved, 2, 1, 0, 50},
+      {"the figure on a raised toilet", {".@."}, "010", ssNoSolution, 0, 1, 1, 0},
+      {"the figure on a toilet in a room of its own", {"#@#"}, "101", ssNoSolution, 0, 1, 1, 0},
+  };
+  for (const TStart& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSolverBoard board = BoardOf(c.rows, c.heights);
+    board.Floor[static_cast<std::size_t>(board.Figure)] = fkToilet;
+    TGrade grade = GradeStage(board, FewSamples());
+    EXPECT_EQ(grade.Status, c.status);
+    EXPECT_EQ(grade.Steps, c.steps);
+    EXPECT_EQ(grade.Positions, c.positions);
+    EXPECT_EQ(grade.Dead, c.dead);
+    EXPECT_EQ(grade.RandomWins, c.randomWins);
+  }
+
+  TSolverBoard onPile = BoardOf({"@o."});  // the block on a pile, and the only push moves it off
+  onPile.Floor[static_cast<std::size_t>(onPile.Blocks[0])] = fkPile;
+  TGrade grade = GradeStage(onPile, FewSamples());
+  EXPECT_EQ(grade.Status, ssNoSolution);
+  EXPECT_EQ(grade.Positions, 2u);
+  EXPECT_EQ(grade.Dead, 2u);
+  EXPECT_EQ(grade.RandomWins, 0);
+}
+
 TEST(GradeTest, ATrapAmongTheFirstPushes) {
   // The block below the figure can go to the pile on the right (a push down, then right) or
   // be pushed left against the wall, where it is lost.

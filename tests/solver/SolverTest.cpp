@@ -93,17 +93,41 @@ TEST_F(SolverTest, TheFigureStepsDownButNeverUp) {
   EXPECT_EQ(Solve(BoardOfStage(session, 1)).Status, ssNoSolution);
 }
 
-// The figure may start on a floor it could not step onto (marked floor here); a push
-// from there counts like any other, with and without dropping dead positions.
+// The figure may start on a floor it could not step onto, or on a toilet that it has not
+// cleared by standing there; a push from there counts like any other, with and without
+// dropping dead positions.
 TEST_F(SolverTest, PushesFromTheCellTheFigureStartsOnEvenWhereItCouldNotStep) {
-  TSolverBoard board = Board({"######", "#P.o@#", "######"});
-  board.Floor[static_cast<std::size_t>(board.Figure)] = fkMarked;
-  for (bool prune : {true, false}) {
-    TSolveResult result = Solve(board, {.PruneDead = prune});
-    ASSERT_EQ(result.Status, ssSolved) << "prune " << prune;
-    EXPECT_EQ(result.Pushes, 1) << "prune " << prune;
-    EXPECT_EQ(result.Steps, 0) << "prune " << prune;
+  for (TFloorKind kind : {fkMarked, fkWater, fkPile, fkToilet}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    TSolverBoard board = Board({"######", "#P.o@#", "######"});
+    board.Floor[static_cast<std::size_t>(board.Figure)] = kind;
+    for (bool prune : {true, false}) {
+      TSolveResult result = Solve(board, {.PruneDead = prune});
+      ASSERT_EQ(result.Status, ssSolved) << "prune " << prune;
+      EXPECT_EQ(result.Pushes, 1) << "prune " << prune;
+      EXPECT_EQ(result.Steps, 0) << "prune " << prune;
+    }
   }
+}
+
+// A figure that starts on a toilet has not cleared the stage: it steps off and back on where a
+// neighbour is as high, and from a raised toilet it never can.
+TEST_F(SolverTest, AFigureThatStartsOnAToiletStepsOffAndBackOn) {
+  Board({"#####", "#.@.#", "#####"});
+  session.Map().Stages[1].Floor[CellIndex(2, 1)] = fkToilet;
+  TSolverBoard level = BoardOfStage(session, 1);
+  TSolveResult result = Solve(level);
+  ASSERT_EQ(result.Status, ssSolved);
+  EXPECT_EQ(result.Pushes, 0);
+  EXPECT_EQ(result.Steps, 2);
+  EXPECT_EQ(result.Toilet, CellIndex(2, 1));
+  std::string commands = PlanCommands(level, result);
+  EXPECT_EQ(commands, "82");
+  EXPECT_EQ(FailingWalkFrames(session, 1, commands), std::vector<int>{});
+  EXPECT_EQ(FailingWalkFrames(session, 1, "", 3, 3), std::vector<int>{3}) << "standing there clears nothing";
+
+  Raise(1, 2, 2, 2);  // above the walls too
+  EXPECT_EQ(Solve(BoardOfStage(session, 1)).Status, ssNoSolution);
 }
 
 TEST_F(SolverTest, SaysWhenThereIsNoSolution) {
