@@ -163,9 +163,12 @@ TPosition StartOf(const TSolverBoard& board) {
   return start;
 }
 
-// The key of a position: what the figure reaches, the blocks and the filled water.
-std::string KeyOf(const TPosition& p, const TCells& reach) {
-  std::string key(3 * ((CellCount + 7) / 8), '\0');
+// The key of a position: what the figure reaches, the blocks, the filled water, and whether the
+// push that made it cleared the stage. The same layout is another position when it was only
+// come to (a block that started on a pile still standing there), and one won never loses its win.
+std::string KeyOf(const TPosition& p, const TCells& reach, bool wonByPush) {
+  std::string key(3 * ((CellCount + 7) / 8) + 1, '\0');
+  key.back() = wonByPush ? '\1' : '\0';
   for (int cell = 0; cell < CellCount; ++cell) {
     auto bit = static_cast<char>(1 << (cell % 8));
     auto at = static_cast<std::size_t>(cell / 8);
@@ -191,7 +194,8 @@ TExploration Explore(const TRules& rules, const TPosition& start, std::size_t ma
   std::unordered_map<std::string, std::uint32_t> index;
   auto add = [&](const TPosition& p, bool wonByPush) {
     TCells reach = rules.Reach(p);
-    auto [at, fresh] = index.try_emplace(KeyOf(p, reach), static_cast<std::uint32_t>(graph.Positions.size()));
+    auto [at, fresh] =
+        index.try_emplace(KeyOf(p, reach, wonByPush), static_cast<std::uint32_t>(graph.Positions.size()));
     if (fresh) {
       graph.Positions.push_back(p);
       graph.Won.push_back(wonByPush || rules.ReachesToilet(p, reach));

@@ -23,7 +23,8 @@ struct TGradeLimits {
 // A push-position is the blocks' cells, the water filled so far and the cells the figure can walk
 // to (two figure cells that reach the same cells are one position). A position is won by the
 // rule of game/core/Won.h: the figure can walk onto a toilet (the one it stands on only by stepping
-// off and back on), or the push that made it left a block on a pile; won positions end the
+// off and back on), or the push that made it left a block on a pile (the same layout come to
+// otherwise, as with a block that started on the pile, is another position); won positions end the
 // exploration there. A position is dead when no won position can be reached from it.
 struct TGrade {
   TSolveStatus Status = ssNoSolution;  // of the solver's search

@@ -121,6 +121,24 @@ TEST(GradeTest, WhatStandsOnAGoalAtTheStartHasNotWon) {
   EXPECT_EQ(grade.RandomWins, 0);
 }
 
+// A block starts on the pile (the cell marked with an 'o' on the right). Pushed up off the pile,
+// it lets the block beside it be pushed onto the pile: won in two pushes. The layout that win
+// leaves is also reached by pushing the top block right, which wins nothing: the win must not be
+// lost in it (nor the lost layout take the win).
+TEST(GradeTest, AWinLeavingALayoutSeenUnwonKeepsItsWin) {
+  TSolverBoard board = BoardOf({"#####", "#.o.#", "#.oo#", "#..@#", "#..##", "#####"});
+  board.Floor[static_cast<std::size_t>(board.Figure - BoardSize)] = fkPile;
+  TGrade grade = GradeStage(board, FewSamples());
+  EXPECT_EQ(grade.Status, ssSolved);
+  EXPECT_EQ(grade.Pushes, 2);
+  EXPECT_TRUE(grade.Complete);
+  // The start, up off the pile, the top block right, the win, and two more after the top block.
+  EXPECT_EQ(grade.Positions, 6u);
+  EXPECT_EQ(grade.Dead, 3u);
+  EXPECT_EQ(grade.FirstPushes, 2);
+  EXPECT_EQ(grade.WinnableFirstPushes, 1);
+}
+
 TEST(GradeTest, ATrapAmongTheFirstPushes) {
   // The block below the figure can go to the pile on the right (a push down, then right) or
   // be pushed left against the wall, where it is lost.
