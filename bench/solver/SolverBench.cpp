@@ -6,8 +6,12 @@
 //   BM_Room9x9Blocks7   a 9 x 9 room with 7 blocks and a pile, 19 pushes deep; /0 the old side
 //                       with its default limits, /1 with ten times as many positions
 //   BM_Search20M        a search keeping 20 million positions in a 13 x 13 room with 10 blocks
-//                       and no goal, nothing pruned; the old side stops at its own limit of
-//                       4 million kept positions
+//                       and no goal, nothing pruned, its memory budget what 20 million take by the
+//                       solver's own account; the old side stops at its own limit of 4 million
+//                       kept positions
+//   BM_WaterChannel     a 9 x 9 room with 7 blocks before 4 columns of water and a toilet, with the
+//                       solver's default budget (mirelon-tool's) and with the game's hint budget,
+//                       each alone in a child process (new side only)
 //
 // Counters: positions expanded per second of each side (new_pos_s, old_pos_s), the ratio of their
 // times new / old per round as minimum and median (ratio_min, ratio_med; below 1 the new side is
@@ -36,6 +40,7 @@
 
 #include "BaselineSolver.h"
 #include "game/core/HeadlessSession.h"
+#include "game/core/Hint.h"
 #include "game/core/Solver.h"
 #include "game/core/StageDrawing.h"
 
@@ -69,11 +74,17 @@ const std::vector<std::vector<TSolverBoard>>& Levels() {
   return levels;
 }
 
-TSolverBoard BoardOf(const std::vector<std::string_view>& rows) {
+TSolverBoard BoardOf(const TStageRecord& stage) {
   THeadlessSession session;
-  session.Map().Stages[1] = StageRecordOf(ReadStageDrawing(rows));
+  session.Map().Stages[1] = stage;
   return BoardOfStage(session, 1);
 }
+TSolverBoard BoardOf(const std::vector<std::string_view>& rows) {
+  return BoardOf(StageRecordOf(ReadStageDrawing(rows)));
+}
+
+// The old solver's limits as they were by default (positions expanded; it kept at most 4 million).
+const TSolverLimits OldDefaults{.MaxPositions = 1'000'000};
 
 // 19 pushes, 114 steps: the pile is open on two sides only, and the blocks near it are in each
 // other's way. The old solver needs just over its default million positions.
@@ -95,25 +106,42 @@ const TSolverBoard& Room9x9Blocks7() {
 }
 
 // Ten blocks among a few pillars and nowhere to take them: the search only ends at its limit.
+const std::vector<std::string_view> Room13x13 = {
+    "###############", "#.............#", "#..o......o...#", "#.....#.......#", "#.o.......#...#",
+    "#.......o.....#", "#...#.........#", "#......@...o..#", "#..o......#...#", "#.......o.....#",
+    "#.#...........#", "#....o.....o..#", "#.........#...#", "#.............#", "###############",
+};
 const TSolverBoard& Room13x13Blocks10() {
+  static const TSolverBoard board = BoardOf(Room13x13);
+  return board;
+}
+
+// Seven blocks in a 9 x 9 room before a channel of water 4 wide, the toilet beyond it: 7 pushes,
+// some 2 million positions.
+const TSolverBoard& WaterChannelRoom() {
   static const TSolverBoard board = BoardOf({
-      "###############",
-      "#.............#",
-      "#..o......o...#",
-      "#.....#.......#",
-      "#.o.......#...#",
-      "#.......o.....#",
-      "#...#.........#",
-      "#......@...o..#",
-      "#..o......#...#",
-      "#.......o.....#",
-      "#.#...........#",
-      "#....o.....o..#",
-      "#.........#...#",
-      "#.............#",
-      "###############",
+      "###########",
+      "#.o..~~~~.#",
+      "#....~~~~.#",
+      "#.o.o~~~~.#",
+      "#....~~~~.#",
+      "#@..o~~~~T#",
+      "#.o..~~~~.#",
+      "#....~~~~.#",
+      "#.o.o~~~~.#",
+      "#....~~~~.#",
+      "###########",
   });
   return board;
+}
+
+// The memory budget under which a search of `board` keeps `kept` positions, by the solver's own
+// account (the budget less the positions it lets be kept is the reserve it sets aside).
+std::size_t MemoryToKeep(const TSolverBoard& board, std::size_t kept, bool prune) {
+  TSolverLimits probe{.MaxPositions = 0, .PruneDead = prune};
+  TSolveResult result = Solve(board, probe);
+  std::size_t reserve = probe.MaxBytes - result.KeptLimit * result.BytesPerKept;
+  return reserve + kept * result.BytesPerKept;
 }
 
 struct TSide {
@@ -140,7 +168,6 @@ TSide SolveAll(const std::vector<const TSolverBoard*>& boards, const TSolverLimi
 }
 
 TSolveResult NewSolve(const TSolverBoard& board, const TSolverLimits& limits) { return Solve(board, limits); }
-TSolveResult OldSolve(const TSolverBoard& board, const TSolverLimits& limits) { return baseline::Solve(board, limits); }
 
 // The floor: one probe per kept position into a table of `slots` random entries.
 double FloorNsPerKept(std::size_t slots, std::size_t probes) {
@@ -192,9 +219,12 @@ TChildRun RunInChild(TSolve solve) {
 
 // Rounds of both sides, each going first in every other round.
 void Compare(benchmark::State& state, const std::vector<const TSolverBoard*>& boards, const TSolverLimits& newLimits,
-             const TSolverLimits& oldLimits, int rounds, bool ratio) {
+             const TSolverLimits& oldLimits, int rounds, bool ratio, std::size_t oldKept = 4'000'000) {
   std::vector<double> ratios, newRates, oldRates;
   TSide ours, theirs;
+  auto OldSolve = [oldKept](const TSolverBoard& board, const TSolverLimits& limits) {
+    return baseline::Solve(board, limits, oldKept);
+  };
   for (auto _ : state) {
     for (int round = 0; round < rounds; ++round) {
       if (round % 2) {
@@ -234,23 +264,24 @@ void BM_BuiltInLevel(benchmark::State& state) {
   for (std::size_t level = 0; level < Levels().size(); ++level)
     if (state.range(0) == 0 || static_cast<std::size_t>(state.range(0)) == level + 1)
       for (const TSolverBoard& board : Levels()[level]) boards.push_back(&board);
-  Compare(state, boards, {}, {}, 5, true);
+  Compare(state, boards, {}, OldDefaults, 5, true);
 }
 BENCHMARK(BM_BuiltInLevel)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Room9x9Blocks7(benchmark::State& state) {
   const TSolverBoard& board = Room9x9Blocks7();
   // The old side with the limits it had by default, and with room for ten times as many.
-  TSolverLimits bigger{.MaxPositions = 10'000'000, .MaxKept = 40'000'000};
-  Compare(state, {&board}, {}, state.range(0) ? bigger : TSolverLimits{}, 3, state.range(0) != 0);
+  const bool bigger = state.range(0) != 0;
+  const TSolverLimits old{.MaxPositions = bigger ? 10'000'000 : OldDefaults.MaxPositions};
+  const std::size_t oldKept = bigger ? 40'000'000 : 4'000'000;
+  Compare(state, {&board}, {}, old, 3, bigger, oldKept);
   TSolveResult ours = Solve(board);
   state.counters["new_pushes"] = ours.Pushes;
   state.counters["new_steps"] = ours.Steps;
   state.counters["new_solved"] = ours.Status == ssSolved;
   state.counters["idle_rss_mb"] = RunInChild([] { return TSolveResult{}; }).RssMb;
   state.counters["new_rss_mb"] = RunInChild([&] { return Solve(board); }).RssMb;
-  state.counters["old_rss_mb"] =
-      RunInChild([&] { return baseline::Solve(board, state.range(0) ? bigger : TSolverLimits{}); }).RssMb;
+  state.counters["old_rss_mb"] = RunInChild([&] { return baseline::Solve(board, old, oldKept); }).RssMb;
 }
 BENCHMARK(BM_Room9x9Blocks7)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -258,8 +289,9 @@ BENCHMARK(BM_Room9x9Blocks7)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMi
 // alone in a child process; the old side stops at its own default limit of 4 million kept.
 void BM_Search20M(benchmark::State& state) {
   const TSolverBoard& board = Room13x13Blocks10();
-  TSolverLimits ours{.MaxPositions = 100'000'000, .MaxKept = 20'000'000, .PruneDead = false};
-  TSolverLimits theirs{.MaxPositions = 100'000'000};
+  const TSolverLimits ours{
+      .MaxPositions = 100'000'000, .MaxBytes = MemoryToKeep(board, 20'000'000, false), .PruneDead = false};
+  const TSolverLimits theirs{.MaxPositions = 100'000'000};
   TChildRun newRun, oldRun, idle;
   for (auto _ : state) {
     idle = RunInChild([] { return TSolveResult{}; });
@@ -279,10 +311,33 @@ void BM_Search20M(benchmark::State& state) {
   report("new", newRun);
   report("old", oldRun);
   state.counters["new_bytes_kept"] = static_cast<double>(newRun.Bytes) / static_cast<double>(newRun.Kept);
+  state.counters["new_budget_mb"] = static_cast<double>(ours.MaxBytes) / (1024 * 1024);
   state.counters["idle_rss_mb"] = idle.RssMb;
   state.counters["floor_ns_kept"] = FloorNsPerKept(newRun.Bytes / 16, newRun.Kept);
   state.counters["new_ns_kept"] = newRun.Seconds * 1e9 / static_cast<double>(newRun.Kept);
 }
 BENCHMARK(BM_Search20M)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The room a designer's search and the game's hint must settle, each budget alone in a child.
+void BM_WaterChannel(benchmark::State& state) {
+  const TSolverBoard& board = WaterChannelRoom();
+  TChildRun tool, hint;
+  for (auto _ : state) {
+    tool = RunInChild([&] { return Solve(board); });
+    hint = RunInChild([&] { return Solve(board, HintLimits()); });
+  }
+  auto report = [&](const char* side, const TChildRun& run) {
+    std::string name = side;
+    state.counters[name + "_solved"] = run.Status == ssSolved;
+    state.counters[name + "_positions"] = static_cast<double>(run.Positions);
+    state.counters[name + "_kept"] = static_cast<double>(run.Kept);
+    state.counters[name + "_s"] = run.Seconds;
+    state.counters[name + "_rss_mb"] = run.RssMb;
+  };
+  report("default", tool);
+  report("hint", hint);
+}
+BENCHMARK(BM_WaterChannel)->Iterations(1)->Unit(benchmark::kSecond);
+
 
 }  // namespace

@@ -261,6 +261,7 @@ class TSearch {
     BlockCount = static_cast<int>(slots.size());
     for (TBatch& batch : Batches) batch.Found.resize(4 * slots.size());
     Layout();
+    Budget();
     TKeyWords key{};
     SetField(key, 0, FigureBits, static_cast<std::uint64_t>(FigureOf[static_cast<std::size_t>(board.Figure)]));
     WriteBlocks(key, slots.data(), static_cast<int>(slots.size()));
@@ -279,6 +280,9 @@ class TSearch {
     result.Pruned = Pruned;
     result.Bytes = Count * RecordBytes + Table.capacity() * sizeof(std::uint32_t) +
                    (CurrentSteps.Capacity() + NextSteps.Capacity() + Order.capacity()) * sizeof(std::uint32_t);
+    result.BytesPerKept = BytesPerKept;
+    result.KeptLimit = KeptLimit;
+    if (Limits.Progress) Limits.Progress->store(result.Positions, std::memory_order_relaxed);
     return result;
   }
 
@@ -286,6 +290,27 @@ class TSearch {
   static constexpr std::uint32_t NoParent = 0xFFFFFFFFu;
   static constexpr std::uint32_t ChunkBits = 16;
   static constexpr std::size_t GuessAfter = 512;  // positions expanded before MakeGuesses pays
+
+  // The positions the memory lets the search keep. A kept position takes its record (key and
+  // parent), its slot in the table (which is kept at most seven tenths full and, when it grows,
+  // is made anew after the old one is given back), and at most three words in the lists of steps
+  // and order of its layer; the reserve is one store of records (taken whole) and the fixed
+  // tables beside it.
+  void Budget() {
+    BytesPerKept = RecordBytes + 6 + 3 * sizeof(std::uint32_t);
+    std::size_t reserve = (RecordBytes << ChunkBits) + (std::size_t{1} << 18) +
+                          Binomial.size() * sizeof(std::uint64_t) + 3 * Batches[0].Found.size() * sizeof(TFound);
+    std::size_t byMemory = Limits.MaxBytes > reserve ? (Limits.MaxBytes - reserve) / BytesPerKept : 0;
+    std::size_t ceiling = MaxCount - 4 * static_cast<std::size_t>(BlockCount);
+    KeptLimit = std::min(byMemory, ceiling);
+    KeptLimitBy = byMemory < ceiling ? slMemory : slKeptCeiling;
+  }
+
+  TSolveResult Stop(TSolveResult& result, TSolveLimit limit) {
+    result.Status = ssLimitReached;
+    result.StoppedBy = limit;
+    return result;
+  }
 
   TSolveResult Search() {
     TSolveResult result;
@@ -298,11 +323,12 @@ class TSearch {
         if (k + Ahead < order.size()) __builtin_prefetch(Record(LayerStart + order[k + Ahead]));
         std::uint64_t cost = MakeCost(pushes, CurrentSteps[i]);
         if (cost > GoalCost) return Finish(result);
-        if (Count + Pending >= Limits.MaxKept || Count + Pending + 4 * BlockCount >= MaxCount) KeepAll();
-        if (result.Positions >= Limits.MaxPositions || Count >= Limits.MaxKept || Count + 4 * BlockCount >= MaxCount ||
-            (Limits.Cancel && (result.Positions & 255) == 0 && Limits.Cancel->load(std::memory_order_relaxed))) {
-          result.Status = ssLimitReached;
-          return result;
+        if (Count + Pending >= KeptLimit) KeepAll();
+        if (result.Positions >= Limits.MaxPositions) return Stop(result, slPositions);
+        if (Count >= KeptLimit) return Stop(result, KeptLimitBy);
+        if ((result.Positions & 255) == 0) {
+          if (Limits.Cancel && Limits.Cancel->load(std::memory_order_relaxed)) return Stop(result, slCancelled);
+          if (Limits.Progress) Limits.Progress->store(result.Positions, std::memory_order_relaxed);
         }
         if (++result.Positions == GuessAfter && Blocks == bkRank) MakeGuesses();
         Expand(LayerStart + i, cost);
@@ -322,15 +348,17 @@ class TSearch {
 
   // Puts the positions of the layer in Order by steps, and among equal steps
   // in the order they were found: by counting when the steps lie close
-  // together, as they do, else by sorting.
+  // together, as they do, else by sorting. Order and the counts are made anew
+  // when they grow, after the old ones are given back (see Budget).
   void SortLayer(std::uint32_t size) {
+    if (Order.capacity() < size) std::vector<std::uint32_t>().swap(Order);
     Order.resize(size);
     std::uint32_t least = ~0u, most = 0;
     for (std::uint32_t i = 0; i < size; ++i) {
       least = std::min(least, CurrentSteps[i]);
       most = std::max(most, CurrentSteps[i]);
     }
-    if (size == 0 || most - least > 4 * size + 1024) {
+    if (size == 0 || most - least > size + 1024) {
       for (std::uint32_t i = 0; i < size; ++i) Order[i] = i;
       std::sort(Order.begin(), Order.end(), [&](std::uint32_t a, std::uint32_t b) {
         return CurrentSteps[a] != CurrentSteps[b] ? CurrentSteps[a] < CurrentSteps[b] : a < b;
@@ -338,6 +366,7 @@ class TSearch {
       return;
     }
     std::vector<std::uint32_t>& start = StepStart;
+    if (start.capacity() < most - least + 2) std::vector<std::uint32_t>().swap(start);
     start.assign(most - least + 2, 0);
     for (std::uint32_t i = 0; i < size; ++i) ++start[CurrentSteps[i] - least + 1];
     for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
@@ -811,14 +840,16 @@ class TSearch {
   bool Crowded(std::size_t count) const { return count * 10 > Table.size() * 7; }
 
   // A table half as large again, but no larger than the most positions the
-  // search may keep need (a search stopped by MaxKept pays for no room it can
-  // never use), and room for `count` in any case; filled from the kept
-  // positions in their order (their keys are read one after another; only the
-  // slots are far).
+  // search may keep need (a search stopped by KeptLimit pays for no room it can
+  // never use), and room for `count` in any case; made after the old one is
+  // given back and filled from the kept positions in their order (their keys
+  // are read one after another; only the slots are far).
   void Grow(std::size_t count) {
-    std::size_t most = std::min<std::size_t>(Limits.MaxKept, MaxCount) + 4 * static_cast<std::size_t>(BlockCount);
+    std::size_t most = KeptLimit + 4 * static_cast<std::size_t>(BlockCount);
     std::size_t size = std::min(Table.size() + Table.size() / 2, most * 10 / 7 + 1);
-    Table.assign(std::max({std::size_t{1024}, size, count * 10 / 7 + 1}), 0);
+    size = std::max({std::size_t{1024}, size, count * 10 / 7 + 1});
+    std::vector<std::uint32_t>().swap(Table);
+    Table.assign(size, 0);
     constexpr std::uint32_t Batch = 16;
     std::array<std::uint64_t, Batch> hashes;
     for (std::uint32_t first = 0; first < Count; first += Batch) {
@@ -1170,6 +1201,10 @@ class TSearch {
   std::vector<std::int16_t> FigureCell;
   std::size_t RecordBytes = 0;
   std::uint64_t LastWordMask = 0;
+  // The budget (see Budget): bytes per kept position, the positions that may be kept and what
+  // bounds them.
+  std::size_t BytesPerKept = 0, KeptLimit = 0;
+  TSolveLimit KeptLimitBy = slMemory;
   // Kept positions, numbered in the order they were found; the layer being
   // searched is [LayerStart, NextStart), the next one [NextStart, Count).
   std::vector<std::unique_ptr<std::uint8_t[]>> Chunks;

@@ -258,6 +258,36 @@ TEST_F(HintTest, F5TellsWhenTheSearchRanOutOfItsBudget) {
   EXPECT_TRUE(Has(texts, "너무 복잡해서 다 풀어 보지 못했어요"));
 }
 
+// A search of a few seconds shows that it still runs, with the positions it has looked at so far:
+// the hint asked for in play, the editor's check.
+TEST_F(HintTest, WhileTheSearchRunsTheScreenSaysHowFarItGot) {
+  SetStage(Room);
+  Play();
+  THintState& hint = Game().Hint;
+  struct TShown {
+    std::size_t Searched;
+    const char* Text;
+  };
+  const TShown cases[] = {
+      {0, "푸는 중..."}, {9'999, "푸는 중..."}, {10'000, "푸는 중... 1만 국면"}, {2'345'678, "푸는 중... 234만 국면"}};
+  for (bool editor : {false, true}) {
+    for (const TShown& shown : cases) {
+      SCOPED_TRACE(shown.Text);
+      // What the last frame saw: the answer not yet there, the search so far on.
+      hint.Wanted = !editor;
+      hint.Check = editor ? ecRunning : ecNone;
+      Game().Options.EditMode = editor;
+      hint.Answer.reset();
+      hint.Searched = shown.Searched;
+      Host().Printed.clear();
+      Frames(1);
+      std::vector<std::string> texts;
+      for (const auto& printed : Host().Printed) texts.push_back(printed.Text);
+      EXPECT_TRUE(std::find(texts.begin(), texts.end(), Wansung(shown.Text)) != texts.end()) << "editor " << editor;
+    }
+  }
+}
+
 TEST_F(HintTest, StoringASolvableBoardStoresAtOnceAndAnUnsolvableOneAsksFirst) {
   Game().Options.EditMode = 1;
   SetStage(Room);
