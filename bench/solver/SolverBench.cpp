@@ -12,6 +12,10 @@
 //   BM_WaterChannel     a 9 x 9 room with 7 blocks before 4 columns of water and a toilet, with the
 //                       solver's default budget (mirelon-tool's) and with the game's hint budget,
 //                       each alone in a child process (new side only)
+//   BM_ToolSearch/m     mirelon-tool solve on the 13 x 13 room with an eleventh block on a toilet
+//                       it can never leave (no position can be dropped as lost), run as
+//                       `solve FILE 1 --max-positions 100000000 --memory mM` in a child process:
+//                       the positions it kept by its message, and its peak resident memory
 //
 // Counters: positions expanded per second of each side (new_pos_s, old_pos_s), the ratio of their
 // times new / old per round as minimum and median (ratio_min, ratio_med; below 1 the new side is
@@ -32,6 +36,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -114,6 +119,18 @@ const std::vector<std::string_view> Room13x13 = {
 const TSolverBoard& Room13x13Blocks10() {
   static const TSolverBoard board = BoardOf(Room13x13);
   return board;
+}
+
+// The same room with a toilet in the top wall that a block stands on and can never be pushed
+// off: nothing can be won, yet every position keeps a hope, so none is dropped.
+TStageRecord Room13x13BlockedToilet() {
+  std::vector<std::string_view> rows = Room13x13;
+  std::string top(rows[0]);
+  top[7] = 'o';
+  rows[0] = top;
+  TStageRecord stage = StageRecordOf(ReadStageDrawing(rows));
+  stage.Floor[CellIndex(7, 0)] = fkToilet;
+  return stage;
 }
 
 // Seven blocks in a 9 x 9 room before a channel of water 4 wide, the toilet beyond it: 7 pushes,
@@ -339,5 +356,77 @@ void BM_WaterChannel(benchmark::State& state) {
 }
 BENCHMARK(BM_WaterChannel)->Iterations(1)->Unit(benchmark::kSecond);
 
+// Runs mirelon-tool with the arguments in a child; its standard output, wall time and peak memory.
+struct TToolRun {
+  std::string Out;
+  double Seconds = 0;
+  double RssMb = -1;
+};
+TToolRun RunTool(std::vector<std::string> arguments) {
+  TToolRun run;
+  int fds[2];
+  if (pipe(fds) != 0) return run;
+  std::fflush(nullptr);
+  auto start = std::chrono::steady_clock::now();
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    std::vector<char*> argv;
+    arguments.insert(arguments.begin(), MIRELON_TOOL);
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    execv(MIRELON_TOOL, argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  char buffer[4096];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) run.Out.append(buffer, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  rusage usage{};
+  if (child > 0 && wait4(child, &status, 0, &usage) == child) run.RssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return run;
+}
+
+// A search of 20 million kept positions and more within 1 GiB, through the tool's own options.
+void BM_ToolSearch(benchmark::State& state) {
+  char folder[] = "/tmp/tobrelle-solver-bench-XXXXXX";
+  if (!mkdtemp(folder)) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  const std::string file = std::string(folder) + "/room.mdf";
+  std::vector<TStageRecord> set(StageCount, TStageRecord{});
+  set[0] = Room13x13BlockedToilet();
+  if (FILE* out = std::fopen(file.c_str(), "wb")) {
+    std::fwrite(set.data(), sizeof set[0], set.size(), out);
+    std::fclose(out);
+  }
+  TToolRun run;
+  const std::string memory = std::to_string(state.range(0)) + "M";
+  for (auto _ : state) run = RunTool({"solve", file, "1", "--max-positions", "100000000", "--memory", memory});
+  std::remove(file.c_str());
+  rmdir(folder);
+  // "... (N positions searched, K kept at B bytes each); a larger --memory searches further"
+  std::size_t kept = 0, searched = 0;
+  if (auto at = run.Out.find(" kept at "); at != std::string::npos) {
+    std::size_t from = run.Out.rfind(", ", at);
+    kept = from == std::string::npos ? 0 : std::stoull(run.Out.substr(from + 2, at - from - 2));
+  }
+  if (auto at = run.Out.find(" positions searched"); at != std::string::npos) {
+    std::size_t from = run.Out.rfind('(', at);
+    searched = from == std::string::npos ? 0 : std::stoull(run.Out.substr(from + 1, at - from - 1));
+  }
+  if (kept == 0) state.SkipWithError(("the tool did not stop at its memory limit: " + run.Out).c_str());
+  state.counters["tool_kept"] = static_cast<double>(kept);
+  state.counters["tool_positions"] = static_cast<double>(searched);
+  state.counters["tool_budget_mb"] = static_cast<double>(state.range(0));
+  state.counters["tool_rss_mb"] = run.RssMb;
+  state.counters["tool_s"] = run.Seconds;
+}
+BENCHMARK(BM_ToolSearch)->Arg(600)->Arg(1024)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

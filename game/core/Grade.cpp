@@ -179,6 +179,13 @@ std::string KeyOf(const TPosition& p, const TCells& reach, bool wonByPush) {
   return key;
 }
 
+// What the exploration takes per position it holds and per push between two (what the count
+// of dead ones adds included): the position (its array may be twice as large as it holds, three
+// times while it grows), its key with the index's node, its flags and offsets; a child's number
+// (held as long again while its array grows) and a parent's.
+constexpr std::size_t BytesPerExplored = 3 * sizeof(TPosition) + 3 * ((CellCount + 7) / 8) + 1 + 96 + 48;
+constexpr std::size_t BytesPerPush = 4 * sizeof(std::uint32_t);
+
 // The graph of push-positions, explored breadth first from the start.
 struct TExploration {
   std::vector<TPosition> Positions;
@@ -186,10 +193,12 @@ struct TExploration {
   std::vector<std::size_t> EdgeStart;  // per expanded position, its first edge in Edges
   std::vector<std::uint32_t> Edges;    // children of each expanded position
   std::vector<std::uint32_t> Firsts;   // children of the start, one per first push
-  bool Complete = true;
+  TSolveLimit StoppedBy = slNone;      // slPositions or slMemory when not complete
+
+  std::size_t Bytes() const { return Positions.size() * BytesPerExplored + Edges.size() * BytesPerPush; }
 };
 
-TExploration Explore(const TRules& rules, const TPosition& start, std::size_t maxPositions) {
+TExploration Explore(const TRules& rules, const TPosition& start, std::size_t maxPositions, std::size_t maxBytes) {
   TExploration graph;
   std::unordered_map<std::string, std::uint32_t> index;
   auto add = [&](const TPosition& p, bool wonByPush) {
@@ -206,8 +215,8 @@ TExploration Explore(const TRules& rules, const TPosition& start, std::size_t ma
   for (std::size_t i = 0; i < graph.Positions.size(); ++i) {
     graph.EdgeStart.push_back(graph.Edges.size());
     if (graph.Won[i]) continue;
-    if (graph.Positions.size() >= maxPositions) {
-      graph.Complete = false;
+    if (graph.Positions.size() >= maxPositions || graph.Bytes() >= maxBytes) {
+      graph.StoppedBy = graph.Positions.size() >= maxPositions ? slPositions : slMemory;
       graph.EdgeStart.pop_back();
       break;
     }
@@ -316,14 +325,15 @@ TGrade GradeStage(const TSolverBoard& board, const TGradeLimits& limits) {
   TRules rules(board);
   TPosition start = StartOf(board);
   TGrade grade;
-  TSolveResult solved = Solve(board, limits.Solver);
-  grade.Status = solved.Status;
-  if (solved.Status == ssSolved) grade.Pushes = solved.Pushes, grade.Steps = solved.Steps;
+  grade.Solved = Solve(board, limits.Solver);
+  grade.Status = grade.Solved.Status;
+  if (grade.Status == ssSolved) grade.Pushes = grade.Solved.Pushes, grade.Steps = grade.Solved.Steps;
 
-  TExploration graph = Explore(rules, start, std::max<std::size_t>(limits.MaxPositions, 1));
+  TExploration graph = Explore(rules, start, std::max<std::size_t>(limits.MaxPositions, 1), limits.MaxBytes);
   std::vector<char> winnable = Winnable(graph);
   grade.Positions = graph.Positions.size();
-  grade.Complete = graph.Complete;
+  grade.Complete = graph.StoppedBy == slNone;
+  grade.Explored = graph.StoppedBy;
   grade.Dead = static_cast<std::size_t>(std::count(winnable.begin(), winnable.end(), 0));
   grade.FirstPushes = static_cast<int>(graph.Firsts.size());
   for (std::uint32_t child : graph.Firsts) grade.WinnableFirstPushes += winnable[child] ? 1 : 0;

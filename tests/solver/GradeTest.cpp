@@ -180,7 +180,15 @@ TEST(GradeTest, RandomPushingFollowsItsSeedAndTheExplorationItsLimit) {
   TGrade cut = GradeStage(board, limits);
   EXPECT_FALSE(cut.Complete);
   EXPECT_EQ(cut.Positions, 2u + static_cast<std::size_t>(cut.FirstPushes) - 1u);
+  EXPECT_EQ(cut.Explored, slPositions);
   EXPECT_EQ(cut.Pushes, first.Pushes);  // the solver's measures do not depend on it
+  limits.MaxPositions = 300'000;
+  limits.MaxBytes = 1;  // the memory cuts it at the start
+  cut = GradeStage(board, limits);
+  EXPECT_FALSE(cut.Complete);
+  EXPECT_EQ(cut.Explored, slMemory);
+  EXPECT_EQ(cut.Positions, 1u);
+  EXPECT_EQ(first.Explored, slNone);
 }
 
 TEST(GradeTest, AgreesWithTheSolverOnTheBuiltInStages) {

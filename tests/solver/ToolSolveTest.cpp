@@ -90,7 +90,9 @@ TEST_F(ToolSolveTest, SolveSaysClearlyWhenThereIsNone) {
   EXPECT_EQ(none.Out, "stage 2: no solution (all 1 position searched)\n");
   TRun limited = Run("solve " + Path("set.map") + " 3 --max-positions 1");
   EXPECT_EQ(limited.Status, 3);
-  EXPECT_EQ(limited.Out, "stage 3: no solution found within the search limit (1 position searched)\n");
+  EXPECT_EQ(limited.Out,
+            "stage 3: no solution found within the position limit of 1 (1 position searched); a larger "
+            "--max-positions searches further\n");
   TRun solved = Run("solve " + Path("set.map") + " 3");
   EXPECT_EQ(solved.Status, 0);
   EXPECT_NE(solved.Out.find("\npushes 2, steps 17, positions "), std::string::npos) << solved.Out;
@@ -245,7 +247,8 @@ TEST_F(ToolSolveTest, HintPrintsTheNextPushOrThatTheStageIsLost) {
       {level1 + " 4 24#u", 0,                       // the losing push taken back
        R"({"dead": false, "block": 3, "col": 10, "row": 7, "direction": "4", "pushes_left": 3})"},
       {Path("set.map") + " 3 '' --max-positions 1", 3,
-       "stage 3: the search ran out of its limit (1 position searched)"},
+       "stage 3: no answer found within the position limit of 1 (1 position searched); a larger --max-positions "
+       "searches further\n"},
       {Path("set.map") + " 3 8x", 2, "COMMANDS may hold only"},
       {Path("set.map") + " 16 ''", 2, "usage: mirelon-tool hint FILE STAGE COMMANDS [--max-positions N]"},
   };
