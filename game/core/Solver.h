@@ -55,8 +55,8 @@ constexpr std::size_t KeptCeiling = (std::size_t{1} << 27) - 2;
 
 // A search's budget: the positions it may expand and the memory it may hold. The memory bounds
 // the positions it keeps (expanded or waiting): each takes BytesPerKept bytes of the stage (its
-// key, some 8 to 50 bytes by the blocks and the cells they may stand on, and 18 more for its
-// slot in the table and its steps), less a reserve for the first store of keys and the fixed
+// key and its parent, some 5 to 84 bytes by the blocks and the cells they may stand on, and 18
+// more for its slot in the table and its steps), less a reserve for the first store of keys and the fixed
 // tables (see TSolveResult::KeptLimit).
 struct TSolverLimits {
   // Positions (block layouts with the figure's cell) the search may expand, and the bytes it may
