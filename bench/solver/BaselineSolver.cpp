@@ -142,7 +142,8 @@ std::uint64_t MakeCost(std::uint64_t pushes, std::uint64_t steps) { return pushe
 // (over the water a block can reach) and the figure's cell.
 class TSearch {
  public:
-  TSearch(const TSolverBoard& board, const TSolverLimits& limits) : Start(board), Limits(limits), Work(board) {
+  TSearch(const TSolverBoard& board, const TSolverLimits& limits, std::size_t maxKept)
+      : Start(board), Limits(limits), MaxKept(maxKept), Work(board) {
     Index();
   }
 
@@ -167,7 +168,7 @@ class TSearch {
         continue;
       }
       if (cost != Cost[index]) continue;
-      if (result.Positions >= Limits.MaxPositions || Cost.size() >= Limits.MaxKept ||
+      if (result.Positions >= Limits.MaxPositions || Cost.size() >= MaxKept ||
           (Limits.Cancel && (result.Positions & 255) == 0 && Limits.Cancel->load(std::memory_order_relaxed))) {
         result.Status = ssLimitReached;
         return result;
@@ -367,6 +368,7 @@ class TSearch {
 
   const TSolverBoard& Start;
   TSolverLimits Limits;
+  std::size_t MaxKept;
   std::array<int, CellCount> SlotOf{};
   std::array<int, CellCount> WaterOf{};
   std::vector<int> SlotCell, WaterCell;  // the cell of each block bit and water bit
@@ -388,11 +390,11 @@ class TSearch {
 
 }  // namespace
 
-TSolveResult Solve(const TSolverBoard& board, const TSolverLimits& limits) {
+TSolveResult Solve(const TSolverBoard& board, const TSolverLimits& limits, std::size_t maxKept) {
   auto outside = [](int cell) { return cell < 0 || cell >= CellCount; };
   if (outside(board.Figure) || std::any_of(board.Blocks.begin(), board.Blocks.end(), outside))
     throw std::invalid_argument("solver: a cell off the board");
-  return TSearch(board, limits).Run();
+  return TSearch(board, limits, maxKept).Run();
 }
 
 }  // namespace baseline

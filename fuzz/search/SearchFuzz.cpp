@@ -76,7 +76,7 @@ int PickWalkFrame(const std::uint8_t* data, std::size_t size) {
 void CheckSolver(THeadlessSession& session, int walkFrame) {
   TSolverLimits limits;
   limits.MaxPositions = 2000;
-  limits.MaxKept = 20000;
+  limits.MaxBytes = std::size_t{4} << 20;
   TSolverBoard board = BoardOfStage(session, 1);
   TSolveResult result = Solve(board, limits);
   if (result.Status != ssSolved) return;

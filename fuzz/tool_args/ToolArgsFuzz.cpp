@@ -3,8 +3,9 @@
 // The input is the arguments after the program's name, separated by zero bytes. The command line
 // is read into a request and never carried out. A request must hold only values in their ranges,
 // and the values typed on the line where one was typed (the last one for an option given twice),
-// the defaults elsewhere; a refusal must name its fault and show that command's usage line, or
-// the whole usage when there is no command or an unknown one.
+// the defaults elsewhere (a search's budget: none, so that the command's own holds); a refusal
+// must name its fault and show that command's usage line, or the whole usage when there is no
+// command or an unknown one.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ constexpr long long HighestLevel = 5;
 constexpr long long HighestWalkFrame = 1000;
 constexpr long long HighestCount = 100'000'000;  // --max-frames, --max-positions, --samples
 constexpr long long HighestSeed = 999'999'999;
+constexpr long long LeastMemoryBytes = 16LL << 20;  // --memory 16M
+constexpr long long MostMemoryBytes = 64LL << 30;   // --memory 64G
 
 // What a command takes: its positional arguments (FILE first), then options with a value and
 // options alone, in any order and number.
@@ -39,10 +42,10 @@ const std::vector<TShape>& Shapes() {
       {"replay", 3, {"--walk-frame", "--max-frames"}, {}},
       {"path", 4, {}, {}},
       {"convert", 2, {}, {}},
-      {"solve", 2, {"--max-positions"}, {}},
-      {"grade", 2, {"--max-positions", "--samples", "--seed"}, {}},
+      {"solve", 2, {"--max-positions", "--memory"}, {}},
+      {"grade", 2, {"--max-positions", "--memory", "--samples", "--seed"}, {}},
       {"verify", 3, {}, {}},
-      {"hint", 3, {"--max-positions"}, {}},
+      {"hint", 3, {"--max-positions", "--memory"}, {}},
       {"shot", 3, {"--size", "--depth", "--hover"}, {"--menu", "--edit"}},
   };
   return shapes;
@@ -106,6 +109,23 @@ std::optional<long long> Decimal(std::string_view text) {
   return value;
 }
 
+// The bytes a --memory text spells: decimal digits, then nothing (bytes) or one of K, M, G in
+// either case (KiB, MiB, GiB); nothing for any other text.
+std::optional<long long> Bytes(std::string_view text) {
+  long long unit = 1;
+  if (!text.empty()) {
+    char last = text.back();
+    unit = last == 'K' || last == 'k'   ? 1LL << 10
+           : last == 'M' || last == 'm' ? 1LL << 20
+           : last == 'G' || last == 'g' ? 1LL << 30
+                                        : 1;
+    if (unit > 1) text.remove_suffix(1);
+  }
+  std::optional<long long> count = Decimal(text);
+  if (!count || *count > MostMemoryBytes / unit) return std::nullopt;
+  return *count * unit;
+}
+
 void RequireWithin(long long value, long long low, long long high, const std::string& what) {
   fuzz::Require(value >= low && value <= high,
                 what + " outside " + std::to_string(low) + ".." + std::to_string(high) + " is taken");
@@ -126,7 +146,10 @@ void CheckRanges(const TToolRequest& request) {
   RequireWithin(request.Level, LowestLevel, HighestLevel, "a level");
   RequireWithin(request.WalkFrame, 1, HighestWalkFrame, "a walk frame");
   RequireWithin(request.MaxFrames, 1, HighestCount, "a frame limit");
-  RequireWithin(static_cast<long long>(request.MaxPositions), 1, HighestCount, "a position limit");
+  if (request.MaxPositions)
+    RequireWithin(static_cast<long long>(*request.MaxPositions), 1, HighestCount, "a position limit");
+  if (request.Memory)
+    RequireWithin(static_cast<long long>(*request.Memory), LeastMemoryBytes, MostMemoryBytes, "memory");
   RequireWithin(request.Samples, 0, HighestCount, "a sample count");
   RequireWithin(static_cast<long long>(request.Seed), 0, HighestSeed, "a seed");
   const TShotOptions& shot = request.Shot;
@@ -227,9 +250,20 @@ void CheckRequest(const TToolRequest& request, const TArguments& arguments) {
   };
   option("--walk-frame", request.WalkFrame, defaults.WalkFrame, 1, HighestWalkFrame);
   option("--max-frames", request.MaxFrames, defaults.MaxFrames, 1, HighestCount);
-  // grade has a default limit of its own, which its usage notes give.
-  option("--max-positions", static_cast<long long>(request.MaxPositions),
-         command == "grade" ? 300'000 : static_cast<long long>(defaults.MaxPositions), 1, HighestCount);
+  // The search's budget: what was typed, or nothing, so that each command's own holds.
+  if (const std::string* typed = given.Last("--max-positions")) {
+    fuzz::Require(request.MaxPositions.has_value(), "--max-positions is typed but not taken");
+    RequireTyped(static_cast<long long>(*request.MaxPositions), *typed, 1, HighestCount, "--max-positions");
+  } else {
+    fuzz::Require(!request.MaxPositions, "a position limit is taken that was not typed");
+  }
+  if (const std::string* typed = given.Last("--memory")) {
+    std::optional<long long> bytes = Bytes(*typed);
+    fuzz::Require(request.Memory && bytes && *bytes == static_cast<long long>(*request.Memory),
+                  "--memory is not the size typed");
+  } else {
+    fuzz::Require(!request.Memory, "a memory budget is taken that was not typed");
+  }
   option("--samples", request.Samples, defaults.Samples, 0, HighestCount);
   option("--seed", static_cast<long long>(request.Seed), static_cast<long long>(defaults.Seed), 0, HighestSeed);
   CheckShot(request, arguments, given);

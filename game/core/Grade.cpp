@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/core/Won.h"
+
 namespace {
 
 using TCells = std::bitset<CellCount>;
@@ -56,7 +58,7 @@ class TRules {
   explicit TRules(const TSolverBoard& board) : Board(board) {
     for (int cell = 0; cell < CellCount; ++cell) {
       auto kind = board.Floor[static_cast<std::size_t>(cell)];
-      if (FloorRules(kind).FigureClears || FloorRules(FloorRules(kind).Fills).FigureClears) Toilets.push_back(cell);
+      if (StepClears(kind) || StepClears(FloorRules(kind).Fills)) Toilets.push_back(cell);
     }
   }
 
@@ -80,9 +82,7 @@ class TRules {
       int cell = stack[--top];
       for (int d = 0; d < DirectionCount; ++d) {
         int next = Neighbour(cell, d);
-        if (next == NoCell || seen[static_cast<std::size_t>(next)] || p.Blocks[static_cast<std::size_t>(next)])
-          continue;
-        if (HeightAt(next) > HeightAt(cell) || !FloorRules(FloorAt(p, next)).FigureMayEnter) continue;
+        if (next == NoCell || seen[static_cast<std::size_t>(next)] || !MayEnter(p, cell, next)) continue;
         seen.set(static_cast<std::size_t>(next));
         stack[top++] = next;
       }
@@ -90,9 +90,19 @@ class TRules {
     return seen;
   }
 
+  // The figure's step test at rest: never up, never onto a block, only onto floor it may enter.
+  bool MayEnter(const TPosition& p, int from, int to) const {
+    return !p.Blocks[static_cast<std::size_t>(to)] && HeightAt(to) <= HeightAt(from) &&
+           FloorRules(FloorAt(p, to)).FigureMayEnter;
+  }
+
+  // Whether a walk wins: a toilet in reach, the figure's own only when it can step off and back.
   bool ReachesToilet(const TPosition& p, const TCells& reach) const {
-    for (int cell : Toilets)
-      if (reach[static_cast<std::size_t>(cell)] && FloorRules(FloorAt(p, cell)).FigureClears) return true;
+    for (int cell : Toilets) {
+      if (!reach[static_cast<std::size_t>(cell)] || !StepClears(FloorAt(p, cell))) continue;
+      if (cell != p.Figure) return true;
+      if (StepBackDirection(cell, [&](int from, int to) { return MayEnter(p, from, to); }) >= 0) return true;
+    }
     return false;
   }
 
@@ -136,7 +146,7 @@ class TRules {
     next.Blocks.reset(static_cast<std::size_t>(front));
     if (end.End == seRests || end.End == seOnPile) next.Blocks.set(static_cast<std::size_t>(end.Last));
     if (end.End == seSinks) next.Filled.set(static_cast<std::size_t>(end.Last));
-    won = end.End == seOnPile;
+    won = ArrivalClears(FloorAt(p, end.Last));
     return next;
   }
 };
@@ -153,9 +163,12 @@ TPosition StartOf(const TSolverBoard& board) {
   return start;
 }
 
-// The key of a position: what the figure reaches, the blocks and the filled water.
-std::string KeyOf(const TPosition& p, const TCells& reach) {
-  std::string key(3 * ((CellCount + 7) / 8), '\0');
+// The key of a position: what the figure reaches, the blocks, the filled water, and whether the
+// push that made it cleared the stage. The same layout is another position when it was only
+// come to (a block that started on a pile still standing there), and one won never loses its win.
+std::string KeyOf(const TPosition& p, const TCells& reach, bool wonByPush) {
+  std::string key(3 * ((CellCount + 7) / 8) + 1, '\0');
+  key.back() = wonByPush ? '\1' : '\0';
   for (int cell = 0; cell < CellCount; ++cell) {
     auto bit = static_cast<char>(1 << (cell % 8));
     auto at = static_cast<std::size_t>(cell / 8);
@@ -166,6 +179,13 @@ std::string KeyOf(const TPosition& p, const TCells& reach) {
   return key;
 }
 
+// What the exploration takes per position it holds and per push between two (what the count
+// of dead ones adds included): the position (its array may be twice as large as it holds, three
+// times while it grows), its key with the index's node, its flags and offsets; a child's number
+// (held as long again while its array grows) and a parent's.
+constexpr std::size_t BytesPerExplored = 3 * sizeof(TPosition) + 3 * ((CellCount + 7) / 8) + 1 + 96 + 48;
+constexpr std::size_t BytesPerPush = 4 * sizeof(std::uint32_t);
+
 // The graph of push-positions, explored breadth first from the start.
 struct TExploration {
   std::vector<TPosition> Positions;
@@ -173,15 +193,18 @@ struct TExploration {
   std::vector<std::size_t> EdgeStart;  // per expanded position, its first edge in Edges
   std::vector<std::uint32_t> Edges;    // children of each expanded position
   std::vector<std::uint32_t> Firsts;   // children of the start, one per first push
-  bool Complete = true;
+  TSolveLimit StoppedBy = slNone;      // slPositions or slMemory when not complete
+
+  std::size_t Bytes() const { return Positions.size() * BytesPerExplored + Edges.size() * BytesPerPush; }
 };
 
-TExploration Explore(const TRules& rules, const TPosition& start, std::size_t maxPositions) {
+TExploration Explore(const TRules& rules, const TPosition& start, std::size_t maxPositions, std::size_t maxBytes) {
   TExploration graph;
   std::unordered_map<std::string, std::uint32_t> index;
   auto add = [&](const TPosition& p, bool wonByPush) {
     TCells reach = rules.Reach(p);
-    auto [at, fresh] = index.try_emplace(KeyOf(p, reach), static_cast<std::uint32_t>(graph.Positions.size()));
+    auto [at, fresh] =
+        index.try_emplace(KeyOf(p, reach, wonByPush), static_cast<std::uint32_t>(graph.Positions.size()));
     if (fresh) {
       graph.Positions.push_back(p);
       graph.Won.push_back(wonByPush || rules.ReachesToilet(p, reach));
@@ -192,8 +215,8 @@ TExploration Explore(const TRules& rules, const TPosition& start, std::size_t ma
   for (std::size_t i = 0; i < graph.Positions.size(); ++i) {
     graph.EdgeStart.push_back(graph.Edges.size());
     if (graph.Won[i]) continue;
-    if (graph.Positions.size() >= maxPositions) {
-      graph.Complete = false;
+    if (graph.Positions.size() >= maxPositions || graph.Bytes() >= maxBytes) {
+      graph.StoppedBy = graph.Positions.size() >= maxPositions ? slPositions : slMemory;
       graph.EdgeStart.pop_back();
       break;
     }
@@ -302,14 +325,15 @@ TGrade GradeStage(const TSolverBoard& board, const TGradeLimits& limits) {
   TRules rules(board);
   TPosition start = StartOf(board);
   TGrade grade;
-  TSolveResult solved = Solve(board, limits.Solver);
-  grade.Status = solved.Status;
-  if (solved.Status == ssSolved) grade.Pushes = solved.Pushes, grade.Steps = solved.Steps;
+  grade.Solved = Solve(board, limits.Solver);
+  grade.Status = grade.Solved.Status;
+  if (grade.Status == ssSolved) grade.Pushes = grade.Solved.Pushes, grade.Steps = grade.Solved.Steps;
 
-  TExploration graph = Explore(rules, start, std::max<std::size_t>(limits.MaxPositions, 1));
+  TExploration graph = Explore(rules, start, std::max<std::size_t>(limits.MaxPositions, 1), limits.MaxBytes);
   std::vector<char> winnable = Winnable(graph);
   grade.Positions = graph.Positions.size();
-  grade.Complete = graph.Complete;
+  grade.Complete = graph.StoppedBy == slNone;
+  grade.Explored = graph.StoppedBy;
   grade.Dead = static_cast<std::size_t>(std::count(winnable.begin(), winnable.end(), 0));
   grade.FirstPushes = static_cast<int>(graph.Firsts.size());
   for (std::uint32_t child : graph.Firsts) grade.WinnableFirstPushes += winnable[child] ? 1 : 0;

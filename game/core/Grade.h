@@ -9,33 +9,39 @@
 #include "game/core/Solver.h"
 
 struct TGradeLimits {
-  // Positions the full exploration may hold; beyond it the counts are those of the part explored.
+  // Positions the full exploration may hold, and the memory (bytes) it may take for them; beyond
+  // either the counts are those of the part explored.
   std::size_t MaxPositions = 300'000;
+  std::size_t MaxBytes = std::size_t{1} << 30;
   // Random pushing: runs from the start, the seed of their choices, and the pushes a run may make
   // before it counts as lost.
   int Samples = 10'000;
   std::uint64_t Seed = 1;
   int MaxRandomPushes = 100;
-  // The solver's own limit, for the fewest pushes and steps.
+  // The solver's own budget, for the fewest pushes and steps.
   TSolverLimits Solver;
 };
 
 // A push-position is the blocks' cells, the water filled so far and the cells the figure can walk
-// to (two figure cells that reach the same cells are one position). A position is won when the
-// figure can walk onto a toilet or a push has just left a block on a pile; won positions end the
+// to (two figure cells that reach the same cells are one position). A position is won by the
+// rule of game/core/Won.h: the figure can walk onto a toilet (the one it stands on only by stepping
+// off and back on), or the push that made it left a block on a pile (the same layout come to
+// otherwise, as with a block that started on the pile, is another position); won positions end the
 // exploration there. A position is dead when no won position can be reached from it.
 struct TGrade {
   TSolveStatus Status = ssNoSolution;  // of the solver's search
   int Pushes = 0;                      // fewest pushes, then
   int Steps = 0;                       // fewest steps (both 0 without a solution)
   std::size_t Positions = 0;           // push-positions reachable from the start (the start included)
-  bool Complete = false;               // all of them were explored within MaxPositions
+  bool Complete = false;               // all of them were explored within MaxPositions and MaxBytes
+  TSolveLimit Explored = slNone;       // what stopped the exploration (slPositions or slMemory) when not
   std::size_t Dead = 0;                // of them, dead (when not complete: those not shown winnable)
   int RandomWins = 0;                  // random runs that won, of
   int Samples = 0;                     // the runs made
   int FirstPushes = 0;                 // distinct pushes (block and direction) possible at the start
   int WinnableFirstPushes = 0;         // of them, those after which the stage can still be won
   int Difficulty = 0;                  // DifficultyOf the above
+  TSolveResult Solved;                 // the solver's own answer (what stopped it, at a limit)
 
   double DeadShare() const { return Positions ? static_cast<double>(Dead) / static_cast<double>(Positions) : 0; }
   double RandomChance() const { return Samples ? static_cast<double>(RandomWins) / Samples : 0; }

@@ -63,6 +63,9 @@ TAnalysis AnalysePosition(const TSolverBoard& board, const TSolverLimits& limits
   analysis.Pushes = result.Pushes;
   analysis.Steps = result.Steps;
   analysis.Positions = result.Positions;
+  analysis.StoppedBy = result.StoppedBy;
+  analysis.Kept = result.Kept;
+  analysis.BytesPerKept = result.BytesPerKept;
   analysis.Plan = result.Plan;
   analysis.Toilet = result.Toilet;
   if (result.Status == ssSolved && !result.Plan.empty()) {
@@ -79,8 +82,8 @@ TAnalysis AnalysePosition(const TSolverBoard& board, const TSolverLimits& limits
 
 TSolverLimits HintLimits() {
   TSolverLimits limits;
-  limits.MaxPositions = 600'000;
-  limits.MaxKept = 1'500'000;
+  limits.MaxPositions = 6'000'000;
+  limits.MaxBytes = std::size_t{384} << 20;
   return limits;
 }
 
@@ -96,6 +99,7 @@ struct TAnalyser::TShared {
   TSolverBoard Board;
   TSolverLimits Limits;
   std::shared_ptr<std::atomic<bool>> Cancel;  // of the search that runs
+  std::atomic<std::size_t> Progress{0};       // its positions so far
   std::optional<TAnalysis> Answer;
   std::thread Worker;
 
@@ -111,6 +115,8 @@ struct TAnalyser::TShared {
       auto cancel = std::make_shared<std::atomic<bool>>(false);
       Cancel = cancel;
       limits.Cancel = cancel.get();
+      Progress.store(0);
+      limits.Progress = &Progress;
       lock.unlock();
       std::optional<TAnalysis> answer;
       try {
@@ -151,6 +157,7 @@ void TAnalyser::Ask(const TSolverBoard& board, const TSolverLimits& limits) {
     Shared->Limits = limits;
     Shared->Waiting = true;
     Shared->Answer.reset();
+    Shared->Progress.store(0);
     if (Shared->Cancel) Shared->Cancel->store(true);
     if (!Shared->Worker.joinable()) Shared->Worker = std::thread([shared = Shared.get()] { shared->Run(); });
   }
@@ -173,6 +180,8 @@ std::optional<TAnalysis> TAnalyser::Take() {
   return answer;
 }
 
+std::size_t TAnalyser::Progress() const { return Shared->Progress.load(std::memory_order_relaxed); }
+
 bool TAnalyser::Wait(std::chrono::milliseconds timeout) {
   std::unique_lock<std::mutex> lock(Shared->Lock);
   return Shared->Changed.wait_for(lock, timeout, [this] { return Shared->Answered == Shared->Question; });
@@ -186,6 +195,7 @@ THintState& THintState::operator=(const THintState& other) {
   Asked = false;
   Analysed = {};
   Answer.reset();
+  Searched = 0;
   StageKey = -1;
   HaveStart = CheckingStart = false;
   StartBoard = {};
@@ -278,7 +288,7 @@ void ShowHint(TGame& game, THintState& hint) {
 TSolverLimits QuickStoreLimits() {
   TSolverLimits limits;
   limits.MaxPositions = 5'000;
-  limits.MaxKept = 50'000;
+  limits.MaxBytes = std::size_t{8} << 20;
   return limits;
 }
 
@@ -310,6 +320,7 @@ void UpdateEditorCheck(TGame& game, THintState& hint, const TSolverBoard& board)
 
 void UpdateHint(TGame& game) {
   THintState& hint = game.Hint;
+  hint.Searched = hint.Analyser ? hint.Analyser->Progress() : 0;
   if (game.Options.EditMode) {
     UpdateEditorCheck(game, hint, BoardOfGame(game));
     return;
@@ -432,6 +443,11 @@ void StoreEditedStage(TGame& game) {
   THintState& hint = game.Hint;
   hint.Check = ecStored;
   hint.Checked = BoardOfGame(game);
+}
+
+std::string hinttext::Searching(std::size_t positions) {
+  if (positions < 10'000) return Checking;
+  return std::string(Checking) + " " + std::to_string(positions / 10'000) + "만 국면";
 }
 
 std::string hinttext::PushesLeft(int pushes) { return "표시한 상자부터 " + std::to_string(pushes) + "번 밀면 풀려요"; }

@@ -31,6 +31,9 @@ struct TAnalysis {
   int Pushes = 0;  // pushes still needed (solved)
   int Steps = 0;
   std::size_t Positions = 0;
+  TSolveLimit StoppedBy = slNone;  // at a limit: which (see TSolveResult)
+  std::size_t Kept = 0;
+  std::size_t BytesPerKept = 0;
   double Milliseconds = 0;
   bool HasPush = false;         // solved with at least one push: the first one below
   TPlanPush First;              // where the figure pushes from, and the direction
@@ -60,14 +63,17 @@ class TAnalyser {
   std::optional<TAnalysis> Take();
   // Waits until the last question is answered (or there is none); false when the time ran out.
   bool Wait(std::chrono::milliseconds timeout);
+  // The positions the search of the last question has expanded so far.
+  std::size_t Progress() const;
 
  private:
   struct TShared;
   std::shared_ptr<TShared> Shared;
 };
 
-// The searches' budget: the answer comes within a second or so on this machine's slowest
-// stages; beyond it a position counts as not analysed (neither a hint nor a warning).
+// The searches' budget, run beside the frames: a few seconds and a few hundred megabytes at
+// most, which settle a 9 x 9 room of 7 blocks before 4 columns of water (some 2 million
+// positions, 150 MB); beyond it a position counts as not analysed (neither a hint nor a warning).
 TSolverLimits HintLimits();
 
 // What the editor's check shows and whether the board is being stored.
@@ -96,6 +102,7 @@ class THintState {
   bool Asked = false;
   TSolverBoard Analysed;            // the position asked about last
   std::optional<TAnalysis> Answer;  // its answer, once it came
+  std::size_t Searched = 0;         // the positions its search had expanded at the last frame
   // The stage's start: a stage that could never be won (a board without a goal) gets no
   // warning that it can no longer be won.
   std::int64_t StageKey = -1;  // the level and stage the fields below are about
@@ -148,6 +155,8 @@ namespace hinttext {
 constexpr const char* Lost = "이제 이 판은 풀 수 없어요 — 되돌리기: Backspace";
 constexpr const char* NoHint = "너무 어려워서 힌트를 못 찾았어요";
 constexpr const char* Checking = "푸는 중...";
+// "푸는 중... N만 국면": the search still runs, past N ten-thousands of positions
+std::string Searching(std::size_t positions);
 constexpr const char* NoSolution = "풀 수 없는 판이에요";
 constexpr const char* OutOfBudget = "너무 복잡해서 다 풀어 보지 못했어요";
 constexpr const char* StoreQuestion = "풀 수 없는 판이에요. 그래도 저장할까요?";

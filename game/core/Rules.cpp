@@ -2,6 +2,7 @@
 #include "game/core/CMap.h"
 #include "game/core/Direction.h"
 #include "game/core/Game.h"
+#include "game/core/Won.h"
 
 namespace {
 // Starts a move of `object` toward (dc, dr): reserves the destination.
@@ -36,11 +37,12 @@ void TCharacter::Step() {
   Moving = 0;
   StepCount = 0;
 
-  const TFloorRules& floor = FloorRules(map.GetCell(FloorLayer, Col, Row));
+  const int kind = map.GetCell(FloorLayer, Col, Row);
+  const TFloorRules& floor = FloorRules(kind);
   if (IsPlayer) {
     MoveCol = 0;
     MoveRow = 0;
-    if (floor.FigureClears) map.Cleared = 1;
+    if (StepClears(kind)) map.Cleared = 1;
     return;
   }
   switch (floor.Block) {
@@ -56,7 +58,7 @@ void TCharacter::Step() {
       break;
     case baRests:
       MoveCol = MoveRow = 0;
-      map.Cleared = 1;
+      if (ArrivalClears(kind)) map.Cleared = 1;
       break;
     case baSlidesOn:  // slide on when the next cell can be entered
       TryMove(MoveCol, MoveRow);

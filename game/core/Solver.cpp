@@ -20,6 +20,7 @@
 
 #include "game/core/HeadlessSession.h"
 #include "game/core/Replay.h"
+#include "game/core/Won.h"
 
 namespace {
 
@@ -260,6 +261,7 @@ class TSearch {
     BlockCount = static_cast<int>(slots.size());
     for (TBatch& batch : Batches) batch.Found.resize(4 * slots.size());
     Layout();
+    Budget();
     TKeyWords key{};
     SetField(key, 0, FigureBits, static_cast<std::uint64_t>(FigureOf[static_cast<std::size_t>(board.Figure)]));
     WriteBlocks(key, slots.data(), static_cast<int>(slots.size()));
@@ -278,6 +280,9 @@ class TSearch {
     result.Pruned = Pruned;
     result.Bytes = Count * RecordBytes + Table.capacity() * sizeof(std::uint32_t) +
                    (CurrentSteps.Capacity() + NextSteps.Capacity() + Order.capacity()) * sizeof(std::uint32_t);
+    result.BytesPerKept = BytesPerKept;
+    result.KeptLimit = KeptLimit;
+    if (Limits.Progress) Limits.Progress->store(result.Positions, std::memory_order_relaxed);
     return result;
   }
 
@@ -285,6 +290,27 @@ class TSearch {
   static constexpr std::uint32_t NoParent = 0xFFFFFFFFu;
   static constexpr std::uint32_t ChunkBits = 16;
   static constexpr std::size_t GuessAfter = 512;  // positions expanded before MakeGuesses pays
+
+  // The positions the memory lets the search keep. A kept position takes its record (key and
+  // parent), its slot in the table (which is kept at most seven tenths full and, when it grows,
+  // is made anew after the old one is given back), and at most three words in the lists of steps
+  // and order of its layer; the reserve is one store of records (taken whole) and the fixed
+  // tables beside it.
+  void Budget() {
+    BytesPerKept = RecordBytes + 6 + 3 * sizeof(std::uint32_t);
+    std::size_t reserve = (RecordBytes << ChunkBits) + (std::size_t{1} << 18) +
+                          Binomial.size() * sizeof(std::uint64_t) + 3 * Batches[0].Found.size() * sizeof(TFound);
+    std::size_t byMemory = Limits.MaxBytes > reserve ? (Limits.MaxBytes - reserve) / BytesPerKept : 0;
+    std::size_t ceiling = MaxCount - 4 * static_cast<std::size_t>(BlockCount);
+    KeptLimit = std::min(byMemory, ceiling);
+    KeptLimitBy = byMemory < ceiling ? slMemory : slKeptCeiling;
+  }
+
+  TSolveResult Stop(TSolveResult& result, TSolveLimit limit) {
+    result.Status = ssLimitReached;
+    result.StoppedBy = limit;
+    return result;
+  }
 
   TSolveResult Search() {
     TSolveResult result;
@@ -297,11 +323,12 @@ class TSearch {
         if (k + Ahead < order.size()) __builtin_prefetch(Record(LayerStart + order[k + Ahead]));
         std::uint64_t cost = MakeCost(pushes, CurrentSteps[i]);
         if (cost > GoalCost) return Finish(result);
-        if (Count + Pending >= Limits.MaxKept || Count + Pending + 4 * BlockCount >= MaxCount) KeepAll();
-        if (result.Positions >= Limits.MaxPositions || Count >= Limits.MaxKept || Count + 4 * BlockCount >= MaxCount ||
-            (Limits.Cancel && (result.Positions & 255) == 0 && Limits.Cancel->load(std::memory_order_relaxed))) {
-          result.Status = ssLimitReached;
-          return result;
+        if (Count + Pending >= KeptLimit) KeepAll();
+        if (result.Positions >= Limits.MaxPositions) return Stop(result, slPositions);
+        if (Count >= KeptLimit) return Stop(result, KeptLimitBy);
+        if ((result.Positions & 255) == 0) {
+          if (Limits.Cancel && Limits.Cancel->load(std::memory_order_relaxed)) return Stop(result, slCancelled);
+          if (Limits.Progress) Limits.Progress->store(result.Positions, std::memory_order_relaxed);
         }
         if (++result.Positions == GuessAfter && Blocks == bkRank) MakeGuesses();
         Expand(LayerStart + i, cost);
@@ -321,15 +348,17 @@ class TSearch {
 
   // Puts the positions of the layer in Order by steps, and among equal steps
   // in the order they were found: by counting when the steps lie close
-  // together, as they do, else by sorting.
+  // together, as they do, else by sorting. Order and the counts are made anew
+  // when they grow, after the old ones are given back (see Budget).
   void SortLayer(std::uint32_t size) {
+    if (Order.capacity() < size) std::vector<std::uint32_t>().swap(Order);
     Order.resize(size);
     std::uint32_t least = ~0u, most = 0;
     for (std::uint32_t i = 0; i < size; ++i) {
       least = std::min(least, CurrentSteps[i]);
       most = std::max(most, CurrentSteps[i]);
     }
-    if (size == 0 || most - least > 4 * size + 1024) {
+    if (size == 0 || most - least > size + 1024) {
       for (std::uint32_t i = 0; i < size; ++i) Order[i] = i;
       std::sort(Order.begin(), Order.end(), [&](std::uint32_t a, std::uint32_t b) {
         return CurrentSteps[a] != CurrentSteps[b] ? CurrentSteps[a] < CurrentSteps[b] : a < b;
@@ -337,6 +366,7 @@ class TSearch {
       return;
     }
     std::vector<std::uint32_t>& start = StepStart;
+    if (start.capacity() < most - least + 2) std::vector<std::uint32_t>().swap(start);
     start.assign(most - least + 2, 0);
     for (std::uint32_t i = 0; i < size; ++i) ++start[CurrentSteps[i] - least + 1];
     for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
@@ -410,8 +440,8 @@ class TSearch {
       const TFloorRules& rules = FloorRules(k);
       const TCells& cells = kinds[static_cast<std::size_t>(k)];
       if (rules.FigureMayEnter) Walkable = Walkable | cells;
-      if (rules.FigureClears) Toilets = Toilets | cells;
-      if (rules.Block == baRests) Piles = Piles | cells;
+      if (StepClears(k)) Toilets = Toilets | cells;
+      if (ArrivalClears(k)) Piles = Piles | cells;
       if (rules.Block == baSinks) Sinks = Sinks | cells;
       if (rules.Block == baSinks && FloorRules(rules.Fills).FigureMayEnter) WalkableFilled = WalkableFilled | cells;
     }
@@ -678,7 +708,8 @@ class TSearch {
   // --- Positions that can never be won.
 
   // The cells from which the figure may reach a toilet on some board to come:
-  // blocks may move away and any water may be filled, but it never climbs.
+  // blocks may move away and any water may be filled, but it never climbs. A toilet
+  // counts itself (a figure standing there may yet step off and back on).
   void FindHope() {
     TCells stand = Walkable | Sinks;
     stand.Add(StartFigure);
@@ -809,14 +840,16 @@ class TSearch {
   bool Crowded(std::size_t count) const { return count * 10 > Table.size() * 7; }
 
   // A table half as large again, but no larger than the most positions the
-  // search may keep need (a search stopped by MaxKept pays for no room it can
-  // never use), and room for `count` in any case; filled from the kept
-  // positions in their order (their keys are read one after another; only the
-  // slots are far).
+  // search may keep need (a search stopped by KeptLimit pays for no room it can
+  // never use), and room for `count` in any case; made after the old one is
+  // given back and filled from the kept positions in their order (their keys
+  // are read one after another; only the slots are far).
   void Grow(std::size_t count) {
-    std::size_t most = std::min<std::size_t>(Limits.MaxKept, MaxCount) + 4 * static_cast<std::size_t>(BlockCount);
+    std::size_t most = KeptLimit + 4 * static_cast<std::size_t>(BlockCount);
     std::size_t size = std::min(Table.size() + Table.size() / 2, most * 10 / 7 + 1);
-    Table.assign(std::max({std::size_t{1024}, size, count * 10 / 7 + 1}), 0);
+    size = std::max({std::size_t{1024}, size, count * 10 / 7 + 1});
+    std::vector<std::uint32_t>().swap(Table);
+    Table.assign(size, 0);
     constexpr std::uint32_t Batch = 16;
     std::array<std::uint64_t, Batch> hashes;
     for (std::uint32_t first = 0; first < Count; first += Batch) {
@@ -913,8 +946,9 @@ class TSearch {
 
   // The walk's reach from the figure, by layers of steps: the steps to each
   // cell in `wanted` (cells a push may be made from) it reaches, and a goal
-  // for each toilet. A walk ends on a toilet, so none goes on from one. Returns the
-  // cells of `wanted` it reaches.
+  // for each toilet it steps onto. A walk ends on a toilet, so none goes on from one;
+  // the toilet the figure stands on is a goal two steps away, off and back on, where
+  // it can step off onto a cell as high. Returns the cells of `wanted` it reaches.
   //
   // The flood runs over the N words of the window that holds every cell the
   // figure may ever reach (from WalkBase on), and stops as soon as every
@@ -933,9 +967,9 @@ class TSearch {
     left.Remove(at);
     int toiletsLeft = ToiletCount;
     if (Toilets.Has(figure)) {
-      Goal(cost, index, {}, figure);
-      want.Remove(at);
       --toiletsLeft;
+      auto mayEnter = [&](int from, int to) { return (to == figure || open.Has(to)) && !Higher(to, from); };
+      if (StepBackDirection(figure, mayEnter) >= 0) Goal(cost + 2, index, {}, figure);
     }
     if (want.Has(at)) {
       Distance[static_cast<std::size_t>(figure)] = 0;
@@ -1011,15 +1045,15 @@ class TSearch {
       blocks.Add(cell);
     }
     TCells open = (WalkOpen | (filled & FillOpen)).Without(blocks);
-    // The cells a push may be made from: open or the figure's own (it may stand where it
-    // could not step), and no toilet (the figure standing there at the start is the only
-    // way onto one, and it makes no push from there). A row's end spills into the next
-    // row's start here, which only asks the walk for a cell that it does not need.
-    TCells stand = open;
+    // The cells a push may be made from: open cells but toilets (a walk onto one clears the
+    // stage), and the figure's own (it may stand where it could not step, on a toilet too,
+    // which it leaves only by walking). A row's end spills into the next row's start here,
+    // which only asks the walk for a cell that it does not need.
+    TCells stand = open.Without(Toilets);
     stand.Add(figure);
     TCells wanted =
         (PushedFrom<0, 1>(blocks) | PushedFrom<1, 0>(blocks) | PushedFrom<2, 3>(blocks) | PushedFrom<3, 2>(blocks)) &
-        stand.Without(Toilets);
+        stand;
     TCells reached = (this->*WalkIn)(figure, open, wanted, cost, index);
     int liveHeight = -1, liveBlocks = 0;  // the figure's height for `live`, and the blocks on its cells
     const TCells* live = nullptr;
@@ -1040,7 +1074,7 @@ class TSearch {
         }
         if (last == front) continue;
         std::uint64_t pushed = cost + static_cast<std::uint64_t>(Distance[static_cast<std::size_t>(from)]);
-        if (end == seOnPile) {
+        if (end == seOnPile) {  // the slide ends on a pile: the stage is cleared
           Goal(pushed + MakeCost(1, 0), index, {from, d}, NoCell);
           continue;
         }
@@ -1167,6 +1201,10 @@ class TSearch {
   std::vector<std::int16_t> FigureCell;
   std::size_t RecordBytes = 0;
   std::uint64_t LastWordMask = 0;
+  // The budget (see Budget): bytes per kept position, the positions that may be kept and what
+  // bounds them.
+  std::size_t BytesPerKept = 0, KeptLimit = 0;
+  TSolveLimit KeptLimitBy = slMemory;
   // Kept positions, numbered in the order they were found; the layer being
   // searched is [LayerStart, NextStart), the next one [NextStart, Count).
   std::vector<std::unique_ptr<std::uint8_t[]>> Chunks;
@@ -1241,7 +1279,7 @@ std::vector<int> PlanWalk(const TWorkBoard& board, int from, int facing, int to,
     open.pop();
     if (c != cost[static_cast<std::size_t>(n)]) continue;
     int cell = n / 4;
-    if (cell == to || (cell != from && FloorRules(board.Floor[static_cast<std::size_t>(cell)]).FigureClears)) continue;
+    if (cell == to || (cell != from && StepClears(board.Floor[static_cast<std::size_t>(cell)]))) continue;
     for (int d = 0; d < 4; ++d) {
       int next = Neighbour(cell, d);
       if (next == NoCell || !board.FigureMayEnter(cell, next)) continue;
@@ -1283,12 +1321,18 @@ class TScriptWriter {
   // The walk to `target`; false when the figure cannot get there.
   bool WalkTo(int target, int face) {
     if (target < 0 || target >= CellCount) return false;
-    for (int d : PlanWalk(Board, Cell, Facing, target, face, Avoid)) {
-      Cell = Neighbour(Cell, d);
-      Facing = d;
-      Add(TAction::akStep, Cell, DirectionDigit[d]);
-    }
+    for (int d : PlanWalk(Board, Cell, Facing, target, face, Avoid)) StepTo(d);
     return Cell == target;
+  }
+
+  // The last walk, onto a toilet; onto the one the figure stands on by stepping off and back.
+  bool WalkOnto(int toilet) {
+    if (toilet != Cell) return WalkTo(toilet, -1);
+    int d = StepBackDirection(Cell, [&](int from, int to) { return Board.FigureMayEnter(from, to); });
+    if (d < 0) return false;
+    StepTo(d);
+    StepTo(Opposite(d));
+    return true;
   }
 
   // A turn toward the block when needed, then the push; false when there is no
@@ -1317,6 +1361,12 @@ class TScriptWriter {
   TScript Script;
 
  private:
+  void StepTo(int d) {
+    Cell = Neighbour(Cell, d);
+    Facing = d;
+    Add(TAction::akStep, Cell, DirectionDigit[d]);
+  }
+
   void Add(TAction::TKind kind, int cell, char digit) {
     Script.Actions.push_back({kind, cell});
     Script.Digits += digit;
@@ -1336,7 +1386,7 @@ TScript ScriptOf(const TSolverBoard& start, const TSolveResult& plan) {
       return writer.Script;
     }
   }
-  if (plan.Toilet != NoCell && !writer.WalkTo(plan.Toilet, -1)) writer.Script.Valid = false;
+  if (plan.Toilet != NoCell && !writer.WalkOnto(plan.Toilet)) writer.Script.Valid = false;
   return writer.Script;
 }
 

@@ -46,16 +46,31 @@ struct TPlanPush {
 
 enum TSolveStatus : std::uint8_t { ssSolved, ssNoSolution, ssLimitReached };
 
+// What stopped a search that reached a limit: the positions it may expand, the memory it may
+// hold, the most positions it can number whatever the memory, or a cancel.
+enum TSolveLimit : std::uint8_t { slNone, slPositions, slMemory, slKeptCeiling, slCancelled };
+
+// The most positions a search can keep, whatever memory it is given (2^27 less a little).
+constexpr std::size_t KeptCeiling = (std::size_t{1} << 27) - 2;
+
+// A search's budget: the positions it may expand and the memory it may hold. The memory bounds
+// the positions it keeps (expanded or waiting): each takes BytesPerKept bytes of the stage (its
+// key and its parent, some 5 to 84 bytes by the blocks and the cells they may stand on, and 18
+// more for its slot in the table and its steps), less a reserve for the first store of keys and the fixed
+// tables (see TSolveResult::KeptLimit).
 struct TSolverLimits {
-  // Positions (block layouts with the figure's cell) the search may expand.
-  std::size_t MaxPositions = 1'000'000;
-  // Positions it may keep, expanded or waiting; each takes some 12 to 24 bytes
-  // (see TSolveResult::Bytes), so this bounds the memory of a search among many
-  // blocks in open space. A search keeps at most some 134 million (2^27) in any case.
-  std::size_t MaxKept = 4'000'000;
+  // Positions (block layouts with the figure's cell) the search may expand, and the bytes it may
+  // hold: by default what a stage designer waits for, a minute or so on the hardest rooms (a 9 x 9
+  // room of 7 blocks before 4 columns of water takes some 2 million positions, 4.7 million kept,
+  // 150 MB).
+  std::size_t MaxPositions = 20'000'000;
+  std::size_t MaxBytes = std::size_t{1} << 30;
   // When set, the search gives up (as at a limit) soon after this turns true: a search run
   // beside the frames is stopped by the frame thread when its answer is no longer wanted.
   const std::atomic<bool>* Cancel = nullptr;
+  // When set, the positions expanded so far, updated as the search goes (for a display that
+  // it still searches).
+  std::atomic<std::size_t>* Progress = nullptr;
   // Drops positions from which the stage can never be cleared (no block can
   // reach a pile and the figure can reach no toilet, whatever is pushed). The
   // answer stays the same; only the counts of positions shrink.
@@ -64,12 +79,15 @@ struct TSolverLimits {
 
 struct TSolveResult {
   TSolveStatus Status = ssNoSolution;
-  int Pushes = 0;             // pushes of the plan
-  int Steps = 0;              // cells walked by the figure
-  std::size_t Positions = 0;  // positions expanded by the search
-  std::size_t Kept = 0;       // positions it kept (expanded or waiting)
-  std::size_t Pruned = 0;     // positions found that can never be won, not kept
-  std::size_t Bytes = 0;      // memory the search held at its end: kept positions, their table, the layers
+  int Pushes = 0;                  // pushes of the plan
+  int Steps = 0;                   // cells walked by the figure
+  std::size_t Positions = 0;       // positions expanded by the search
+  std::size_t Kept = 0;            // positions it kept (expanded or waiting)
+  std::size_t Pruned = 0;          // positions found that can never be won, not kept
+  std::size_t Bytes = 0;           // memory the search held at its end: kept positions, their table, the layers
+  TSolveLimit StoppedBy = slNone;  // the limit that stopped it (ssLimitReached)
+  std::size_t BytesPerKept = 0;    // what the budget counts for a kept position of this stage
+  std::size_t KeptLimit = 0;       // the positions the memory let it keep (at most KeptCeiling)
   std::vector<TPlanPush> Plan;
   int Toilet = -1;  // the toilet the figure walks onto at the end, or -1 (a block on a pile)
 };

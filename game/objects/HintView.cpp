@@ -64,7 +64,7 @@ void DrawHintTexts(TGame& game) {
     switch (hint.Check) {
       case ecNone: break;
       case ecRunning:
-      case ecStoreWaits: PrintCentred(game, TextTop, hinttext::Checking, AdviceColour); break;
+      case ecStoreWaits: PrintCentred(game, TextTop, hinttext::Searching(hint.Searched), AdviceColour); break;
       case ecShown:
         if (!hint.Answer) break;
         if (hint.Answer->Status == ssSolved)
@@ -92,7 +92,7 @@ void DrawHintTexts(TGame& game) {
   else if (hint.Shown && hint.Answer)
     PrintCentred(game, TextTop, hinttext::PushesLeft(hint.Answer->Pushes), AdviceColour);
   else if (hint.Wanted)
-    PrintCentred(game, TextTop, hinttext::Checking, AdviceColour);
+    PrintCentred(game, TextTop, hinttext::Searching(hint.Searched), AdviceColour);
 }
 
 void OpenStoreQuestion(TGame& game) {

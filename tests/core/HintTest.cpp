@@ -53,6 +53,22 @@ class HintTest : public GameTest {
   }
   // The texts printed for the lost-stage warning: the part before the long dash.
   static bool Warns(const std::vector<std::string>& texts) { return Has(texts, "이제 이 판은 풀 수 없어요 "); }
+  // The edit menu's store item.
+  void ChooseStore() {
+    Host().Press(vk::Escape);
+    Frames(1);
+    for (int i = 1; i < 4; ++i) {
+      Host().Press(vk::Down);
+      Frames(1);
+    }
+    Host().Press(vk::Return);
+    Frames(1);
+  }
+  // Stage 1's cell (col, row) becomes a toilet on a height above the walls.
+  void RaisedToilet(int col, int row) {
+    Map().Stages[1].Floor[CellIndex(col, row)] = fkToilet;
+    Map().Stages[1].Height[CellIndex(col, row)] = 2;
+  }
   int SpritesOf(const TRect& picture) {
     return static_cast<int>(std::count_if(Host().Sprites.begin(), Host().Sprites.end(),
                                           [&](const auto& sprite) { return sprite.Source == picture; }));
@@ -185,6 +201,32 @@ TEST_F(HintTest, AStageThatCouldNeverBeWonGetsNoWarning) {
   EXPECT_EQ(Game().Hint.StartState, ssNever);
 }
 
+// Standing on a toilet clears nothing: a figure up on one, which steps down from it for good,
+// is on a stage that could never be won.
+TEST_F(HintTest, AStageWonOnlyByStandingOnAToiletCouldNeverBeWon) {
+  SetStage({"#####", "#...#", "#.@.#", "#...#", "#####"});
+  RaisedToilet(2, 2);
+  Play();
+  EXPECT_FALSE(Warns(AnalysedFrame()));
+  EXPECT_EQ(Game().Hint.StartState, ssNever);
+  PlayCommands("8");  // down from the toilet
+  EXPECT_FALSE(Warns(AnalysedFrame()));
+}
+
+TEST_F(HintTest, HShowsThePushFromTheToiletTheFigureStartsOn) {
+  SetStage({"#######", "#P.o@.#", "#.....#", "#######"});
+  RaisedToilet(4, 1);
+  Play();
+  Host().Press(vk::H);
+  Frames(1);
+  std::vector<std::string> texts = AnalysedFrame();
+  const THintState& hint = Game().Hint;
+  ASSERT_TRUE(hint.Shown);
+  EXPECT_EQ(hint.MarkBlock, 2);
+  EXPECT_EQ(hint.MarkPath, (std::vector<int>{CellIndex(2, 1), CellIndex(1, 1)}));
+  EXPECT_TRUE(Has(texts, "표시한 상자부터 1번 밀면 풀려요"));
+}
+
 TEST_F(HintTest, ALosingPushMadeBeforeTheStartWasAnalysedStillWarns) {
   SetStage(Room);
   Play();
@@ -240,29 +282,49 @@ TEST_F(HintTest, F5TellsWhenTheSearchRanOutOfItsBudget) {
   EXPECT_TRUE(Has(texts, "너무 복잡해서 다 풀어 보지 못했어요"));
 }
 
+// A search of a few seconds shows that it still runs, with the positions it has looked at so far:
+// the hint asked for in play, the editor's check.
+TEST_F(HintTest, WhileTheSearchRunsTheScreenSaysHowFarItGot) {
+  SetStage(Room);
+  Play();
+  THintState& hint = Game().Hint;
+  struct TShown {
+    std::size_t Searched;
+    const char* Text;
+  };
+  const TShown cases[] = {
+      {0, "푸는 중..."}, {9'999, "푸는 중..."}, {10'000, "푸는 중... 1만 국면"}, {2'345'678, "푸는 중... 234만 국면"}};
+  for (bool editor : {false, true}) {
+    for (const TShown& shown : cases) {
+      SCOPED_TRACE(shown.Text);
+      // What the last frame saw: the answer not yet there, the search so far on.
+      hint.Wanted = !editor;
+      hint.Check = editor ? ecRunning : ecNone;
+      Game().Options.EditMode = editor;
+      hint.Answer.reset();
+      hint.Searched = shown.Searched;
+      Host().Printed.clear();
+      Frames(1);
+      std::vector<std::string> texts;
+      for (const auto& printed : Host().Printed) texts.push_back(printed.Text);
+      EXPECT_TRUE(std::find(texts.begin(), texts.end(), Wansung(shown.Text)) != texts.end()) << "editor " << editor;
+    }
+  }
+}
+
 TEST_F(HintTest, StoringASolvableBoardStoresAtOnceAndAnUnsolvableOneAsksFirst) {
   Game().Options.EditMode = 1;
   SetStage(Room);
   SetStage({"@.o"}, 2);
   Play();
-  auto chooseStore = [this] {
-    Host().Press(vk::Escape);
-    Frames(1);
-    for (int i = 1; i < 4; ++i) {
-      Host().Press(vk::Down);
-      Frames(1);
-    }
-    Host().Press(vk::Return);
-    Frames(1);
-  };
   PlayCommands("2");  // the figure now stands on (2, 4)
-  chooseStore();
+  ChooseStore();
   EXPECT_EQ(session.System().GameState, gsPlay);
   EXPECT_EQ(Map().Stages[1].Object[CellIndex(2, 4)], 1) << "stored";
 
   Game().Map.LoadStage();  // stage 2
   PlayCommands("6");
-  chooseStore();
+  ChooseStore();
   ASSERT_EQ(session.System().GameState, gsMenu) << "the question";
   Host().Printed.clear();
   Frames(1);
@@ -379,6 +441,15 @@ TEST_F(HintTest, AnEmptyStageSaysItIsEmpty) {
   Map().NextStage = 1;
   Map().FillRandomBoard(7);  // a level's missing stage file
   EXPECT_FALSE(Has(AnalysedFrame(), "이 판은 비어 있어요"));
+}
+
+TEST_F(HintTest, StoringABoardWonOnlyByStandingOnAToiletAsksFirst) {
+  Game().Options.EditMode = 1;
+  SetStage({"#####", "#.@.#", "#####"});
+  RaisedToilet(2, 1);
+  Play();
+  ChooseStore();
+  EXPECT_EQ(session.System().GameState, gsMenu) << "the question";
 }
 
 TEST(HintAnalysisTest, AnalysisNamesTheFirstPushAndItsSlideOrTheEndOfTheBudget) {

@@ -29,6 +29,20 @@ std::filesystem::path FreshTestDir() {
   return dir;
 }
 
+const std::vector<std::string_view> WaterChannelRoom = {
+    "###########",  //
+    "#.o..~~~~.#",  //
+    "#....~~~~.#",  //
+    "#.o.o~~~~.#",  //
+    "#....~~~~.#",  //
+    "#@..o~~~~T#",  //
+    "#.o..~~~~.#",  //
+    "#....~~~~.#",  //
+    "#.o.o~~~~.#",  //
+    "#....~~~~.#",  //
+    "###########",
+};
+
 TStageRecord StageFromText(const std::vector<std::string_view>& rows, const std::string& maker) {
   return StageRecordOf(ReadStageDrawing(rows), maker);
 }

@@ -23,6 +23,10 @@ std::filesystem::path FreshTestDir();
 
 TStageRecord StageFromText(const std::vector<std::string_view>& rows, const std::string& maker = "");
 
+// A 9 x 9 room of 7 blocks before a channel of water 4 columns wide, the toilet beyond: 7 pushes,
+// some 2 million positions expanded and 4.7 million kept, a second or two of the solver.
+extern const std::vector<std::string_view> WaterChannelRoom;
+
 // A headless game with stage 1 of the user set given as text.
 class GameTest : public ::testing::Test {
  protected:

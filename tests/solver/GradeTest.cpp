@@ -83,6 +83,62 @@ TEST(GradeTest, MeasuresOfSmallStages) {
   }
 }
 
+// Won only by a move: a figure that starts on a toilet steps off and back on where it can, and
+// from a raised toilet never can; a block on a pile clears nothing until pushed.
+TEST(GradeTest, WhatStandsOnAGoalAtTheStartHasNotWon) {
+  struct TStart {
+    const char* name;
+    std::vector<std::string_view> rows;
+    std::string_view heights;
+    TSolveStatus status;
+    int steps;
+    std::size_t positions, dead;
+    int randomWins;
+  };
+  const TStart cases[] = {
+      {"the figure on a toilet on level ground", {".@."}, {}, ssSolved, 2, 1, 0, 50},
+      {"the figure on a raised toilet", {".@."}, "010", ssNoSolution, 0, 1, 1, 0},
+      {"the figure on a toilet in a room of its own", {"#@#"}, "101", ssNoSolution, 0, 1, 1, 0},
+  };
+  for (const TStart& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSolverBoard board = BoardOf(c.rows, c.heights);
+    board.Floor[static_cast<std::size_t>(board.Figure)] = fkToilet;
+    TGrade grade = GradeStage(board, FewSamples());
+    EXPECT_EQ(grade.Status, c.status);
+    EXPECT_EQ(grade.Steps, c.steps);
+    EXPECT_EQ(grade.Positions, c.positions);
+    EXPECT_EQ(grade.Dead, c.dead);
+    EXPECT_EQ(grade.RandomWins, c.randomWins);
+  }
+
+  TSolverBoard onPile = BoardOf({"@o."});  // the block on a pile, and the only push moves it off
+  onPile.Floor[static_cast<std::size_t>(onPile.Blocks[0])] = fkPile;
+  TGrade grade = GradeStage(onPile, FewSamples());
+  EXPECT_EQ(grade.Status, ssNoSolution);
+  EXPECT_EQ(grade.Positions, 2u);
+  EXPECT_EQ(grade.Dead, 2u);
+  EXPECT_EQ(grade.RandomWins, 0);
+}
+
+// A block starts on the pile (the cell marked with an 'o' on the right). Pushed up off the pile,
+// it lets the block beside it be pushed onto the pile: won in two pushes. The layout that win
+// leaves is also reached by pushing the top block right, which wins nothing: the win must not be
+// lost in it (nor the lost layout take the win).
+TEST(GradeTest, AWinLeavingALayoutSeenUnwonKeepsItsWin) {
+  TSolverBoard board = BoardOf({"#####", "#.o.#", "#.oo#", "#..@#", "#..##", "#####"});
+  board.Floor[static_cast<std::size_t>(board.Figure - BoardSize)] = fkPile;
+  TGrade grade = GradeStage(board, FewSamples());
+  EXPECT_EQ(grade.Status, ssSolved);
+  EXPECT_EQ(grade.Pushes, 2);
+  EXPECT_TRUE(grade.Complete);
+  // The start, up off the pile, the top block right, the win, and two more after the top block.
+  EXPECT_EQ(grade.Positions, 6u);
+  EXPECT_EQ(grade.Dead, 3u);
+  EXPECT_EQ(grade.FirstPushes, 2);
+  EXPECT_EQ(grade.WinnableFirstPushes, 1);
+}
+
 TEST(GradeTest, ATrapAmongTheFirstPushes) {
   // The block below the figure can go to the pile on the right (a push down, then right) or
   // be pushed left against the wall, where it is lost.
@@ -124,7 +180,15 @@ TEST(GradeTest, RandomPushingFollowsItsSeedAndTheExplorationItsLimit) {
   TGrade cut = GradeStage(board, limits);
   EXPECT_FALSE(cut.Complete);
   EXPECT_EQ(cut.Positions, 2u + static_cast<std::size_t>(cut.FirstPushes) - 1u);
+  EXPECT_EQ(cut.Explored, slPositions);
   EXPECT_EQ(cut.Pushes, first.Pushes);  // the solver's measures do not depend on it
+  limits.MaxPositions = 300'000;
+  limits.MaxBytes = 1;  // the memory cuts it at the start
+  cut = GradeStage(board, limits);
+  EXPECT_FALSE(cut.Complete);
+  EXPECT_EQ(cut.Explored, slMemory);
+  EXPECT_EQ(cut.Positions, 1u);
+  EXPECT_EQ(first.Explored, slNone);
 }
 
 TEST(GradeTest, AgreesWithTheSolverOnTheBuiltInStages) {

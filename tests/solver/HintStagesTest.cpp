@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <string>
 
+#include "TestStages.h"
 #include "game/core/Driver.h"
 #include "game/core/HeadlessSession.h"
 #include "game/core/Hint.h"
 #include "game/core/Keys.h"
 #include "game/core/Solver.h"
 #include "game/core/Texts.h"
+#include "tests/common/Waiting.h"
 
 namespace {
 
@@ -207,6 +209,24 @@ TEST(HintStagesTest, StoringALargeBoardWaitsForTheAnalysisThenStores) {
   bool said = false;
   for (const auto& printed : host.Printed) said = said || printed.Text == Wansung("이 판을 저장했어요");
   EXPECT_TRUE(said) << "the screen says it was stored";
+}
+
+// The game's own hint, beside the frames, settles the room of seven blocks before the water within
+// its budget.
+TEST(HintBudgetTest, TheGamesHintSettlesARoomOfSevenBlocksBeforeAChannelOfWater) {
+  THeadlessSession session;
+  session.Map().Stages[1] = StageFromText(WaterChannelRoom);
+  session.Game().SelectedLevel = 0;
+  session.Start();
+  session.Host().Press(vk::H);
+  session.RunFrames(1);
+  ASSERT_TRUE(WaitForAnalysis(session.Game(), testwait::Deadline));
+  const THintState& hint = session.Game().Hint;
+  ASSERT_TRUE(hint.Answer);
+  EXPECT_EQ(hint.Answer->Status, ssSolved);
+  EXPECT_EQ(hint.Answer->Pushes, 7);
+  session.RunFrames(1);
+  EXPECT_TRUE(hint.Shown);
 }
 
 }  // namespace

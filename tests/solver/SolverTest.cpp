@@ -93,17 +93,41 @@ TEST_F(SolverTest, TheFigureStepsDownButNeverUp) {
   EXPECT_EQ(Solve(BoardOfStage(session, 1)).Status, ssNoSolution);
 }
 
-// The figure may start on a floor it could not step onto (marked floor here); a push
-// from there counts like any other, with and without dropping dead positions.
+// The figure may start on a floor it could not step onto, or on a toilet that it has not
+// cleared by standing there; a push from there counts like any other, with and without
+// dropping dead positions.
 TEST_F(SolverTest, PushesFromTheCellTheFigureStartsOnEvenWhereItCouldNotStep) {
-  TSolverBoard board = Board({"######", "#P.o@#", "######"});
-  board.Floor[static_cast<std::size_t>(board.Figure)] = fkMarked;
-  for (bool prune : {true, false}) {
-    TSolveResult result = Solve(board, {.PruneDead = prune});
-    ASSERT_EQ(result.Status, ssSolved) << "prune " << prune;
-    EXPECT_EQ(result.Pushes, 1) << "prune " << prune;
-    EXPECT_EQ(result.Steps, 0) << "prune " << prune;
+  for (TFloorKind kind : {fkMarked, fkWater, fkPile, fkToilet}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    TSolverBoard board = Board({"######", "#P.o@#", "######"});
+    board.Floor[static_cast<std::size_t>(board.Figure)] = kind;
+    for (bool prune : {true, false}) {
+      TSolveResult result = Solve(board, {.PruneDead = prune});
+      ASSERT_EQ(result.Status, ssSolved) << "prune " << prune;
+      EXPECT_EQ(result.Pushes, 1) << "prune " << prune;
+      EXPECT_EQ(result.Steps, 0) << "prune " << prune;
+    }
   }
+}
+
+// A figure that starts on a toilet has not cleared the stage: it steps off and back on where a
+// neighbour is as high, and from a raised toilet it never can.
+TEST_F(SolverTest, AFigureThatStartsOnAToiletStepsOffAndBackOn) {
+  Board({"#####", "#.@.#", "#####"});
+  session.Map().Stages[1].Floor[CellIndex(2, 1)] = fkToilet;
+  TSolverBoard level = BoardOfStage(session, 1);
+  TSolveResult result = Solve(level);
+  ASSERT_EQ(result.Status, ssSolved);
+  EXPECT_EQ(result.Pushes, 0);
+  EXPECT_EQ(result.Steps, 2);
+  EXPECT_EQ(result.Toilet, CellIndex(2, 1));
+  std::string commands = PlanCommands(level, result);
+  EXPECT_EQ(commands, "82");
+  EXPECT_EQ(FailingWalkFrames(session, 1, commands), std::vector<int>{});
+  EXPECT_EQ(FailingWalkFrames(session, 1, "", 3, 3), std::vector<int>{3}) << "standing there clears nothing";
+
+  Raise(1, 2, 2, 2);  // above the walls too
+  EXPECT_EQ(Solve(BoardOfStage(session, 1)).Status, ssNoSolution);
 }
 
 TEST_F(SolverTest, SaysWhenThereIsNoSolution) {
@@ -128,24 +152,59 @@ TEST_F(SolverTest, SaysWhenThereIsNoSolution) {
   }
 }
 
-TEST_F(SolverTest, StopsAtThePositionLimit) {
+TEST_F(SolverTest, StopsAtALimitAndNamesIt) {
   TSolverBoard board =
       Board({"###########", "#.....~~..#", "#@.o.o~~..#", "#.....~~.T#", "#.....~~..#", "###########"});
-  TSolveResult result = Solve(board, {3});
+  TSolveResult result = Solve(board, {.MaxPositions = 3});
   EXPECT_EQ(result.Status, ssLimitReached);
+  EXPECT_EQ(result.StoppedBy, slPositions);
   EXPECT_EQ(result.Positions, 3u);
   EXPECT_GT(Solve(board).Positions, 3u);
-  result = Solve(board, {1000, 5});  // few positions may be kept
+  result = Solve(board, {.MaxPositions = 1000, .MaxBytes = 5});  // too little memory to keep anything
   EXPECT_EQ(result.Status, ssLimitReached);
-  EXPECT_LT(result.Positions, 5u);
+  EXPECT_EQ(result.StoppedBy, slMemory);
+  EXPECT_EQ(result.KeptLimit, 0u);
+  EXPECT_EQ(result.Positions, 0u);
   std::atomic<bool> cancel{true};  // a search whose answer is no longer wanted stops at once
   TSolverLimits cancelled;
   cancelled.Cancel = &cancel;
   result = Solve(board, cancelled);
   EXPECT_EQ(result.Status, ssLimitReached);
+  EXPECT_EQ(result.StoppedBy, slCancelled);
   EXPECT_LE(result.Positions, 1u);
   cancel = false;
-  EXPECT_EQ(Solve(board, cancelled).Status, ssSolved);
+  result = Solve(board, cancelled);
+  EXPECT_EQ(result.Status, ssSolved);
+  EXPECT_EQ(result.StoppedBy, slNone);
+}
+
+// The memory budget bounds the positions kept, by the solver's own account of a kept position,
+// and more memory reaches further; the default budget settles the room.
+TEST_F(SolverTest, TheMemoryBudgetBoundsThePositionsKept) {
+  TSolverBoard room = Board(WaterChannelRoom);
+  std::size_t keptBefore = 0;
+  for (std::size_t mebibytes : {16u, 32u, 64u}) {
+    SCOPED_TRACE(mebibytes);
+    std::atomic<std::size_t> progress{0};
+    TSolverLimits limits{.MaxBytes = mebibytes << 20, .Progress = &progress};
+    TSolveResult result = Solve(room, limits);
+    EXPECT_EQ(result.Status, ssLimitReached);
+    EXPECT_EQ(result.StoppedBy, slMemory);
+    EXPECT_GT(result.BytesPerKept, 0u);
+    EXPECT_LE(result.KeptLimit * result.BytesPerKept, limits.MaxBytes);
+    EXPECT_GE(result.Kept, result.KeptLimit);
+    EXPECT_LE(result.Kept, result.KeptLimit + 4 * room.Blocks.size()) << "a push's worth past it at most";
+    EXPECT_LE(result.Bytes, limits.MaxBytes) << "what it held at its end";
+    EXPECT_GT(result.Kept, keptBefore);
+    keptBefore = result.Kept;
+    EXPECT_EQ(progress.load(), result.Positions);
+  }
+  TSolveResult solved = Solve(room);
+  ASSERT_EQ(solved.Status, ssSolved);
+  EXPECT_EQ(solved.StoppedBy, slNone);
+  EXPECT_EQ(solved.Pushes, 7);
+  EXPECT_GT(solved.Kept, 4'000'000u);
+  EXPECT_EQ(FailingWalkFrames(session, 1, PlanCommands(room, solved), 3, 3), std::vector<int>{});
 }
 
 TEST_F(SolverTest, ReadsTheStageAsTheGamePutsItIntoPlay) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "game/core/CMap.h"
+#include "game/core/StageDrawing.h"
 #include "tests/common/ScratchFolder.h"
 
 namespace {
@@ -48,6 +50,13 @@ class ToolSolveTest : public ::testing::Test {
   void WriteText(const std::string& name, const std::string& text) {
     std::ofstream(Path(name), std::ios::binary) << text;
   }
+  // A stage-set file whose first stages are these, the others empty.
+  void WriteSet(const std::string& name, const std::vector<TStageRecord>& stages) {
+    std::vector<TStageRecord> set(StageCount, TStageRecord{});
+    std::copy(stages.begin(), stages.end(), set.begin());
+    std::ofstream(Path(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(set.data()), static_cast<std::streamsize>(set.size() * sizeof set[0]));
+  }
   TRun Run(const std::string& arguments) {
     std::string err = Path("stderr.txt");
     std::string command = std::string(MIRELON_TOOL) + " " + arguments + " 2>" + err;
@@ -81,10 +90,37 @@ TEST_F(ToolSolveTest, SolveSaysClearlyWhenThereIsNone) {
   EXPECT_EQ(none.Out, "stage 2: no solution (all 1 position searched)\n");
   TRun limited = Run("solve " + Path("set.map") + " 3 --max-positions 1");
   EXPECT_EQ(limited.Status, 3);
-  EXPECT_EQ(limited.Out, "stage 3: no solution found within the search limit (1 position searched)\n");
+  EXPECT_EQ(limited.Out,
+            "stage 3: no solution found within the position limit of 1 (1 position searched); a larger "
+            "--max-positions searches further\n");
   TRun solved = Run("solve " + Path("set.map") + " 3");
   EXPECT_EQ(solved.Status, 0);
   EXPECT_NE(solved.Out.find("\npushes 2, steps 17, positions "), std::string::npos) << solved.Out;
+}
+
+// Standing on a toilet clears nothing: the figure steps off and back on, and from a toilet above
+// the walls it never can.
+TEST_F(ToolSolveTest, AFigureThatStartsOnAToiletHasNotClearedTheStage) {
+  TStageRecord level = StageRecordOf(ReadStageDrawing({"#####", "#.@.#", "#####"}));
+  level.Floor[CellIndex(2, 1)] = fkToilet;
+  TStageRecord raised = level;
+  raised.Height[CellIndex(2, 1)] = 2;
+  WriteSet("toilets.mdf", {level, raised});
+  const std::string set = Path("toilets.mdf");
+  TRun solved = Run("solve " + set + " 1");
+  EXPECT_EQ(solved.Status, 0) << solved.Err;
+  EXPECT_EQ(solved.Out.substr(0, solved.Out.find('\n')), "82");
+  EXPECT_NE(solved.Out.find("\npushes 0, steps 2, positions 1, "), std::string::npos) << solved.Out;
+  TRun never = Run("solve " + set + " 2");
+  EXPECT_EQ(never.Status, 3) << never.Err;
+  EXPECT_EQ(never.Out, "stage 2: no solution (all 1 position searched)\n");
+  EXPECT_EQ(Run("hint " + set + " 2 ''").Out, "{\"dead\": true}\n");
+  EXPECT_EQ(Run("hint " + set + " 1 ''").Out, "{\"dead\": false, \"pushes_left\": 0}\n");
+  TRun grade = Run("grade " + set + " 2 --samples 100");
+  EXPECT_EQ(grade.Out.rfind("{\"stage\":2,\"status\":\"no solution\",\"pushes\":0,\"steps\":0,\"positions\":1,", 0), 0u)
+      << grade.Out;
+  EXPECT_NE(grade.Out.find(",\"dead\":1,"), std::string::npos) << grade.Out;
+  EXPECT_NE(grade.Out.find(",\"random_wins\":0,\"random_samples\":100,"), std::string::npos) << grade.Out;
 }
 
 TEST_F(ToolSolveTest, GradePrintsOneJsonLine) {
@@ -211,7 +247,8 @@ TEST_F(ToolSolveTest, HintPrintsTheNextPushOrThatTheStageIsLost) {
       {level1 + " 4 24#u", 0,                       // the losing push taken back
        R"({"dead": false, "block": 3, "col": 10, "row": 7, "direction": "4", "pushes_left": 3})"},
       {Path("set.map") + " 3 '' --max-positions 1", 3,
-       "stage 3: the search ran out of its limit (1 position searched)"},
+       "stage 3: no answer found within the position limit of 1 (1 position searched); a larger --max-positions "
+       "searches further\n"},
       {Path("set.map") + " 3 8x", 2, "COMMANDS may hold only"},
       {Path("set.map") + " 16 ''", 2, "usage: mirelon-tool hint FILE STAGE COMMANDS [--max-positions N]"},
   };

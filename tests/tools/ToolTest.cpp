@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TestStages.h"
 #include "game/core/CMap.h"
 #include "tests/common/ScratchFolder.h"
 
@@ -42,6 +43,14 @@ class ToolTest : public ::testing::Test {
         .write(reinterpret_cast<const char*>(set.data()), static_cast<std::streamsize>(set.size()));
   }
   std::string Path(const std::string& name) { return (dir / name).string(); }
+  // A stage-set file whose first stage is drawn, the others empty.
+  std::string WriteSet(const std::string& name, const std::vector<std::string_view>& rows) {
+    std::vector<TStageRecord> set(StageCount, TStageRecord{});
+    set[0] = StageFromText(rows);
+    std::ofstream(Path(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(set.data()), static_cast<std::streamsize>(set.size() * sizeof set[0]));
+    return Path(name);
+  }
   TRun Run(const std::string& arguments) {
     std::string err = Path("stderr.txt");
     std::string command = std::string(MIRELON_TOOL) + " " + arguments + " 2>" + err;
@@ -200,6 +209,14 @@ TEST_F(ToolTest, UsageErrorsNameTheArgumentAndShowOneUsageLine) {
   const std::string shot =
       "usage: mirelon-tool shot FILE STAGE OUT.png [--size 640|800] [--depth 8|16|24|32] [--menu] [--edit] [--hover "
       "COL,ROW]\n";
+  const std::string solve = "usage: mirelon-tool solve FILE STAGE [--max-positions N] [--memory SIZE]\n";
+  const std::string grade =
+      "usage: mirelon-tool grade FILE STAGE [--max-positions N] [--memory SIZE] [--samples N] [--seed N]\n";
+  const std::string hint = "usage: mirelon-tool hint FILE STAGE COMMANDS [--max-positions N] [--memory SIZE]\n";
+  auto memoryError = [](const std::string& typed) {
+    return "mirelon-tool solve: --memory must be a size from 16M to 64G (bytes, or a number with K, M or G), not \"" +
+           typed + "\"";
+  };
   const std::string set = Path("set.MAP");
   const Case cases[] = {
       {"replay " + set + " 16 8", "mirelon-tool replay: STAGE must be a whole number from 1 to 15, not \"16\"", replay},
@@ -219,6 +236,25 @@ TEST_F(ToolTest, UsageErrorsNameTheArgumentAndShowOneUsageLine) {
       {"shot " + set + " 2 x.png --size 700", "mirelon-tool shot: --size must be 640 or 800, not \"700\"", shot},
       {"shot " + set + " 2 x.png --zoom", "mirelon-tool shot: unknown option \"--zoom\"", shot},
       {"shot " + set + " 2 x.png --hover 3", "mirelon-tool shot: --hover must be COL,ROW, not \"3\"", shot},
+      {"solve " + set + " 2 --memory 15M", memoryError("15M"), solve},
+      {"solve " + set + " 2 --memory 16777215", memoryError("16777215"), solve},
+      {"solve " + set + " 2 --memory 65537M", memoryError("65537M"), solve},
+      {"solve " + set + " 2 --memory 68719476737", memoryError("68719476737"), solve},
+      {"solve " + set + " 2 --memory 1T", memoryError("1T"), solve},
+      {"solve " + set + " 2 --memory 16MB", memoryError("16MB"), solve},
+      {"solve " + set + " 2 --memory -1G", memoryError("-1G"), solve},
+      {"solve " + set + " 2 --memory G", memoryError("G"), solve},
+      {"solve " + set + " 2 --memory", "mirelon-tool solve: option --memory needs a value", solve},
+      {"grade " + set + " 2 --memory 99999999999999",
+       "mirelon-tool grade: --memory must be a size from 16M to 64G "
+       "(bytes, or a number with K, M or G), not \"99999999999999\"",
+       grade},
+      {"hint " + set + " 2 '' --memory 0",
+       "mirelon-tool hint: --memory must be a size from 16M to 64G (bytes, or a "
+       "number with K, M or G), not \"0\"",
+       hint},
+      {"verify " + set + " x.txt 1 --memory 1G", "mirelon-tool verify: unexpected argument \"--memory\"",
+       "usage: mirelon-tool verify FILE SOLUTIONS LEVEL\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -237,6 +273,58 @@ TEST_F(ToolTest, UsageErrorsNameTheArgumentAndShowOneUsageLine) {
   EXPECT_EQ(Run("dance").Err.rfind("mirelon-tool: unknown command \"dance\"\n", 0), 0u);
 }
 
+// --memory takes bytes or a number with K, M or G, from 16M to 64G, in every search command.
+TEST_F(ToolTest, TheMemoryOptionTakesItsSizesFromTheLeastToTheMost) {
+  const std::string set = Path("set.MAP");
+  for (const char* size : {"16M", "16m", "16777216", "16384K", "64G", "65536M", "68719476736", "1g"}) {
+    SCOPED_TRACE(size);
+    for (const std::string& command :
+         {"solve " + set + " 2", "grade " + set + " 2 --samples 1", "hint " + set + " 2 ''"}) {
+      TRun run = Run(command + " --memory " + size);
+      EXPECT_EQ(run.Status, 0) << command << ": " << run.Err;
+    }
+  }
+}
+
+// The search's budget: by default solve settles a 9 x 9 room of 7 blocks before 4 columns of water,
+// and the game's hint budget does too; a smaller budget stops it, and the message names the
+// limit reached and the option that raises it.
+TEST_F(ToolTest, TheSearchBudgetSettlesHardRoomsAndNamesTheLimitItReached) {
+  const std::string room = WriteSet("room.mdf", WaterChannelRoom);
+  TRun solved = Run("solve " + room + " 1");
+  EXPECT_EQ(solved.Status, 0) << solved.Out << solved.Err;
+  EXPECT_NE(solved.Out.find("\npushes 7, steps "), std::string::npos) << solved.Out;
+  TRun hinted = Run("hint " + room + " 1 ''");
+  EXPECT_EQ(hinted.Status, 0) << hinted.Err;
+  EXPECT_NE(hinted.Out.find("\"pushes_left\": 7}"), std::string::npos) << hinted.Out;
+
+  TRun memory = Run("solve " + room + " 1 --memory 16M");
+  EXPECT_EQ(memory.Status, 3);
+  EXPECT_EQ(memory.Out.rfind("stage 1: no solution found within the memory limit of 16M (", 0), 0u) << memory.Out;
+  EXPECT_NE(memory.Out.find(" bytes each); a larger --memory searches further\n"), std::string::npos) << memory.Out;
+  TRun positions = Run("solve " + room + " 1 --max-positions 1000");
+  EXPECT_EQ(positions.Status, 3);
+  EXPECT_EQ(positions.Out,
+            "stage 1: no solution found within the position limit of 1000 (1000 positions searched); a larger "
+            "--max-positions searches further\n");
+  TRun hint = Run("hint " + room + " 1 '' --memory 16M");
+  EXPECT_EQ(hint.Status, 3);
+  EXPECT_EQ(hint.Err.rfind("stage 1: no answer found within the memory limit of 16M (", 0), 0u) << hint.Err;
+  TRun grade = Run("grade " + room + " 1 --samples 0 --memory 16M");
+  EXPECT_EQ(grade.Status, 0) << grade.Err;
+  EXPECT_EQ(grade.Out.rfind("{\"stage\":1,\"status\":\"limit\",", 0), 0u) << grade.Out;
+  EXPECT_NE(grade.Out.find("\"complete\":false"), std::string::npos) << grade.Out;
+  EXPECT_NE(grade.Err.find("stage 1: the solver found no solution within the memory limit of 16M ("), std::string::npos)
+      << grade.Err;
+  EXPECT_NE(grade.Err.find("stage 1: the exploration stopped at the memory limit of 16M ("), std::string::npos)
+      << grade.Err;
+  TRun explored = Run("grade " + room + " 1 --samples 0 --max-positions 1000");
+  EXPECT_NE(explored.Err.find("stage 1: the exploration stopped at the limit of 1000 push-positions; a larger "
+                              "--max-positions explores further\n"),
+            std::string::npos)
+      << explored.Err;
+}
+
 // --help, -h and --version answer on stdout with status 0; nothing may follow them.
 TEST_F(ToolTest, HelpAndVersionAnswerOnStdout) {
   struct Case {
@@ -253,6 +341,10 @@ TEST_F(ToolTest, HelpAndVersionAnswerOnStdout) {
   }
   EXPECT_EQ(Run("--version").Out, version) << "one line";
   EXPECT_NE(Run("--help").Out.find("mirelon-tool --version"), std::string::npos);
+  const std::string help = Run("--help").Out;
+  EXPECT_NE(help.find("(solve and grade 20000000, hint 6000000)"), std::string::npos) << help;
+  EXPECT_NE(help.find("(solve and grade 1G, hint 384M)"), std::string::npos) << help;
+  EXPECT_NE(help.find("from 16M to 64G"), std::string::npos) << help;
   struct Refusal {
     std::string arguments, error;
   };

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "game/core/CMap.h"
+#include "game/core/Hint.h"
+#include "game/core/Solver.h"
 
 namespace {
 
@@ -19,10 +21,10 @@ constexpr TCommandUsage CommandUsages[] = {
     {"replay", "mirelon-tool replay FILE STAGE COMMANDS [--walk-frame N] [--max-frames N]"},
     {"path", "mirelon-tool path FILE STAGE COL ROW"},
     {"convert", "mirelon-tool convert IN OUT"},
-    {"solve", "mirelon-tool solve FILE STAGE [--max-positions N]"},
-    {"grade", "mirelon-tool grade FILE STAGE [--max-positions N] [--samples N] [--seed N]"},
+    {"solve", "mirelon-tool solve FILE STAGE [--max-positions N] [--memory SIZE]"},
+    {"grade", "mirelon-tool grade FILE STAGE [--max-positions N] [--memory SIZE] [--samples N] [--seed N]"},
     {"verify", "mirelon-tool verify FILE SOLUTIONS LEVEL"},
-    {"hint", "mirelon-tool hint FILE STAGE COMMANDS [--max-positions N]"},
+    {"hint", "mirelon-tool hint FILE STAGE COMMANDS [--max-positions N] [--memory SIZE]"},
     {"shot",
      "mirelon-tool shot FILE STAGE OUT.png [--size 640|800] [--depth 8|16|24|32] [--menu] [--edit] [--hover COL,ROW]"},
 };
@@ -34,13 +36,17 @@ constexpr const char* UsageNotes =
     "AutoGrap.Txt, holds such lines);\n"
     "replay and hint also take u to undo and r to redo the last command that moved something.\n"
     "solve prints a command string with the fewest pushes, then the fewest steps, that\n"
-    "clears the stage at every walk frame from 1 to 40 (exit status 3: no solution).\n"
+    "clears the stage at every walk frame from 1 to 40 (exit status 3: no solution, or none\n"
+    "found within the search's budget: the message names the limit it reached).\n";
+
+constexpr const char* MoreNotes =
     "verify plays every stage's line of the solution file SOLUTIONS for LEVEL (1..5, or 0\n"
     "for a stage-set file's own solutions) at walk frames 1 to 40 (exit status 3: a stage\n"
     "did not clear).\n"
     "grade prints one JSON line of measures: fewest pushes and steps, the push-positions\n"
-    "reachable from the start (explored up to --max-positions, 300000; \"complete\" says\n"
-    "whether all were), the dead ones (from which no win can be reached), random pushing's\n"
+    "reachable from the start (explored up to 300000 of them and 1G, or the budget given:\n"
+    "--max-positions and --memory hold for the solver and the exploration alike; \"complete\"\n"
+    "says whether all were), the dead ones (from which no win can be reached), random pushing's\n"
     "wins out of --samples runs (10000, at most 100 pushes each, choices from --seed, 1),\n"
     "the first pushes and how many of them keep the stage winnable, and the difficulty:\n"
     "8 per push + steps / 4 + 4 log2(positions + 1) + dead percent / 4\n"
@@ -52,12 +58,37 @@ constexpr const char* UsageNotes =
 
 }  // namespace
 
+std::string SizeText(std::size_t bytes) {
+  for (auto [shift, unit] : {std::pair{30, "G"}, {20, "M"}, {10, "K"}})
+    if (bytes >= (std::size_t{1} << shift) && bytes % (std::size_t{1} << shift) == 0)
+      return std::to_string(bytes >> shift) + unit;
+  return std::to_string(bytes);
+}
+
+namespace {
+// The search's budget, from the defaults of the solver and of the game's hint.
+std::string BudgetNotes() {
+  const TSolverLimits solve, hint = HintLimits();
+  return "The budget of solve, grade and hint: --max-positions, the positions the search expands\n"
+         "(solve and grade " +
+         std::to_string(solve.MaxPositions) + ", hint " + std::to_string(hint.MaxPositions) +
+         "), and --memory, the memory it may hold\n"
+         "(solve and grade " +
+         SizeText(solve.MaxBytes) + ", hint " + SizeText(hint.MaxBytes) +
+         "), which bounds the positions it keeps; SIZE is bytes,\n"
+         "or a number with K, M or G (KiB, MiB, GiB), from " +
+         SizeText(LeastMemory) + " to " + SizeText(MostMemory) +
+         ".\n"
+         "hint searches as the game's hint does unless told otherwise.\n";
+}
+}  // namespace
+
 // The whole usage: every command's line and the notes.
 std::string FullUsage() {
   std::string text;
   for (const TCommandUsage& usage : CommandUsages)
     text += (text.empty() ? "usage: " : "       ") + std::string(usage.Line) + "\n";
-  return text + UsageNotes;
+  return text + UsageNotes + BudgetNotes() + MoreNotes;
 }
 
 const char* UsageLine(const std::string& command) {
@@ -90,6 +121,25 @@ int Number(const std::string& text, int low, int high, const char* what) {
     throw TFault{std::string(what) + " must be a whole number from " + std::to_string(low) + " to " +
                  std::to_string(high) + ", not " + Quoted(text)};
   return value;
+}
+
+// A memory size: bytes, or a number with K, M or G (KiB, MiB, GiB), from LeastMemory to MostMemory.
+std::size_t Size(const std::string& text, const char* what) {
+  std::size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  std::string unit = text.substr(digits);
+  int shift = unit.empty()                 ? 0
+              : unit == "K" || unit == "k" ? 10
+              : unit == "M" || unit == "m" ? 20
+              : unit == "G" || unit == "g" ? 30
+                                           : -1;
+  std::size_t value = 0;
+  bool fits = digits > 0 && digits <= 12 && shift >= 0;
+  if (fits) value = static_cast<std::size_t>(std::stoull(text.substr(0, digits)));
+  if (!fits || value > (MostMemory >> shift) || (value << shift) < LeastMemory)
+    throw TFault{std::string(what) + " must be a size from 16M to 64G (bytes, or a number with K, M or G), not " +
+                 Quoted(text)};
+  return value << shift;
 }
 
 // The positional arguments must number from `least` to `most`.
@@ -145,13 +195,24 @@ void ReadReplay(const std::vector<std::string>& args, TToolRequest& request) {
   }
 }
 
+// Reads --max-positions or --memory, the search's budget; false for another option.
+bool ReadBudget(const std::string& name, const std::string& value, TToolRequest& request) {
+  if (name == "--max-positions")
+    request.MaxPositions = static_cast<std::size_t>(Number(value, 1, 100000000, "--max-positions"));
+  else if (name == "--memory")
+    request.Memory = Size(value, "--memory");
+  else
+    return false;
+  return true;
+}
+
 void ReadHint(const std::vector<std::string>& args, TToolRequest& request) {
   Expect(args, 3, args.size());
   request.Stage = Number(args[1], 1, StageCount, "STAGE");
   CheckCommands(args[2], "ur");
   request.Second = args[2];
-  for (const auto& option : Options(args, 3, {"--max-positions"}).Values)
-    request.MaxPositions = static_cast<std::size_t>(Number(option.second, 1, 100000000, "--max-positions"));
+  for (const auto& [name, value] : Options(args, 3, {"--max-positions", "--memory"}).Values)
+    ReadBudget(name, value, request);
 }
 
 void ReadPath(const std::vector<std::string>& args, TToolRequest& request) {
@@ -169,8 +230,8 @@ void ReadConvert(const std::vector<std::string>& args, TToolRequest& request) {
 void ReadSolve(const std::vector<std::string>& args, TToolRequest& request) {
   Expect(args, 2, args.size());
   request.Stage = Number(args[1], 1, StageCount, "STAGE");
-  for (const auto& option : Options(args, 2, {"--max-positions"}).Values)
-    request.MaxPositions = static_cast<std::size_t>(Number(option.second, 1, 100000000, "--max-positions"));
+  for (const auto& [name, value] : Options(args, 2, {"--max-positions", "--memory"}).Values)
+    ReadBudget(name, value, request);
 }
 
 void ReadVerify(const std::vector<std::string>& args, TToolRequest& request) {
@@ -182,10 +243,9 @@ void ReadVerify(const std::vector<std::string>& args, TToolRequest& request) {
 void ReadGrade(const std::vector<std::string>& args, TToolRequest& request) {
   Expect(args, 2, args.size());
   request.Stage = Number(args[1], 1, StageCount, "STAGE");
-  request.MaxPositions = 300'000;
-  for (const auto& [name, value] : Options(args, 2, {"--max-positions", "--samples", "--seed"}).Values) {
-    if (name == "--max-positions")
-      request.MaxPositions = static_cast<std::size_t>(Number(value, 1, 100000000, "--max-positions"));
+  for (const auto& [name, value] : Options(args, 2, {"--max-positions", "--memory", "--samples", "--seed"}).Values) {
+    if (ReadBudget(name, value, request))
+      continue;
     else if (name == "--samples")
       request.Samples = Number(value, 0, 100000000, "--samples");
     else

@@ -31,11 +31,17 @@ struct TToolRequest {
   int Level = 1;
   int WalkFrame = 3;
   int MaxFrames = 100000;
-  std::size_t MaxPositions = 1'000'000;
-  int Samples = 10'000;    // grade: random pushing runs
-  std::uint64_t Seed = 1;  // grade: their choices
+  // The search's budget where it was typed (solve, grade, hint); unset, each command's own.
+  std::optional<std::size_t> MaxPositions;
+  std::optional<std::size_t> Memory;  // bytes
+  int Samples = 10'000;               // grade: random pushing runs
+  std::uint64_t Seed = 1;             // grade: their choices
   TShotOptions Shot;
 };
+
+// The fewest and most bytes --memory takes.
+constexpr std::size_t LeastMemory = std::size_t{16} << 20;
+constexpr std::size_t MostMemory = std::size_t{64} << 30;
 
 // A command line the tool cannot take. `Command` is the command it was for (empty when there was
 // none or it is unknown); `Message` names the argument at fault.
@@ -46,6 +52,9 @@ struct TUsageError {
 
 // Reads the arguments after the program's name; throws TUsageError.
 TToolRequest ParseToolArguments(const std::vector<std::string>& arguments);
+
+// A memory size as --memory takes it: "1G", "384M", "1536K", or bytes.
+std::string SizeText(std::size_t bytes);
 
 // The whole usage text: every command's line, then notes.
 std::string FullUsage();

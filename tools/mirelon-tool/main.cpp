@@ -98,10 +98,39 @@ std::string FrameList(const std::vector<int>& frames) {
 
 std::string PositionCount(std::size_t n) { return std::to_string(n) + (n == 1 ? " position" : " positions"); }
 
+// A command's own budget with what the line gave.
+TSolverLimits Budget(TSolverLimits limits, const TToolRequest& request) {
+  if (request.MaxPositions) limits.MaxPositions = *request.MaxPositions;
+  if (request.Memory) limits.MaxBytes = *request.Memory;
+  return limits;
+}
+
+// The limit that stopped a search, what it had done, and the option that lets it go further.
+std::string LimitReached(TSolveLimit stoppedBy, std::size_t positions, std::size_t kept, std::size_t bytesPerKept,
+                         const TSolverLimits& limits) {
+  const std::string searched = PositionCount(positions) + " searched";
+  switch (stoppedBy) {
+    case slPositions:
+      return "the position limit of " + std::to_string(limits.MaxPositions) + " (" + searched +
+             "); a larger --max-positions searches further";
+    case slMemory:
+      return "the memory limit of " + SizeText(limits.MaxBytes) + " (" + searched + ", " + std::to_string(kept) +
+             " kept at " + std::to_string(bytesPerKept) + " bytes each); a larger --memory searches further";
+    case slKeptCeiling:
+      return "the " + std::to_string(KeptCeiling) + " positions a search can keep (" + searched +
+             "); no option raises it";
+    case slNone:
+    case slCancelled: break;
+  }
+  return "its budget (" + searched + ")";
+}
+std::string LimitReached(const TSolveResult& result, const TSolverLimits& limits) {
+  return LimitReached(result.StoppedBy, result.Positions, result.Kept, result.BytesPerKept, limits);
+}
+
 int Solve(const TToolRequest& request) {
   const int stage = request.Stage;
-  TSolverLimits limits;
-  limits.MaxPositions = request.MaxPositions;
+  const TSolverLimits limits = Budget(TSolverLimits{}, request);
   THeadlessSession session;
   if (!Load(session, request.File)) return 1;
   TSolverBoard board = BoardOfStage(session, stage);
@@ -113,8 +142,7 @@ int Solve(const TToolRequest& request) {
     return 3;
   }
   if (result.Status == ssLimitReached) {
-    std::printf("stage %d: no solution found within the search limit (%s searched)\n", stage,
-                PositionCount(result.Positions).c_str());
+    std::printf("stage %d: no solution found within %s\n", stage, LimitReached(result, limits).c_str());
     return 3;
   }
   std::string commands = PlanCommands(board, result);
@@ -170,12 +198,12 @@ int Hint(const TToolRequest& request) {
     std::printf("{\"dead\": false, \"pushes_left\": 0}\n");
     return 0;
   }
-  TSolverLimits limits = HintLimits();
-  limits.MaxPositions = request.MaxPositions;
+  const TSolverLimits limits = Budget(HintLimits(), request);
   TAnalysis analysis = AnalysePosition(BoardOfGame(session.Game()), limits);
   if (analysis.Status == ssLimitReached) {
-    std::fprintf(stderr, "stage %d: the search ran out of its limit (%s searched); try a larger --max-positions\n",
-                 request.Stage, PositionCount(analysis.Positions).c_str());
+    std::fprintf(
+        stderr, "stage %d: no answer found within %s\n", request.Stage,
+        LimitReached(analysis.StoppedBy, analysis.Positions, analysis.Kept, analysis.BytesPerKept, limits).c_str());
     return 3;
   }
   if (analysis.Status == ssNoSolution) {
@@ -198,10 +226,26 @@ int Grade(const TToolRequest& request) {
   THeadlessSession session;
   if (!Load(session, request.File)) return 1;
   TGradeLimits limits;
-  limits.MaxPositions = request.MaxPositions;
+  limits.Solver = Budget(limits.Solver, request);
+  if (request.MaxPositions) limits.MaxPositions = *request.MaxPositions;
+  if (request.Memory) limits.MaxBytes = *request.Memory;
   limits.Samples = request.Samples;
   limits.Seed = request.Seed;
-  std::printf("%s\n", GradeJson(request.Stage, GradeStage(BoardOfStage(session, request.Stage), limits)).c_str());
+  TGrade grade = GradeStage(BoardOfStage(session, request.Stage), limits);
+  std::printf("%s\n", GradeJson(request.Stage, grade).c_str());
+  if (grade.Status == ssLimitReached)
+    std::fprintf(stderr, "stage %d: the solver found no solution within %s\n", request.Stage,
+                 LimitReached(grade.Solved, limits.Solver).c_str());
+  if (grade.Explored == slPositions)
+    std::fprintf(stderr,
+                 "stage %d: the exploration stopped at the limit of %zu push-positions; a larger "
+                 "--max-positions explores further\n",
+                 request.Stage, limits.MaxPositions);
+  if (grade.Explored == slMemory)
+    std::fprintf(stderr,
+                 "stage %d: the exploration stopped at the memory limit of %s (%zu push-positions); a "
+                 "larger --memory explores further\n",
+                 request.Stage, SizeText(limits.MaxBytes).c_str(), grade.Positions);
   return 0;
 }
 
