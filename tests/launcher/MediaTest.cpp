@@ -241,9 +241,9 @@ TEST_F(Media, TuneReallySoundsThroughTheSoundFont) {
   player.Open();
   player.WaitUntilLoaded();
   // The device has written silence since it opened (for as long as reading the tune took, which
-  // on a busy machine may be seconds): only what it writes after Play is the tune's.
-  const std::uintmax_t before = FileSizeOf(out) & ~std::uintmax_t{3};
+  // on a busy machine may be seconds): only what it writes once Play has returned is the tune's.
   player.Play();
+  const std::uintmax_t before = FileSizeOf(out) & ~std::uintmax_t{3};
   const std::uintmax_t tuneBytes = 44100 * 4 * 6 / 10;  // 0.6 s of 16-bit stereo
   EXPECT_TRUE(testwait::WaitUntil([&] { return FileSizeOf(out) >= before + tuneBytes; }))
       << "the device wrote 0.6 s of samples (it keeps real time, later on a busy machine)";
@@ -365,10 +365,11 @@ class Rendering : public Media {
       player.Close();
     } else {
       // The device has been writing silence since it opened, as fast as it can: wait for a whole second
-      // more than was written before the sound began, which holds the whole sound (the device may lag
-      // behind a busy machine).
-      const std::uintmax_t before = FileSizeOf(out);
+      // more than was written once the sound had begun, which holds the whole sound. Measured before
+      // it began, a busy machine could hold this thread back while the device wrote that second, and
+      // the device would be shut before it mixed the sound at all.
       PlayPushSound(name);
+      const std::uintmax_t before = FileSizeOf(out);
       EXPECT_TRUE(testwait::WaitUntil([&] { return FileSizeOf(out) >= before + 44100 * 4; }))
           << "the device wrote a second of samples after the sound began";
     }
