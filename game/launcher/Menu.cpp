@@ -17,7 +17,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyledItemDelegate>
@@ -31,6 +30,7 @@
 
 #include "game/core/Errors.h"
 #include "game/core/Progress.h"
+#include "game/core/UserFolders.h"
 #include "game/host/DataFiles.h"
 #include "game/launcher/Faces.h"
 #include "game/launcher/Icons.h"
@@ -176,8 +176,8 @@ QString StageItemText(int stage, const TStageBest& best) {
 }
 
 QString ProgressFilePath() {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + ProgressFileName;
+  const std::string folder = UserDataFolder();
+  return folder.empty() ? QString() : QString::fromStdString(folder) + QLatin1Char('/') + ProgressFileName;
 }
 
 std::string CutWansung(std::string_view wansung, std::size_t limit) {

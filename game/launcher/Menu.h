@@ -75,7 +75,7 @@ TMenuDialogs DefaultMenuDialogs();
 QString StageItemText(int stage, const TStageBest& best);
 
 // The progress file: "progress.txt" in the user's data folder for this program (under
-// XDG_DATA_HOME); empty when there is none.
+// XDG_DATA_HOME, see UserDataFolder); empty when there is none.
 QString ProgressFilePath();
 
 // Stands in for the game window until there is one: says so in a message box.
