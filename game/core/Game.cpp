@@ -18,6 +18,7 @@ TGame::TGame(const TGame& other)
       ScreenHeight(other.ScreenHeight),
       Random(other.Random),
       Results(other.Results),
+      KeepClear(other.KeepClear),
       Undo(other.Undo),
       Host(other.Host) {
   Attach();
@@ -37,6 +38,7 @@ TGame& TGame::operator=(const TGame& other) {
   ScreenHeight = other.ScreenHeight;
   Random = other.Random;
   Results = other.Results;
+  KeepClear = other.KeepClear;
   Undo = other.Undo;
   Host = other.Host;
   Hint = other.Hint;  // forgets this game's analysis

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "game/core/CMap.h"
 #include "game/core/Hint.h"
@@ -70,6 +71,10 @@ class TGame {
   TRandom Random;
   // What this game leaves for the launcher: stages cleared, the level's ending.
   TGameResults Results;
+  // Handed each clear of a built-in level's stage as it is recorded, before the next stage is
+  // loaded, so that whoever runs the game can keep it at once (the launcher writes it to the
+  // progress file: a game killed later loses none of its clears). May be empty.
+  std::function<void(const TClearedStage&)> KeepClear;
   // The states to take back and to put back on the stage in play.
   TUndoHistory Undo;
   // The display the game is shown on; set by whoever runs the game.

@@ -8,16 +8,29 @@
 // Empty lines and lines beginning with "#" are skipped. A line that breaks these rules is
 // reported (the first one, by number) and skipped; the lines that can be read are kept. A stage
 // named twice keeps the best of both. The file is at most 64 KiB.
+//
+// Every run of the program writes the whole file at each clear, after reading it again and
+// merging, under an advisory lock (flock) on the empty file "progress.txt.lock" beside it.
 #include "game/core/Progress.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "game/core/CMap.h"
+#include "game/core/Errors.h"
 #include "game/core/FileSave.h"
 #include "game/core/Game.h"
 
@@ -55,6 +68,50 @@ bool ReadLine(const std::string& line, TClearedStage& out) {
   out = {values[0], values[1], values[2], values[3]};
   return InRange(out.Level, out.Stage);
 }
+
+// The advisory lock on PATH.lock, held from construction to destruction (closing the file
+// releases it). Another run's lock is waited for, polled, up to the deadline; a lock that
+// cannot be had says why in Error, and the caller goes on without it.
+class TProgressLock {
+ public:
+  TProgressLock(const std::string& path, int milliseconds) : Name(path + ".lock") {
+    // Not through a link, and never waiting on a FIFO put in its place.
+    Fd = ::open(Name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (Fd < 0) {
+      Error = Name + ": " + std::strerror(errno);
+      return;
+    }
+    struct stat info {};
+    if (::fstat(Fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      Error = Name + ": not a regular file";
+      return;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (::flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) {
+        Error = Name + ": " + std::strerror(errno);
+        return;
+      }
+      if (std::chrono::steady_clock::now() >= end) {
+        Error = Name + ": held by another run for more than " + std::to_string(milliseconds / 1000) + " s";
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  TProgressLock(const TProgressLock&) = delete;
+  TProgressLock& operator=(const TProgressLock&) = delete;
+  ~TProgressLock() {
+    if (Fd >= 0) ::close(Fd);
+  }
+
+  std::string Error;
+
+ private:
+  std::string Name;
+  int Fd = -1;
+};
 }  // namespace
 
 bool TProgress::Record(const TClearedStage& cleared) {
@@ -66,6 +123,16 @@ bool TProgress::Record(const TClearedStage& cleared) {
   best.Pushes = best.Cleared ? std::min(best.Pushes, pushes) : pushes;
   best.Cleared = true;
   return !(best == before);
+}
+
+bool TProgress::Merge(const TProgress& other) {
+  bool changed = false;
+  for (int level = 1; level <= ProgressLevels; ++level)
+    for (int stage = 1; stage <= ProgressStages; ++stage) {
+      const TStageBest best = other.Best(level, stage);
+      if (best.Cleared) changed = Record({level, stage, best.Steps, best.Pushes}) || changed;
+    }
+  return changed;
 }
 
 TStageBest TProgress::Best(int level, int stage) const {
@@ -164,11 +231,44 @@ std::string KeepUnreadableFile(const std::string& path) {
   return {};
 }
 
+TProgressSave MergeIntoProgressFile(const std::string& path, const TProgress& progress, int lockMilliseconds) {
+  TProgressSave save;
+  save.Merged = progress;
+  if (path.empty()) {
+    save.Error = "no progress file";
+    return save;
+  }
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);  // a failure shows in the write
+  const TProgressLock lock(path, lockMilliseconds);
+  save.LockError = lock.Error;
+  const TProgressRead read = LoadProgressFile(path);
+  save.Merged.Merge(read.Progress);
+  save.ReadError = read.Error;
+  if (!read.Error.empty()) {
+    save.KeptAside = KeepUnreadableFile(path);
+    if (save.KeptAside.empty() && (std::filesystem::exists(path, ec) || ec)) {
+      save.Error = read.Error + "; it could not be moved aside";
+      return save;
+    }
+  }
+  try {
+    SaveProgressFile(path, save.Merged);
+    save.Written = true;
+  } catch (const TFileError& error) {
+    save.Error = error.what();
+  }
+  return save;
+}
+
 void RecordClearedStage(TGame& game) {
   const TMap& map = game.Map;
   const TStageCounters& counters = game.System.Counters;
   if (game.Options.EditMode || counters.SolutionShown) return;
   const int level = static_cast<int>(map.Level), stage = static_cast<int>(map.NextStage) - 1;
   if (!InRange(level, stage)) return;
-  game.Results.Cleared.push_back({level, stage, counters.Steps, counters.Pushes});
+  const TClearedStage cleared{level, stage, counters.Steps, counters.Pushes};
+  game.Results.Cleared.push_back(cleared);
+  if (game.KeepClear) game.KeepClear(cleared);
 }

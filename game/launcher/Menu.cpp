@@ -24,9 +24,11 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QValidator>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "game/core/Errors.h"
 #include "game/core/Progress.h"
@@ -180,6 +182,17 @@ QString ProgressFilePath() {
   return folder.empty() ? QString() : QString::fromStdString(folder) + QLatin1Char('/') + ProgressFileName;
 }
 
+QString NoProgressPlaceText() {
+  const char* home = std::getenv("HOME");
+  const QString reason = !home || !*home ? QStringLiteral("HOME 이 없습니다")
+                                          : QStringLiteral("HOME \"%1\" 은 쓸 수 있는 폴더가 아닙니다")
+                                                .arg(QString::fromLocal8Bit(home));
+  return QStringLiteral("진행 기록을 남길 곳이 없어 이번에는 기록하지 않습니다 (%1).\n"
+                        "XDG_DATA_HOME 이나 HOME 에 절대 경로의 폴더를 주면 그 안의 \"Tobrelle/%2\" 에 남깁니다. "
+                        "깬 판 표시는 이번 실행 동안만 남습니다.")
+      .arg(reason, ProgressFileName);
+}
+
 std::string CutWansung(std::string_view wansung, std::size_t limit) {
   std::size_t end = 0;
   while (end < wansung.size()) {
@@ -266,6 +279,7 @@ TMenuForm::TMenuForm(QWidget* parent) : QMainWindow(parent) {
   CreateEditPanel(central);
   setCentralWidget(central);
   CreateStatusBar();
+  Game.KeepClear = [this](const TClearedStage& cleared) { KeepClearedStage(cleared); };
 }
 
 TMenuForm::~TMenuForm() {
@@ -509,11 +523,16 @@ void TMenuForm::SystemMenuStartClick() {
   // when the game window closes. Only the editor changes the set on purpose.
   std::optional<std::array<TStageRecord, StageCount + 1>> userSet;
   if (MapObject && !Game.Options.EditMode) userSet = MapObject->Stages;
+  // What is to be said about the progress while the game runs waits until its window has closed,
+  // so that play is never held up by a box.
+  GameRunning = true;
   try {
     if (RunGameWindow) RunGameWindow(this, Game);
   } catch (const std::exception& error) {
     Dialogs.Warning(this, QString::fromUtf8(error.what()));
   }
+  GameRunning = false;
+  for (const QString& text : std::exchange(HeldWarnings, {})) Dialogs.Warning(this, text);
   if (userSet && MapObject) MapObject->Stages = *userSet;
   TakeGameResults();
   QApplication::setQuitOnLastWindowClosed(quitOnClose);
@@ -522,48 +541,77 @@ void TMenuForm::SystemMenuStartClick() {
 
 void TMenuForm::LoadProgress() {
   ProgressPath = ProgressFilePath();
-  if (ProgressPath.isEmpty()) return;
+  if (ProgressPath.isEmpty()) {
+    SayAboutProgress(NoProgressPlaceText());
+    return;
+  }
   TProgressRead read = LoadProgressFile(ProgressPath.toStdString());
   Progress = read.Progress;
   ProgressUnreadable = !read.Error.empty();
   if (ProgressUnreadable) {
     QString reason = QString::fromStdString(read.Error);
-    Dialogs.Warning(this, read.Foreign ? QStringLiteral("진행 기록 파일이 아니어서 무시합니다:\n%1\n"
-                                                        "새 기록을 남길 때 이 파일은 \"%2.bad\" 로 옮겨 둡니다.")
-                                             .arg(reason, ProgressFileName)
-                                       : QStringLiteral("진행 기록의 일부를 읽을 수 없어 무시합니다:\n%1\n"
-                                                        "읽은 기록은 그대로 쓰고, 새 기록을 남길 때 원래 파일은 "
-                                                        "\"%2.bad\" 로 옮겨 둡니다.")
-                                             .arg(reason, ProgressFileName));
+    SayAboutProgress(read.Foreign ? QStringLiteral("진행 기록 파일이 아니어서 무시합니다:\n%1\n"
+                                                   "새 기록을 남길 때 이 파일은 \"%2.bad\" 로 옮겨 둡니다.")
+                                        .arg(reason, ProgressFileName)
+                                  : QStringLiteral("진행 기록의 일부를 읽을 수 없어 무시합니다:\n%1\n"
+                                                   "읽은 기록은 그대로 쓰고, 새 기록을 남길 때 원래 파일은 "
+                                                   "\"%2.bad\" 로 옮겨 둡니다.")
+                                        .arg(reason, ProgressFileName));
   }
   MarkClearedStages();
 }
 
 bool TMenuForm::SaveProgress() {
   if (ProgressPath.isEmpty()) return false;
-  const std::string path = ProgressPath.toStdString();
-  if (ProgressUnreadable) {
-    std::error_code ec;
-    if (KeepUnreadableFile(path).empty() && std::filesystem::exists(path, ec)) {
-      Dialogs.Warning(this,
-                      QStringLiteral("진행 기록을 저장하지 않았습니다: 읽을 수 없는 옛 파일을 옮기지 못했습니다.\n%1")
-                          .arg(ProgressPath));
-      return false;
-    }
+  const TProgressSave save = MergeIntoProgressFile(ProgressPath.toStdString(), Progress);
+  Progress = save.Merged;
+  if (!save.KeptAside.empty()) {
+    // Said at the start already, unless the file went bad since.
+    if (!ProgressUnreadable)
+      SayAboutProgress(QStringLiteral("진행 기록 파일을 읽을 수 없어 \"%1\" 로 옮겨 두고 새로 저장했습니다:\n%2")
+                           .arg(QString::fromStdString(save.KeptAside), QString::fromStdString(save.ReadError)));
     ProgressUnreadable = false;
   }
-  try {
-    SaveProgressFile(path, Progress);
-  } catch (const TFileError& error) {
-    Dialogs.Warning(this, QStringLiteral("진행 기록을 저장할 수 없습니다:\n%1").arg(QString::fromUtf8(error.what())));
+  if (!save.Written) {
+    // Said once: a player who cannot save is not told again at every clear, until a save has worked.
+    if (!SaveFailureSaid) {
+      SayAboutProgress(
+          !save.ReadError.empty() && save.KeptAside.empty()
+              ? QStringLiteral("진행 기록을 저장하지 않았습니다: 읽을 수 없는 옛 파일을 옮기지 못했습니다.\n%1")
+                    .arg(ProgressPath)
+              : QStringLiteral("진행 기록을 저장할 수 없습니다:\n%1\n깬 판은 다음에 깰 때 다시 저장해 봅니다.")
+                    .arg(QString::fromStdString(save.Error)));
+      SaveFailureSaid = true;
+    }
     return false;
   }
+  SaveFailureSaid = false;
+  if (!save.LockError.empty() && !LockFailureSaid) {
+    SayAboutProgress(QStringLiteral("진행 기록을 잠그지 못한 채 저장했습니다 (같이 실행 중인 게임의 기록과 "
+                                    "겹치면 어느 한쪽의 새 기록이 빠질 수 있습니다):\n%1")
+                         .arg(QString::fromStdString(save.LockError)));
+    LockFailureSaid = true;
+  }
   return true;
+}
+
+void TMenuForm::KeepClearedStage(const TClearedStage& cleared) {
+  Progress.Record(cleared);
+  SaveProgress();
+  MarkClearedStages();
+}
+
+void TMenuForm::SayAboutProgress(const QString& text) {
+  if (GameRunning)
+    HeldWarnings << text;
+  else
+    Dialogs.Warning(this, text);
 }
 
 void TMenuForm::TakeGameResults() {
   TGameResults results = std::move(Game.Results);
   Game.Results = {};
+  // Each clear was kept as the game recorded it; one the game did not hand over then is kept now.
   bool changed = false;
   for (const TClearedStage& cleared : results.Cleared) changed = Progress.Record(cleared) || changed;
   if (changed) SaveProgress();

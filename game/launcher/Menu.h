@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -77,6 +78,9 @@ QString StageItemText(int stage, const TStageBest& best);
 // The progress file: "progress.txt" in the user's data folder for this program (under
 // XDG_DATA_HOME, see UserDataFolder); empty when there is none.
 QString ProgressFilePath();
+// What the launcher says when there is no data folder to keep the progress in: why, and that
+// this run keeps none.
+QString NoProgressPlaceText();
 
 // Stands in for the game window until there is one: says so in a message box.
 void GameWindowNotReady(QWidget* parent, TGame& game);
@@ -157,16 +161,22 @@ class TMenuForm : public QMainWindow {
   TMap* Map() const { return MapObject; }
   // The game the launcher starts: its options, level and stage follow the controls.
   TGame Game;
-  // The cleared stages of the built-in levels, as read at the first show and kept since.
+  // The cleared stages of the built-in levels: read at the first show, then what the file held at
+  // each save (other runs' clears too) merged with this run's.
   TProgress Progress;
 
   // Reads the progress file (a broken or foreign one is reported and set aside at the next save)
-  // and marks the stage list.
+  // and marks the stage list. Without a data folder it says once that this run keeps no progress.
   void LoadProgress();
-  // Writes the progress file whole; a failure is reported. Returns whether it was written.
+  // Merges the progress into the file and writes it whole (MergeIntoProgressFile), taking in what
+  // other runs wrote meanwhile. A failure is reported once until a save works again; a lock that
+  // could not be had, once. Returns whether it was written.
   bool SaveProgress();
-  // Takes what the game handed back: its clears into the progress (saved when it changed), and
-  // after a level's ending the next level chosen in the lists.
+  // A clear as the game records it (Game.KeepClear): into the progress and onto the disk at once,
+  // before the game goes on to the next stage.
+  void KeepClearedStage(const TClearedStage& cleared);
+  // Takes what the game handed back: a clear not kept yet into the progress (saved), and after a
+  // level's ending the next level chosen in the lists.
   void TakeGameResults();
   // Shows the check marks and the fewest pushes of the chosen level's cleared stages.
   void MarkClearedStages();
@@ -222,6 +232,8 @@ class TMenuForm : public QMainWindow {
   void CreateEditPanel(QWidget* parent);
   void CreateStatusBar();
   void FillMakerGrid();
+  // A warning about the progress; held back while a game runs and shown when its window closes.
+  void SayAboutProgress(const QString& text);
   bool SaveSet();
   void MarkSaved();
 
@@ -231,5 +243,9 @@ class TMenuForm : public QMainWindow {
   QString LastRefusal;
   bool FillingGrid = false;
   QString ProgressPath;
-  bool ProgressUnreadable = false;  // the file could not be read whole: keep it aside before writing
+  bool ProgressUnreadable = false;  // the file could not be read whole, and the player was told
+  bool SaveFailureSaid = false;     // a failed save was reported, and none has worked since
+  bool LockFailureSaid = false;
+  bool GameRunning = false;
+  QStringList HeldWarnings;
 };
