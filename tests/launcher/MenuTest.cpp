@@ -29,6 +29,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "Fixtures.h"
 #include "game/host/DataFiles.h"
@@ -853,23 +854,45 @@ class LauncherProgress : public Launcher {
   void TearDown() override {
     Launcher::TearDown();
     setenv("XDG_DATA_HOME", Previous.c_str(), 1);
+    if (HomeSaved) PreviousHome ? setenv("HOME", PreviousHome->c_str(), 1) : unsetenv("HOME");
   }
   void WriteFile(const std::string& text) { std::ofstream(File, std::ios::binary) << text; }
   std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  // Starts a game whose window hands back these clears (and the level's ending).
-  void PlayAndClear(std::vector<TClearedStage> cleared, bool ended = false) {
-    Form->RunGameWindow = [&](QWidget*, TGame& game) {
-      game.Results.Cleared = cleared;
+  // Starts a game whose window clears these stages (handing each over as the driver does) and
+  // shows the level's ending; during runs in the window after the clears.
+  void PlayAndClear(std::vector<TClearedStage> cleared, bool ended = false, std::function<void()> during = {}) {
+    PlayAndClearOn(*Form, cleared, ended, during);
+  }
+  void PlayAndClearOn(TMenuForm& form, std::vector<TClearedStage> cleared, bool ended = false,
+                      std::function<void()> during = {}) {
+    form.RunGameWindow = [&](QWidget*, TGame& launchers) {
+      TGame game = launchers;  // the game window runs a copy
+      for (const TClearedStage& clear : cleared) {
+        game.Results.Cleared.push_back(clear);
+        if (game.KeepClear) game.KeepClear(clear);
+      }
       game.Results.LevelEnded = ended;
+      if (during) during();
+      launchers = game;
     };
-    Form->SystemMenuStartClick();
+    form.SystemMenuStartClick();
+  }
+  // Points XDG_DATA_HOME (null: unset) and HOME (null: unset) elsewhere until the test ends.
+  void SetFolders(const char* data, const char* home) {
+    const char* previous = std::getenv("HOME");
+    if (!HomeSaved) PreviousHome = previous ? std::optional<std::string>(previous) : std::nullopt;
+    HomeSaved = true;
+    data ? setenv("XDG_DATA_HOME", data, 1) : unsetenv("XDG_DATA_HOME");
+    home ? setenv("HOME", home, 1) : unsetenv("HOME");
   }
 
   TScratchDir Data;
   std::string Previous;
+  std::optional<std::string> PreviousHome;
+  bool HomeSaved = false;
   std::filesystem::path File;
 };
 
@@ -933,6 +956,86 @@ TEST_F(LauncherProgress, ABrokenOrForeignFileIsReportedAndKeptAsideWhenProgressI
               c.Salvaged ? "Tobrelle progress 1\n1 2 20 4\n1 5 10 1\n" : "Tobrelle progress 1\n1 5 10 1\n");
     EXPECT_EQ(Warnings.size(), 1) << "said once";
   }
+}
+
+TEST_F(LauncherProgress, EachClearIsOnTheDiskWhileTheGameStillRuns) {
+  std::string during;
+  PlayAndClear({{1, 1, 12, 0}, {1, 2, 30, 4}}, false, [&] { during = ReadFile(File); });
+  EXPECT_EQ(during, "Tobrelle progress 1\n1 1 12 0\n1 2 30 4\n") << "a game killed now loses nothing";
+  EXPECT_EQ(ReadFile(File), during);
+  EXPECT_EQ(Form->StageSelector->itemText(1), " 2 째판  ✓ 4");
+  EXPECT_TRUE(Warnings.isEmpty());
+}
+
+TEST_F(LauncherProgress, TwoLaunchersAtOnceKeepBothTheirClears) {
+  std::unique_ptr<TMenuForm> first = std::move(Form);
+  MakeForm();  // the second, started before the first has cleared anything
+  PlayAndClearOn(*first, {{1, 1, 12, 0}});
+  PlayAndClearOn(*Form, {{1, 2, 30, 4}, {1, 1, 14, 0}});
+  EXPECT_EQ(ReadFile(File), "Tobrelle progress 1\n1 1 12 0\n1 2 30 4\n") << "the first's clear and its better steps stay";
+  EXPECT_EQ(Form->StageSelector->itemText(0), " 1 째판  ✓ 0") << "the second shows the first's clear too";
+  PlayAndClearOn(*first, {{1, 3, 50, 9}});
+  EXPECT_EQ(ReadFile(File), "Tobrelle progress 1\n1 1 12 0\n1 2 30 4\n1 3 50 9\n");
+  EXPECT_EQ(first->StageSelector->itemText(1), " 2 째판  ✓ 4") << "and the first the second's";
+  EXPECT_TRUE(Warnings.isEmpty());
+  first.reset();
+}
+
+TEST_F(LauncherProgress, WithoutAHomeItSaysOnceThatNothingIsKeptAndPlaysOn) {
+  SetFolders(nullptr, nullptr);
+  // A path relative to nothing would land in the current folder.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(Data.Path());
+  Warnings.clear();
+  MakeForm();
+  ASSERT_EQ(Warnings.size(), 1);
+  EXPECT_TRUE(Warnings[0].startsWith("진행 기록을 남길 곳이 없어 이번에는 기록하지 않습니다 (HOME 이 없습니다)"))
+      << Warnings[0].toStdString();
+  int played = 0;
+  PlayAndClear({{1, 1, 4321, 321}}, false, [&] { ++played; });
+  PlayAndClear({{1, 2, 4321, 321}}, false, [&] { ++played; });
+  std::filesystem::current_path(before);
+  EXPECT_EQ(played, 2) << "the games ran";
+  EXPECT_EQ(Warnings.size(), 1) << "said once";
+  EXPECT_EQ(Form->StageSelector->itemText(1), " 2 째판  ✓ 321") << "this run still shows its clears";
+  EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(Data.Path()),
+                          std::filesystem::recursive_directory_iterator()),
+            1)
+      << "only the folder the fixture made";
+  EXPECT_FALSE(std::filesystem::exists("/.local/share/Tobrelle/progress.txt") &&
+               ReadFile("/.local/share/Tobrelle/progress.txt").find("4321") != std::string::npos)
+      << "never the root of the file system";
+  // A HOME that is not a folder to write under says so as well.
+  for (const char* home : {"", "/", "relative"}) {
+    SCOPED_TRACE(home);
+    SetFolders("not/absolute", home);
+    Warnings.clear();
+    MakeForm();
+    ASSERT_EQ(Warnings.size(), 1);
+    EXPECT_TRUE(Warnings[0].startsWith("진행 기록을 남길 곳이 없어")) << Warnings[0].toStdString();
+  }
+}
+
+TEST_F(LauncherProgress, AFolderThatCannotBeWrittenIsReportedOnceAfterTheGame) {
+  std::filesystem::remove_all(Data.Path() / "Tobrelle");
+  std::ofstream(Data.Path() / "Tobrelle") << "a file where the folder would be";
+  Warnings.clear();
+  MakeForm();
+  EXPECT_TRUE(Warnings.isEmpty()) << "nothing to say before a save";
+  qsizetype duringGame = -1;
+  PlayAndClear({{1, 1, 12, 0}, {1, 2, 30, 4}}, false, [&] { duringGame = Warnings.size(); });
+  EXPECT_EQ(duringGame, 0) << "play is not held up by a box";
+  ASSERT_EQ(Warnings.size(), 1) << "once, not at every clear";
+  EXPECT_TRUE(Warnings[0].startsWith("진행 기록을 저장할 수 없습니다")) << Warnings[0].toStdString();
+  EXPECT_TRUE(Warnings[0].contains("Tobrelle/progress.txt")) << Warnings[0].toStdString();
+  PlayAndClear({{1, 3, 12, 0}});
+  EXPECT_EQ(Warnings.size(), 1) << "nor at every game";
+  EXPECT_EQ(Form->StageSelector->itemText(2), " 3 째판  ✓ 0");
+  // Once it can be written again, everything this run cleared is kept.
+  std::filesystem::remove(Data.Path() / "Tobrelle");
+  PlayAndClear({{1, 4, 12, 0}});
+  EXPECT_EQ(ReadFile(File), "Tobrelle progress 1\n1 1 12 0\n1 2 30 4\n1 3 12 0\n1 4 12 0\n");
+  EXPECT_EQ(Warnings.size(), 1);
 }
 
 }  // namespace
