@@ -184,12 +184,13 @@ QString ProgressFilePath() {
 
 QString NoProgressPlaceText() {
   const char* home = std::getenv("HOME");
-  const QString reason = !home || !*home ? QStringLiteral("HOME 이 없습니다")
-                                          : QStringLiteral("HOME \"%1\" 은 쓸 수 있는 폴더가 아닙니다")
-                                                .arg(QString::fromLocal8Bit(home));
-  return QStringLiteral("진행 기록을 남길 곳이 없어 이번에는 기록하지 않습니다 (%1).\n"
-                        "XDG_DATA_HOME 이나 HOME 에 절대 경로의 폴더를 주면 그 안의 \"Tobrelle/%2\" 에 남깁니다. "
-                        "깬 판 표시는 이번 실행 동안만 남습니다.")
+  const QString reason =
+      !home || !*home ? QStringLiteral("HOME 이 없습니다")
+                      : QStringLiteral("HOME \"%1\" 은 쓸 수 있는 폴더가 아닙니다").arg(QString::fromLocal8Bit(home));
+  return QStringLiteral(
+             "진행 기록을 남길 곳이 없어 이번에는 기록하지 않습니다 (%1).\n"
+             "XDG_DATA_HOME 이나 HOME 에 절대 경로의 폴더를 주면 그 안의 \"Tobrelle/%2\" 에 남깁니다. "
+             "깬 판 표시는 이번 실행 동안만 남습니다.")
       .arg(reason, ProgressFileName);
 }
 

@@ -132,8 +132,12 @@ TEST(ProgressTest, AMergeKeepsTheBetterStepsAndTheBetterPushesOfEachStage) {
       {"different stages", ProgressOf({{1, 3, 20, 5}}), ProgressOf({{1, 4, 9, 1}}), true, {true, 20, 5}, {true, 9, 1}},
       {"the same best", ProgressOf({{1, 3, 20, 5}}), ProgressOf({{1, 3, 20, 5}}), false, {true, 20, 5}, {}},
       {"the other worse", ProgressOf({{1, 3, 20, 5}}), ProgressOf({{1, 3, 30, 6}}), false, {true, 20, 5}, {}},
-      {"fewer steps there, fewer pushes here", ProgressOf({{1, 3, 20, 5}}), ProgressOf({{1, 3, 15, 7}}), true,
-       {true, 15, 5}, {}},
+      {"fewer steps there, fewer pushes here",
+       ProgressOf({{1, 3, 20, 5}}),
+       ProgressOf({{1, 3, 15, 7}}),
+       true,
+       {true, 15, 5},
+       {}},
       {"a clear of no steps", ProgressOf({{1, 3, 20, 5}}), ProgressOf({{1, 3, 0, 0}}), true, {true, 0, 0}, {}},
   };
   for (const Case& c : cases) {
@@ -246,7 +250,8 @@ TEST(ProgressTest, WritersAtOnceNeverEraseEachOthersClears) {
         for (int stage = 1; stage <= ProgressStages; ++stage) {
           // Only this clear: what the file held is all the writer learns of the others'.
           TProgressSave save = MergeIntoProgressFile(path, ProgressOf({{level, stage, 100 - round, 50 - round}}));
-          if (!save.Written || !save.LockError.empty()) errors[static_cast<std::size_t>(level - 1)] += save.Error + save.LockError;
+          if (!save.Written || !save.LockError.empty())
+            errors[static_cast<std::size_t>(level - 1)] += save.Error + save.LockError;
         }
     });
   for (std::thread& writer : writers) writer.join();

@@ -972,7 +972,8 @@ TEST_F(LauncherProgress, TwoLaunchersAtOnceKeepBothTheirClears) {
   MakeForm();  // the second, started before the first has cleared anything
   PlayAndClearOn(*first, {{1, 1, 12, 0}});
   PlayAndClearOn(*Form, {{1, 2, 30, 4}, {1, 1, 14, 0}});
-  EXPECT_EQ(ReadFile(File), "Tobrelle progress 1\n1 1 12 0\n1 2 30 4\n") << "the first's clear and its better steps stay";
+  EXPECT_EQ(ReadFile(File), "Tobrelle progress 1\n1 1 12 0\n1 2 30 4\n")
+      << "the first's clear and its better steps stay";
   EXPECT_EQ(Form->StageSelector->itemText(0), " 1 째판  ✓ 0") << "the second shows the first's clear too";
   PlayAndClearOn(*first, {{1, 3, 50, 9}});
   EXPECT_EQ(ReadFile(File), "Tobrelle progress 1\n1 1 12 0\n1 2 30 4\n1 3 50 9\n");
