@@ -130,7 +130,7 @@ quit_program || fail "the program ended with status $?"
 x_tests
 INNER
 cd "$work" || exit 1
-export WORK="$work" STEPS="$steps" XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy
+export WORK="$work" STEPS="$steps" XDG_RUNTIME_DIR="$work" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy
 # The inner script's status is passed on, 77 (skipped) included.
 on_screen() { on_virtual_display "$1" bash "$work/run.sh" "$program" "$window_tests" "$mode" "${@:2}"; }
 on_screen 1024x768x24 || exit $?

@@ -56,5 +56,5 @@ let_go
 expect_launcher_back F12
 end_program
 INNER
-cd "$work" && WORK="$work" STEPS="$steps" XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy \
+cd "$work" && WORK="$work" STEPS="$steps" XDG_RUNTIME_DIR="$work" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy \
   on_virtual_display 1024x768x24 bash "$work/run.sh" "$program"
