@@ -447,28 +447,9 @@ TEST_F(FileSaveTest, WhatAKilledSaveLeavesTheNextSaveRemovesOnceItIsOld) {
   EXPECT_EQ(ReadAll(set), New);
 }
 
-// The failure text of appending a move log to `path` (empty when it did not fail), or "hung" when
-// the append had not returned by the deadline. A FIFO at `path` is then opened for reading, which
-// lets a writer that waits for a reader go on, so that a fault fails the test instead of holding it.
+// The failure text of appending a move log to `path` (empty when it did not fail), or "hung".
 std::string MoveLogFailure(const fs::path& path) {
-  std::atomic<bool> done{false};
-  std::string error;
-  std::thread writer([&] {
-    try {
-      AppendMoveLog(path.string(), 7, "84#");
-    } catch (const TFileError& e) {
-      error = e.what();
-    }
-    done = true;
-  });
-  if (testwait::WaitUntil([&] { return done.load(); })) {
-    writer.join();
-    return error;
-  }
-  int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  writer.join();
-  if (reader >= 0) ::close(reader);
-  return "hung";
+  return GameErrorWithin([&] { AppendMoveLog(path.string(), 7, "84#"); }, path);
 }
 
 TEST_F(FileSaveTest, TheMoveLogGoesOnlyToARegularFileAndAnswersAtOnce) {
