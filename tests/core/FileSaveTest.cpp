@@ -315,7 +315,6 @@ TEST_F(FileSaveTest, AStageSetIsNeverSavedUnderAnOldStageFileName) {
   EXPECT_EQ(ReadAll(Dir / "new.MDF").size(), static_cast<std::size_t>(StageSetSize));
 }
 
-
 // Makes `path` (a link itself, not what it points to) look unchanged for `seconds`.
 void SetBack(const fs::path& path, int seconds) {
   struct timespec times[2];
@@ -424,8 +423,7 @@ TEST_F(FileSaveTest, WhatAKilledSaveLeavesTheNextSaveRemovesOnceItIsOld) {
     if (child == 0) {
       try {
         for (;;) Save(set, big);
-      } catch (...) {
-      }
+      } catch (...) {}
       ::_exit(1);
     }
     bool seen = testwait::WaitUntil([&] { return !Temporaries(Dir).empty(); });
