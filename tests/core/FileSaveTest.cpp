@@ -423,7 +423,7 @@ TEST_F(FileSaveTest, WhatAKilledSaveLeavesTheNextSaveRemovesOnceItIsOld) {
     if (child == 0) {
       try {
         for (;;) Save(set, big);
-      } catch (...) {}
+      } catch (...) {}  // a save that fails ends the child; the parent then sees no temporary
       ::_exit(1);
     }
     bool seen = testwait::WaitUntil([&] { return !Temporaries(Dir).empty(); });
@@ -490,8 +490,9 @@ TEST_F(FileSaveTest, TheMoveLogGoesOnlyToARegularFileAndAnswersAtOnce) {
   if (fs::exists(Dir / "locked")) {
     EXPECT_EQ(ReadAll(Dir / "locked"), Old);
   }
-  std::vector<std::string> expected = {"folder", "locked", "pipe", "read pipe", "to-null", "to-pipe"};
-  if (!fs::exists(Dir / "locked")) expected.erase(expected.begin() + 1);
+  std::vector<std::string> expected = {"folder", "pipe", "read pipe", "to-null", "to-pipe"};
+  if (fs::exists(Dir / "locked")) expected.push_back("locked");
+  std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Names(Dir), expected);
 }
 
