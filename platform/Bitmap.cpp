@@ -6,7 +6,6 @@
 #include "platform/BmpFile.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace platform {
 

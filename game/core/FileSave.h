@@ -1,18 +1,34 @@
-// Saving a player's file whole or not at all.
+// Writing a player's files: saving one whole or not at all, and appending to one, both under one
+// rule for what may stand at the name.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+// What both writers do with the name they are given:
+// - a symbolic link is followed (a chain of them too): the file it ends in is written and the
+//   link stays; a link to a file not there yet makes that file;
+// - a target that is not a regular file (a folder, a device, a FIFO, a socket) or that the user
+//   may not write is refused at once, before anything is opened that could wait or act (a FIFO
+//   without a reader never holds the writer up);
+// - a failure throws TFileError with the text "NAME: REASON", NAME as given and REASON the
+//   system's, or "is a folder" / "is not a regular file" as the readers say it.
+
 // Replaces the content of the file `name` with `size` bytes of `data`, so that the file holds
 // either its old content or the whole new one, whatever happens during the save:
-// - the bytes go to a new file of a unique name in the target's folder (created exclusively,
-//   never through a symbolic link), which is flushed to disk, given the target's mode (and its
-//   owner, where the process may) and renamed over the target; then the folder is flushed;
-// - a symbolic link is followed: the file it points to is replaced and the link stays;
-// - a target that is not a regular file (a folder, a device, a FIFO) or that the user may not
-//   write is refused, and so is a folder the user may not write to;
+// - the bytes go to a new file ".mirelon-save-" + 12 characters in the target's folder (created
+//   exclusively, never through a symbolic link, and locked while it is written), which is flushed
+//   to disk, given the target's mode (and its owner, where the process may) and renamed over the
+//   target; then the folder is flushed;
+// - a folder the user may not write to is refused;
 // - two saves of one file at once each leave a whole file behind (the later one wins).
-// On failure the old file is untouched, no temporary file is left, and TFileError is thrown
-// with the text "NAME: REASON", NAME as given and REASON the system's.
+// On failure the old file is untouched and the save's temporary file is removed. A process
+// killed during a save can leave its temporary file behind; the next save into that folder removes
+// every such file of this user that is older than a minute and that no save holds locked.
 void SaveFileWhole(const std::string& name, const void* data, std::size_t size);
+
+// Appends `size` bytes of `data` to the file `name`, creating it (mode 0666 less the umask) when
+// it is missing, and flushes it to disk before returning. The bytes go at the file's end as it is
+// when they are written, whoever else appends. When the write fails the file is cut back to what
+// it held before, unless someone else has appended to it meanwhile.
+void AppendToFile(const std::string& name, const void* data, std::size_t size);

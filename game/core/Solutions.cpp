@@ -8,14 +8,12 @@
 // stage was loaded (keys, click walks and pushes, a solution shown) followed by "$".
 #include "game/core/Solutions.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "game/core/CMap.h"
 #include "game/core/Direction.h"
 #include "game/core/Errors.h"
+#include "game/core/FileSave.h"
 #include "game/core/Game.h"
 #include "game/core/GameHost.h"
 #include "game/core/Keys.h"
@@ -97,10 +95,12 @@ std::string ReadSolution(const std::string& fileName, std::uint32_t level, int s
 }
 
 void AppendMoveLog(const std::string& fileName, int stage, const std::string& moveLog) {
-  std::ofstream file(fileName, std::ios::binary | std::ios::app);
-  if (file) file << '<' << stage << ">\r\n" << moveLog << "$\r\n";
-  file.flush();
-  if (!file) throw TFileError(fileName + ": " + std::strerror(errno ? errno : EIO));
+  std::string entry = "<";
+  entry += std::to_string(stage);
+  entry += ">\r\n";
+  entry += moveLog;
+  entry += "$\r\n";
+  AppendToFile(fileName, entry.data(), entry.size());
 }
 
 void TSystem::PlaybackStep() {

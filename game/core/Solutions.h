@@ -42,6 +42,8 @@ TSolutionFile ReadSolutionFile(const std::string& fileName);
 // does not exist or has no such line. Other read failures throw TLoadError.
 std::string ReadSolution(const std::string& fileName, std::uint32_t level, int stage);
 
-// Appends "<stage>" and the move log followed by "$" as two lines to the move-log
-// file, creating it when missing; throws TFileError when it cannot be written.
+// Appends "<stage>" and the move log followed by "$" as two CR LF lines to the
+// move-log file, creating it when missing (AppendToFile: a link is written
+// through; a folder, FIFO or device is refused at once); throws TFileError when
+// it cannot be written.
 void AppendMoveLog(const std::string& fileName, int stage, const std::string& moveLog);

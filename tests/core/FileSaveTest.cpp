@@ -1,10 +1,14 @@
-// Saving a file whole or not at all: what stands at the target, what the save keeps of the old
-// file, and the failures that must leave the old file as it was.
+// Writing a player's files: saving one whole or not at all (what stands at the target, what the
+// save keeps of the old file, the failures that must leave the old file as it was, what a killed
+// save leaves and the next one removes), and appending to one, the move log.
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +27,8 @@
 #include "TestStages.h"
 #include "game/core/Errors.h"
 #include "game/core/FileSave.h"
+#include "game/core/Solutions.h"
+#include "tests/common/Waiting.h"
 
 namespace {
 
@@ -307,6 +313,252 @@ TEST_F(FileSaveTest, AStageSetIsNeverSavedUnderAnOldStageFileName) {
   }
   EXPECT_TRUE(session.Map().SaveStageFile((Dir / "new.MDF").string()));
   EXPECT_EQ(ReadAll(Dir / "new.MDF").size(), static_cast<std::size_t>(StageSetSize));
+}
+
+// Makes `path` (a link itself, not what it points to) look unchanged for `seconds`.
+void SetBack(const fs::path& path, int seconds) {
+  struct timespec times[2];
+  ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &times[0]), 0);
+  times[0].tv_sec -= seconds;
+  times[1] = times[0];
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// The names in a folder that a save gives its temporary files, sorted.
+std::vector<std::string> Temporaries(const fs::path& dir) {
+  std::vector<std::string> found;
+  for (const std::string& name : Names(dir))
+    if (name.rfind(".mirelon-save-", 0) == 0) found.push_back(name);
+  return found;
+}
+
+TEST_F(FileSaveTest, ASaveRemovesOnlyTheOldUnlockedTemporariesOfItsOwnName) {
+  std::vector<int> locks;  // held until the save has run, as a live save holds its file
+  auto file = [](const fs::path& path) { WriteAll(path, "left by a killed save"); };
+  WriteAll(Dir / "victim", "not a temporary");
+  SetBack(Dir / "victim", 120);
+  struct Case {
+    const char* What;
+    std::string Name;
+    std::function<void(const fs::path&)> Make;
+    int Age;
+    bool Removed;
+  };
+  std::vector<Case> cases = {
+      {"an old temporary", ".mirelon-save-aaaaaaaaaaaa", file, 120, true},
+      {"an old temporary given a write-only mode", ".mirelon-save-wwwwwwwwwwww",
+       [&](const fs::path& path) {
+         file(path);
+         fs::permissions(path, fs::perms::owner_write);
+       },
+       120, true},
+      {"a temporary younger than a minute", ".mirelon-save-bbbbbbbbbbbb", file, 30, false},
+      {"an old temporary a save holds locked", ".mirelon-save-cccccccccccc",
+       [&](const fs::path& path) {
+         file(path);
+         locks.push_back(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+         ASSERT_EQ(::flock(locks.back(), LOCK_EX | LOCK_NB), 0);
+       },
+       120, false},
+      {"a link named like one", ".mirelon-save-dddddddddddd",
+       [](const fs::path& path) { fs::create_symlink("victim", path); }, 120, false},
+      {"a folder named like one", ".mirelon-save-eeeeeeeeeeee",
+       [](const fs::path& path) { fs::create_directory(path); }, 120, false},
+      {"a FIFO named like one", ".mirelon-save-ffffffffffff",
+       [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, 120, false},
+      {"one character short", ".mirelon-save-aaaaaaaaaaa", file, 120, false},
+      {"one character long", ".mirelon-save-aaaaaaaaaaaaa", file, 120, false},
+      {"a character no temporary has", ".mirelon-save-aaaaaaaaaaa1", file, 120, false},
+      {"a capital", ".mirelon-save-aaaaaaaaaaaA", file, 120, false},
+      {"another prefix", ".mirelon-save_aaaaaaaaaaaa", file, 120, false},
+      {"in a folder below", "below/.mirelon-save-aaaaaaaaaaaa",
+       [&](const fs::path& path) {
+         fs::create_directory(path.parent_path());
+         file(path);
+       },
+       120, false},
+  };
+  // Another user's file is theirs to clean (only root can make one).
+  if (::geteuid() == 0)
+    cases.push_back({"another user's old temporary", ".mirelon-save-gggggggggggg",
+                     [&](const fs::path& path) {
+                       file(path);
+                       ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+                     },
+                     120, false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    c.Make(Dir / c.Name);
+    SetBack(Dir / c.Name, c.Age);
+  }
+  Save(Dir / "set.mdf", New);
+  for (int lock : locks) ::close(lock);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_EQ(fs::exists(fs::symlink_status(Dir / c.Name)), !c.Removed);
+  }
+  EXPECT_EQ(ReadAll(Dir / "victim"), "not a temporary");
+  EXPECT_EQ(ReadAll(Dir / "set.mdf"), New);
+
+  // Through a link, the folder cleaned is the target's, where the save's own temporary goes.
+  fs::create_directories(Dir / "real");
+  file(Dir / "real" / ".mirelon-save-aaaaaaaaaaaa");
+  SetBack(Dir / "real" / ".mirelon-save-aaaaaaaaaaaa", 120);
+  fs::create_symlink("real/set.mdf", Dir / "link.mdf");
+  Save(Dir / "link.mdf", New);
+  EXPECT_EQ(Names(Dir / "real"), std::vector<std::string>{"set.mdf"});
+}
+
+// A save killed while it writes or flushes leaves its temporary file behind. The next save into
+// that folder keeps it while it is young (a live save's file looks the same) and removes it once
+// it is old; the target holds a whole file throughout.
+TEST_F(FileSaveTest, WhatAKilledSaveLeavesTheNextSaveRemovesOnceItIsOld) {
+  const fs::path set = Dir / "set.mdf";
+  const std::string big(32u << 20, 'k');  // long enough to be killed in the middle of
+  Save(set, Old);
+  // Kills a child saving again and again as soon as one of its temporaries is seen; true when the
+  // kill left one (it may come between two saves: then again).
+  auto killMidSave = [&] {
+    pid_t child = ::fork();
+    if (child == 0) {
+      try {
+        for (;;) Save(set, big);
+      } catch (...) {}  // a save that fails ends the child; the parent then sees no temporary
+      ::_exit(1);
+    }
+    bool seen = testwait::WaitUntil([&] { return !Temporaries(Dir).empty(); });
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return seen && !Temporaries(Dir).empty();
+  };
+  ASSERT_TRUE(testwait::WaitUntil(killMidSave)) << "no kill landed in the middle of a save";
+  const std::vector<std::string> left = Temporaries(Dir);
+  EXPECT_EQ(left.size(), 1u);
+  const std::string afterKill = ReadAll(set);
+  EXPECT_TRUE(afterKill == Old || afterKill == big) << "the target is one save's whole file";
+
+  Save(set, New);
+  EXPECT_EQ(Temporaries(Dir), left) << "a temporary younger than a minute is kept";
+  for (const std::string& name : left) SetBack(Dir / name, 120);
+  Save(set, New);
+  EXPECT_EQ(Names(Dir), std::vector<std::string>{"set.mdf"});
+  EXPECT_EQ(ReadAll(set), New);
+}
+
+// The failure text of appending a move log to `path` (empty when it did not fail), or "hung".
+std::string MoveLogFailure(const fs::path& path) {
+  return GameErrorWithin([&] { AppendMoveLog(path.string(), 7, "84#"); }, path);
+}
+
+TEST_F(FileSaveTest, TheMoveLogGoesOnlyToARegularFileAndAnswersAtOnce) {
+  fs::create_directories(Dir / "folder");
+  ASSERT_EQ(::mkfifo((Dir / "pipe").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((Dir / "read pipe").c_str(), 0644), 0);
+  int reader = ::open((Dir / "read pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  fs::create_symlink("pipe", Dir / "to-pipe");
+  fs::create_symlink("/dev/null", Dir / "to-null");
+  struct Case {
+    fs::path Name;
+    std::string Reason;
+  };
+  std::vector<Case> cases = {
+      {Dir / "pipe", "is not a regular file"},
+      {Dir / "read pipe", "is not a regular file"},  // a reader waits at the other end
+      {Dir / "to-pipe", "is not a regular file"},
+      {Dir / "folder", "is a folder"},
+      {"/dev/null", "is not a regular file"},
+      {Dir / "to-null", "is not a regular file"},
+      {Dir / "missing" / "AutoGrap.Txt", "No such file or directory"},
+  };
+  if (::geteuid() != 0) {  // root writes any file
+    WriteAll(Dir / "locked", Old);
+    fs::permissions(Dir / "locked", fs::perms::owner_read);
+    cases.push_back({Dir / "locked", "Permission denied"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(MoveLogFailure(c.Name), c.Name.string() + ": " + c.Reason);
+  }
+  char byte = 0;
+  EXPECT_LE(::read(reader, &byte, 1), 0) << "the FIFO's reader got something";
+  ::close(reader);
+  EXPECT_TRUE(fs::is_fifo(Dir / "pipe"));
+  EXPECT_TRUE(fs::is_symlink(Dir / "to-pipe"));
+  EXPECT_TRUE(fs::is_symlink(Dir / "to-null"));
+  EXPECT_TRUE(fs::is_empty(Dir / "folder"));
+  if (fs::exists(Dir / "locked")) {
+    EXPECT_EQ(ReadAll(Dir / "locked"), Old);
+  }
+  std::vector<std::string> expected = {"folder", "pipe", "read pipe", "to-null", "to-pipe"};
+  if (fs::exists(Dir / "locked")) expected.push_back("locked");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(Dir), expected);
+}
+
+TEST_F(FileSaveTest, TheMoveLogIsAppendedEntryByEntryThroughAnyLinks) {
+  const fs::path log = Dir / "AutoGrap.Txt";
+  AppendMoveLog(log.string(), 7, "84#");
+  AppendMoveLog(log.string(), 8, "");
+  EXPECT_EQ(ReadAll(log), "<7>\r\n84#$\r\n<8>\r\n$\r\n");
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(ModeOf(log), 0666 & ~mask) << "a new file gets the usual mode";
+  fs::permissions(log, fs::perms::owner_read | fs::perms::owner_write);
+  AppendMoveLog(log.string(), 9, "6");
+  EXPECT_EQ(ModeOf(log), 0600u) << "an old file keeps its mode";
+  EXPECT_EQ(ReadAll(log), "<7>\r\n84#$\r\n<8>\r\n$\r\n<9>\r\n6$\r\n");
+
+  // A chain of links is followed to the file it ends in, and the links stay links; a link to a
+  // file not there yet makes that file.
+  fs::create_directories(Dir / "real");
+  WriteAll(Dir / "real" / "log.txt", "kept\r\n");
+  fs::create_symlink("real/log.txt", Dir / "link.txt");
+  fs::create_symlink(Dir / "link.txt", Dir / "link2.txt");
+  AppendMoveLog((Dir / "link2.txt").string(), 1, "2");
+  EXPECT_EQ(ReadAll(Dir / "real" / "log.txt"), "kept\r\n<1>\r\n2$\r\n");
+  EXPECT_TRUE(fs::is_symlink(Dir / "link.txt"));
+  EXPECT_TRUE(fs::is_symlink(Dir / "link2.txt"));
+  fs::create_symlink("real/fresh.txt", Dir / "dangling.txt");
+  AppendMoveLog((Dir / "dangling.txt").string(), 2, "4");
+  EXPECT_EQ(ReadAll(Dir / "real" / "fresh.txt"), "<2>\r\n4$\r\n");
+  EXPECT_TRUE(fs::is_symlink(Dir / "dangling.txt"));
+}
+
+// In a small file system: an append that does not fit, or one to a read-only file system, fails,
+// says why and leaves the file as it was.
+TEST_F(FileSaveTest, AnAppendThatCannotBeWrittenLeavesTheFileAsItWas) {
+  fs::path area = Dir / "small";
+  fs::create_directories(area);
+  std::string report = InPrivateMounts([&]() -> std::string {
+    if (::mount("tmpfs", area.c_str(), "tmpfs", 0, "size=64k") != 0)
+      return "SKIP this system does not let the test mount a tmpfs";
+    fs::path log = area / "AutoGrap.Txt";
+    AppendToFile(log.string(), Old.data(), Old.size());
+    std::string failures;
+    const std::string tooBig(256u << 10, 'x');  // more than the file system holds: partly written
+    std::string error = "no failure";
+    try {
+      AppendToFile(log.string(), tooBig.data(), tooBig.size());
+    } catch (const TFileError& e) {
+      error = e.what();
+    }
+    if (error != log.string() + ": No space left on device") failures += "full: error was \"" + error + "\"; ";
+    if (ReadAll(log) != Old) failures += "full: the file holds " + std::to_string(ReadAll(log).size()) + " bytes; ";
+    if (::mount(nullptr, area.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      return failures + "SKIP this system does not let the test remount a tmpfs read-only";
+    error = "no failure";
+    try {
+      AppendToFile(log.string(), New.data(), New.size());
+    } catch (const TFileError& e) {
+      error = e.what();
+    }
+    if (error != log.string() + ": Read-only file system") failures += "read-only: error was \"" + error + "\"; ";
+    if (ReadAll(log) != Old) failures += "read-only: the file changed; ";
+    return failures;
+  });
+  if (report.rfind("SKIP", 0) == 0) GTEST_SKIP() << report.substr(5);
+  EXPECT_EQ(report, "");
 }
 
 }  // namespace

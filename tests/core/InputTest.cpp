@@ -1,6 +1,8 @@
 // The player figure's keys: walking, pushing, the menu and the move log.
 #include "TestStages.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -140,6 +142,23 @@ TEST_F(InputTest, AnUnwritableMoveLogRaisesAnError) {
   Host().Press(vk::F11);
   EXPECT_THROW(Frames(1), TFileError);
   std::filesystem::current_path(old);
+}
+
+// A FIFO in the move log's place (no reader, or a reader that would take the log anywhere):
+// F11 answers at once with the error the host shows, and the FIFO gets nothing.
+TEST_F(InputTest, F11OntoAFifoAnswersAtOnceWithAnError) {
+  auto dir = FreshTestDir();
+  ASSERT_EQ(::mkfifo((dir / "AutoGrap.Txt").c_str(), 0644), 0);
+  auto old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  SetStage({"@"});
+  Play();
+  session.System().MoveLog = "84#";
+  Host().Press(vk::F11);
+  std::string error = GameErrorWithin([&] { Frames(1); }, dir / "AutoGrap.Txt");
+  std::filesystem::current_path(old);
+  EXPECT_EQ(error, "AutoGrap.Txt: is not a regular file");
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "AutoGrap.Txt"));
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 // Stages written as text for tests.
 #include "TestStages.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
+#include "game/core/Errors.h"
 #include "game/core/Keys.h"
 #include "tests/common/ScratchFolder.h"
+#include "tests/common/Waiting.h"
 
 namespace {
 // The folders made for the test, removed when its program ends.
@@ -27,6 +33,28 @@ std::filesystem::path FreshTestDir() {
   auto dir = testfs::MakeUniqueFolder("tobrelle-" + std::string(test->test_suite_name()) + "-" + test->name());
   MadeDirs.Dirs.push_back(dir);
   return dir;
+}
+
+std::string GameErrorWithin(const std::function<void()>& body, const std::filesystem::path& fifo) {
+  std::atomic<bool> done{false};
+  std::string error;
+  std::thread worker([&] {
+    try {
+      body();
+    } catch (const TGameError& e) {
+      error = e.what();
+    }
+    done = true;
+  });
+  if (testwait::WaitUntil([&] { return done.load(); })) {
+    worker.join();
+    return error;
+  }
+  // Held open until the writer is done, so that its write finds a reader.
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  worker.join();
+  if (reader >= 0) ::close(reader);
+  return "hung";
 }
 
 const std::vector<std::string_view> WaterChannelRoom = {

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -20,6 +21,12 @@
 
 // An empty folder of this test's own (tests of one file run in parallel under CTest).
 std::filesystem::path FreshTestDir();
+
+// Runs `body` in a thread of its own and gives the text of the TGameError it throws (empty when
+// none), or "hung" when it has not returned by the deadline. The FIFO `fifo` is then opened for
+// reading, which frees a writer waiting in open() for a reader, so that such a fault fails the
+// test instead of holding it.
+std::string GameErrorWithin(const std::function<void()>& body, const std::filesystem::path& fifo);
 
 TStageRecord StageFromText(const std::vector<std::string_view>& rows, const std::string& maker = "");
 

@@ -1,4 +1,8 @@
 // The game window, shown for real on Qt's offscreen platform.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,13 +13,17 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <thread>
 
 #include "game/core/CMap.h"
 #include "game/core/Keys.h"
 #include "game/host/MainUtDX.h"
 #include "game/objects/Board.h"
 #include "game/objects/System.h"
+#include "tests/common/ScratchFolder.h"
 #include "tests/common/Waiting.h"
 
 namespace {
@@ -183,6 +191,45 @@ TEST_F(WindowTest, AnErrorIsShownAndClosesTheWindow) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !shownText.isEmpty() && !window.isVisible(); }, testwait::DeadlineMs));
   EXPECT_TRUE(shownText.contains(QStringLiteral("HerTecno.Mid"))) << shownText.toStdString();
   EXPECT_FALSE(window.FrameHookOn());
+}
+
+// F11 with a FIFO in the move log's place: the error is shown at once and the window closes, as
+// for any error of a running game (an open() waiting for a reader would freeze the window, F12
+// too). Should it wait, a watchdog opens the FIFO for reading at the deadline, so that the test
+// fails instead of hanging.
+TEST_F(WindowTest, F11OntoAFifoShowsTheErrorAtOnceAndClosesTheWindow) {
+  testfs::TScratchFolder scratch;
+  ASSERT_EQ(::mkfifo(scratch.File("AutoGrap.Txt").c_str(), 0644), 0);
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(scratch.Path());
+  std::atomic<bool> finished{false};
+  int reader = -1;
+  std::thread watchdog([&] {
+    if (!testwait::WaitUntil([&] { return finished.load(); }))
+      reader = ::open(scratch.File("AutoGrap.Txt").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  });
+  QString shownText;
+  QTimer closer;
+  closer.setInterval(20);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shownText = box->text();
+      box->accept();
+    }
+  });
+  {
+    TBasic window(nullptr, game);
+    ShowActive(window);
+    closer.start();
+    QTest::keyClick(&window, Qt::Key_F11);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shownText.isEmpty() && !window.isVisible(); }, testwait::DeadlineMs));
+  }
+  finished = true;
+  watchdog.join();
+  if (reader >= 0) ::close(reader);
+  std::filesystem::current_path(old);
+  EXPECT_EQ(reader, -1) << "F11 waited for the FIFO's reader";
+  EXPECT_TRUE(shownText.contains(QStringLiteral("AutoGrap.Txt: is not a regular file"))) << shownText.toStdString();
 }
 
 TEST_F(WindowTest, AWindowStartsCentredAndScalesThePictureWhenResized) {
