@@ -23,8 +23,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -33,6 +31,7 @@
 #include "game/core/Errors.h"
 #include "game/core/FileSave.h"
 #include "game/core/Game.h"
+#include "platform/Files.h"
 
 namespace {
 const std::string Header = "Tobrelle progress 1";
@@ -191,25 +190,14 @@ TProgressRead LoadProgressFile(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec) && !ec) return {};
   TProgressRead read;
-  if (!std::filesystem::is_regular_file(path, ec)) {
+  // Read without waiting on a FIFO and without taking more than a progress file can hold.
+  platform::FileRead file = platform::ReadRegularFile(path, MaxFileSize);
+  if (!file) {
     read.Foreign = true;
-    read.Error = path + ": not a regular file";
+    read.Error = path + ": " + file.error;
     return read;
   }
-  std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > MaxFileSize) {
-    read.Foreign = true;
-    read.Error = path + ": larger than a progress file can be";
-    return read;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    read.Foreign = true;
-    read.Error = path + ": cannot be opened";
-    return read;
-  }
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return ReadProgressText(text, path);
+  return ReadProgressText(std::string(file.bytes.begin(), file.bytes.end()), path);
 }
 
 void SaveProgressFile(const std::string& path, const TProgress& progress) {

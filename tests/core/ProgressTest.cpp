@@ -99,7 +99,7 @@ TEST(ProgressTest, AFileThatCannotBeReadIsReportedAndKeptAside) {
   fs::path dir = FreshTestDir();
   fs::path path = dir / "progress.txt";
   fs::create_directory(path);
-  EXPECT_EQ(LoadProgressFile(path.string()).Error, path.string() + ": not a regular file");
+  EXPECT_EQ(LoadProgressFile(path.string()).Error, path.string() + ": is a folder");
   fs::remove(path);
   WriteAll(path, std::string(70 * 1024, '1'));
   EXPECT_TRUE(LoadProgressFile(path.string()).Foreign) << "too large";
