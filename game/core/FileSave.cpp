@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "game/core/Errors.h"
@@ -285,4 +286,35 @@ void AppendToFile(const std::string& name, const void* data, std::size_t size) {
     throw;
   }
   if (file.Close() != 0) FailWithErrno(name, errno);
+}
+
+TLockFile::TLockFile(const std::string& name, int milliseconds) {
+  // Not through a link, and never waiting on a FIFO put in its place.
+  Fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (Fd < 0) {
+    Error = name + ": " + std::strerror(errno);
+    return;
+  }
+  struct stat info {};
+  if (::fstat(Fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    Error = name + ": not a regular file";
+    return;
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (::flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) {
+      Error = name + ": " + std::strerror(errno);
+      return;
+    }
+    if (std::chrono::steady_clock::now() >= end) {
+      Error = name + ": held by another run for more than " + std::to_string(milliseconds / 1000) + " s";
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+TLockFile::~TLockFile() {
+  if (Fd >= 0) ::close(Fd);
 }

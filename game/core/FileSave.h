@@ -32,3 +32,22 @@ void SaveFileWhole(const std::string& name, const void* data, std::size_t size);
 // when they are written, whoever else appends. When the write fails the file is cut back to what
 // it held before, unless someone else has appended to it meanwhile.
 void AppendToFile(const std::string& name, const void* data, std::size_t size);
+
+// An advisory lock (flock) on the file `name`, made empty when missing, held from construction
+// to destruction, for runs that must read, change and write another file one at a time. Another
+// run's lock is waited for, polled, up to `milliseconds`; a lock that cannot be had (held for
+// longer, or `name` a link, a FIFO or anything but a regular file) says why in Error, and the
+// caller decides whether to go on without it. Never throws; the file stays when the lock ends.
+class TLockFile {
+ public:
+  TLockFile(const std::string& name, int milliseconds);
+  TLockFile(const TLockFile&) = delete;
+  TLockFile& operator=(const TLockFile&) = delete;
+  ~TLockFile();
+
+  bool Held() const { return Error.empty(); }
+  std::string Error;
+
+ private:
+  int Fd = -1;
+};

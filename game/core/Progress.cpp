@@ -13,19 +13,12 @@
 // merging, under an advisory lock (flock) on the empty file "progress.txt.lock" beside it.
 #include "game/core/Progress.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
-#include <thread>
 
 #include "game/core/CMap.h"
 #include "game/core/Errors.h"
@@ -68,49 +61,6 @@ bool ReadLine(const std::string& line, TClearedStage& out) {
   return InRange(out.Level, out.Stage);
 }
 
-// The advisory lock on PATH.lock, held from construction to destruction (closing the file
-// releases it). Another run's lock is waited for, polled, up to the deadline; a lock that
-// cannot be had says why in Error, and the caller goes on without it.
-class TProgressLock {
- public:
-  TProgressLock(const std::string& path, int milliseconds) : Name(path + ".lock") {
-    // Not through a link, and never waiting on a FIFO put in its place.
-    Fd = ::open(Name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (Fd < 0) {
-      Error = Name + ": " + std::strerror(errno);
-      return;
-    }
-    struct stat info {};
-    if (::fstat(Fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      Error = Name + ": not a regular file";
-      return;
-    }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (::flock(Fd, LOCK_EX | LOCK_NB) != 0) {
-      if (errno == EINTR) continue;
-      if (errno != EWOULDBLOCK) {
-        Error = Name + ": " + std::strerror(errno);
-        return;
-      }
-      if (std::chrono::steady_clock::now() >= end) {
-        Error = Name + ": held by another run for more than " + std::to_string(milliseconds / 1000) + " s";
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-  TProgressLock(const TProgressLock&) = delete;
-  TProgressLock& operator=(const TProgressLock&) = delete;
-  ~TProgressLock() {
-    if (Fd >= 0) ::close(Fd);
-  }
-
-  std::string Error;
-
- private:
-  std::string Name;
-  int Fd = -1;
-};
 }  // namespace
 
 bool TProgress::Record(const TClearedStage& cleared) {
@@ -229,7 +179,7 @@ TProgressSave MergeIntoProgressFile(const std::string& path, const TProgress& pr
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);  // a failure shows in the write
-  const TProgressLock lock(path, lockMilliseconds);
+  const TLockFile lock(path + ".lock", lockMilliseconds);
   save.LockError = lock.Error;
   const TProgressRead read = LoadProgressFile(path);
   save.Merged.Merge(read.Progress);
