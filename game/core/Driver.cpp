@@ -7,6 +7,7 @@
 #include "game/core/Hint.h"
 #include "game/core/Keys.h"
 #include "game/core/MenuTable.h"
+#include "game/core/Notice.h"
 #include "game/core/Progress.h"
 #include "game/core/Texts.h"
 #include "game/core/Undo.h"
@@ -67,6 +68,7 @@ void TickObjects(TGame& game) {
 namespace {
 
 void PlayFrame(TGame& game) {
+  UpdateNotice(game);
   DrawFrame(game, true, true);
   UpdateHint(game);
   TickObjects(game);
@@ -173,6 +175,8 @@ void GameStartUp(TGame& game) {
   system.Following = 0;
   system.WipeStart = 0;
   game.Results = {};
+  game.MusicProblem.clear();
+  game.Notice = {};
 
   if (game.Options.SoundOn) game.Host->PlayMusic(std::string(TuneFor(game.SelectedLevel)) + ".Mid");
   if (game.Options.EditMode) {

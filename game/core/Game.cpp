@@ -18,6 +18,8 @@ TGame::TGame(const TGame& other)
       ScreenHeight(other.ScreenHeight),
       Random(other.Random),
       Results(other.Results),
+      MusicProblem(other.MusicProblem),
+      Notice(other.Notice),
       Undo(other.Undo),
       Host(other.Host) {
   Attach();
@@ -37,6 +39,8 @@ TGame& TGame::operator=(const TGame& other) {
   ScreenHeight = other.ScreenHeight;
   Random = other.Random;
   Results = other.Results;
+  MusicProblem = other.MusicProblem;
+  Notice = other.Notice;
   Undo = other.Undo;
   Host = other.Host;
   Hint = other.Hint;  // forgets this game's analysis

@@ -8,6 +8,7 @@
 
 #include "game/core/CMap.h"
 #include "game/core/Hint.h"
+#include "game/core/Notice.h"
 #include "game/core/Progress.h"
 #include "game/core/System.h"
 #include "game/core/Undo.h"
@@ -70,6 +71,11 @@ class TGame {
   TRandom Random;
   // What this game leaves for the launcher: stages cleared, the level's ending.
   TGameResults Results;
+  // Why the game was played without music (the tune and the reason), for the launcher; empty
+  // when the tune played or music was off.
+  std::string MusicProblem;
+  // What is said over the board while the stage plays on.
+  TBoardNotice Notice;
   // The states to take back and to put back on the stage in play.
   TUndoHistory Undo;
   // The display the game is shown on; set by whoever runs the game.

@@ -10,18 +10,6 @@ namespace {
 
 class DriverTest : public GameTest {
  protected:
-  // Opens the menu and chooses item r with the keys, one key per frame.
-  void ChooseMenuItem(int r) {
-    Host().Press(vk::Escape);
-    Frames(1);
-    ASSERT_EQ(session.System().GameState, gsMenu);
-    for (int i = 1; i < r; ++i) {
-      Host().Press(vk::Down);
-      Frames(1);
-    }
-    Host().Press(vk::Return);
-    Frames(1);
-  }
   int CurrentStage() { return Map().NextStage - 1; }
   // Gives stage n a block on a distinct cell so boards can be told apart.
   void NumberedStages() {
