@@ -20,6 +20,14 @@ const char* TuneFor(int level) {
   return "HerTecno";
 }
 
+// The level's tune; one that cannot be played leaves the game without music and the reason for
+// the launcher.
+void StartMusic(TGame& game) {
+  const std::string tune = std::string(TuneFor(game.SelectedLevel)) + ".Mid";
+  const std::string problem = game.Host->PlayMusic(tune);
+  if (!problem.empty()) game.MusicProblem = tune + " (" + problem + ")";
+}
+
 void CloseGame(TGame& game) {
   game.System.GameState = gsPlay;
   game.Host->CloseGameWindow();
@@ -178,7 +186,7 @@ void GameStartUp(TGame& game) {
   game.MusicProblem.clear();
   game.Notice = {};
 
-  if (game.Options.SoundOn) game.Host->PlayMusic(std::string(TuneFor(game.SelectedLevel)) + ".Mid");
+  if (game.Options.SoundOn) StartMusic(game);
   if (game.Options.EditMode) {
     game.Map.StartLevel(0, static_cast<std::uint32_t>(game.SelectedStage));
   } else {

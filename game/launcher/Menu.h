@@ -168,6 +168,8 @@ class TMenuForm : public QMainWindow {
   // Takes what the game handed back: its clears into the progress (saved when it changed), and
   // after a level's ending the next level chosen in the lists.
   void TakeGameResults();
+  // A game that had to play without music says in the status bar which tune and why.
+  void TakeMusicProblem();
   // Shows the check marks and the fewest pushes of the chosen level's cleared stages.
   void MarkClearedStages();
 

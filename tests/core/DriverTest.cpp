@@ -319,6 +319,25 @@ TEST_F(DriverTest, TheTuneFollowsTheLevelAndStopsAtShutDown) {
   EXPECT_FALSE(Host().MusicClosed);
 }
 
+// A tune the host cannot play leaves the game without music and the reason for the launcher; the
+// game starts and plays as with music. The next game starts without the old reason.
+TEST_F(DriverTest, ATuneThatCannotPlayIsHandedBackAndTheGamePlaysOn) {
+  Game().Options.SoundOn = 1;
+  Host().MusicFailure = "MIDI 파일이 아닙니다";
+  SetStage({"@.."});
+  Play();
+  EXPECT_EQ(Game().MusicProblem, "HerTecno.Mid (MIDI 파일이 아닙니다)");
+  ASSERT_NE(session.Figure(), nullptr);
+  Tap(vk::Up);
+  Frames(5);
+  EXPECT_EQ(At(1), (TPoint{1, 0}));
+  session.Stop();
+  Host().MusicFailure.clear();
+  Game().Options.SoundOn = 1;
+  session.Start();
+  EXPECT_EQ(Game().MusicProblem, "");
+}
+
 TEST_F(DriverTest, BuiltInLevelsClearTheSetButEditModeKeepsIt) {
   SetProgramDirectory(::testing::TempDir() + "no-such-dir");
   SetStage({"@o"}, 2);
