@@ -38,6 +38,7 @@ void PrintCentred(TGame& game, int y, const std::string& utf8, std::uint32_t col
   host.PrintText(x + 7, y, "-", true, colour);
   host.PrintText(x + 16, y, after, true, colour);
 }
+
 // The width of one UTF-8 character on the screen, by its lead byte: 8 pixels an ASCII one, 16
 // any other (a Hangul syllable is two Wansung bytes; one Wansung lacks becomes "?", narrower).
 int CharacterWidth(unsigned char lead) { return lead < 0x80 ? 8 : 16; }
