@@ -6,7 +6,7 @@
 // every level (and of levels and stages outside the file) are read. Then a game of the level
 // chosen by the input's length shows the solution of its first stage (the menu's command),
 // stepping the objects until the playback ends (or for 400 frames), with the objects and the
-// board in agreement after every frame.
+// board in agreement after every frame; a refused file puts a notice up and plays nothing.
 #include <algorithm>
 #include <cstdint>
 #include <sstream>
@@ -39,8 +39,8 @@ void ExpandEveryLine(const std::string& text) {
 }
 
 // The file is read once, as a playback and the tool read it; a file past the size or line limits
-// must be refused, naming the file, and only such a file.
-void ReadEveryStage(const std::string& file, const std::string& text) {
+// must be refused, naming the file, and only such a file. Returns whether it was refused.
+bool ReadEveryStage(const std::string& file, const std::string& text) {
   bool longLine = false;
   for (std::size_t start = 0, end = 0; start <= text.size() && !longLine; start = end + 1) {
     end = std::min(text.find('\n', start), text.size());
@@ -53,7 +53,7 @@ void ReadEveryStage(const std::string& file, const std::string& text) {
   } catch (const TLoadError& error) {
     fuzz::Require(pastLimits, "a solution file within the limits is refused");
     fuzz::Require(error.File == file, "the error does not name the file");
-    return;
+    return true;
   }
   fuzz::Require(!pastLimits, "a solution file past its limits is read");
   for (std::uint32_t level : {0u, 1u, 3u, 5u, 6u})
@@ -61,17 +61,24 @@ void ReadEveryStage(const std::string& file, const std::string& text) {
       std::string commands = solutions.Line(level, stage);
       fuzz::Require(commands.find('\n') == std::string::npos, "a solution holds a line break");
     }
+  return false;
 }
 
 // The game's objects are stepped as the play state steps them, without drawing (other targets
 // draw): drawing would take nineteen parts in twenty of the time.
-void ShowAndPlay(std::size_t size) {
+// A refused file plays nothing: the stage stays as it was and the screen says why.
+void ShowAndPlay(std::size_t size, bool refused) {
   static THeadlessSession session;  // one for the run, reset for each input
   session.Reset();
   session.Game().SelectedLevel = 1 + static_cast<int>(size % 5);
   session.Game().SelectedStage = 1;
   session.Start();
   session.System().ShowSolution();
+  fuzz::Require(session.Game().Notice.Shown() == refused, "a notice is up exactly when the file is refused");
+  if (refused) {
+    fuzz::Require(!session.System().ReplayOn, "a refused file starts a playback");
+    return;
+  }
   for (int frame = 1; frame <= MaxFrames; ++frame) {
     TickObjects(session.Game());
     if (session.Map().Cleared) return;
@@ -93,11 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text(reinterpret_cast<const char*>(data), size);
   std::string file = fuzz::WriteScratch("AutoSol.Txt", data, size);
   ExpandEveryLine(text);
-  ReadEveryStage(file, text);
-  try {
-    ShowAndPlay(size);
-  } catch (const TLoadError&) {
-    // A file the reader refuses stops the playback before it starts, as in the game.
-  }
+  ShowAndPlay(size, ReadEveryStage(file, text));
   return 0;
 }

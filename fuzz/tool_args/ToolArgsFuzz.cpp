@@ -173,6 +173,7 @@ void CheckShot(const TToolRequest& request, const TArguments& arguments, const T
   }
   fuzz::Require(shot.Stage == request.Stage, "the shot's stage is not the request's");
   fuzz::Require(shot.Output == arguments[3], "OUT.png is not the argument typed");
+  fuzz::Require(!shot.Output.empty(), "an empty OUT.png is taken");
   fuzz::Require(shot.Menu == given.Has("--menu") && shot.Edit == given.Has("--edit"),
                 "--menu or --edit is not as typed");
   const std::string* size = given.Last("--size");
@@ -210,6 +211,7 @@ void CheckRequest(const TToolRequest& request, const TArguments& arguments) {
   fuzz::Require(shape && arguments[0] == request.Command, "a request for a command that was not typed");
   fuzz::Require(arguments.size() >= 1 + shape->Positional, "a line with arguments missing is taken");
   fuzz::Require(request.File == arguments[1], "FILE is not the argument typed");
+  fuzz::Require(!request.File.empty(), "an empty FILE is taken");
   const TGiven given = GivenOptions(arguments, *shape);
   const std::string_view command = request.Command;
 
@@ -238,6 +240,7 @@ void CheckRequest(const TToolRequest& request, const TArguments& arguments) {
                   "commands with other characters are taken");
   } else if (command == "convert" || command == "verify") {
     fuzz::Require(request.Second == arguments[2], "OUT or SOLUTIONS is not the argument typed");
+    fuzz::Require(!request.Second.empty(), "an empty OUT or SOLUTIONS is taken");
   } else {
     fuzz::Require(request.Second.empty(), "a second argument is taken that the command has not");
   }

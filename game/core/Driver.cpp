@@ -7,6 +7,7 @@
 #include "game/core/Hint.h"
 #include "game/core/Keys.h"
 #include "game/core/MenuTable.h"
+#include "game/core/Notice.h"
 #include "game/core/Progress.h"
 #include "game/core/Texts.h"
 #include "game/core/Undo.h"
@@ -17,6 +18,14 @@ const char* TuneFor(int level) {
   if (level == 1 || level == 2) return "HerMap1";
   if (level == 3 || level == 4) return "Nemo1";
   return "HerTecno";
+}
+
+// The level's tune; one that cannot be played leaves the game without music and the reason for
+// the launcher.
+void StartMusic(TGame& game) {
+  const std::string tune = std::string(TuneFor(game.SelectedLevel)) + ".Mid";
+  const std::string problem = game.Host->PlayMusic(tune);
+  if (!problem.empty()) game.MusicProblem = tune + " (" + problem + ")";
 }
 
 void CloseGame(TGame& game) {
@@ -67,6 +76,7 @@ void TickObjects(TGame& game) {
 namespace {
 
 void PlayFrame(TGame& game) {
+  UpdateNotice(game);
   DrawFrame(game, true, true);
   UpdateHint(game);
   TickObjects(game);
@@ -173,8 +183,10 @@ void GameStartUp(TGame& game) {
   system.Following = 0;
   system.WipeStart = 0;
   game.Results = {};
+  game.MusicProblem.clear();
+  game.Notice = {};
 
-  if (game.Options.SoundOn) game.Host->PlayMusic(std::string(TuneFor(game.SelectedLevel)) + ".Mid");
+  if (game.Options.SoundOn) StartMusic(game);
   if (game.Options.EditMode) {
     game.Map.StartLevel(0, static_cast<std::uint32_t>(game.SelectedStage));
   } else {

@@ -19,6 +19,8 @@ TGame::TGame(const TGame& other)
       Random(other.Random),
       Results(other.Results),
       KeepClear(other.KeepClear),
+      MusicProblem(other.MusicProblem),
+      Notice(other.Notice),
       Undo(other.Undo),
       Host(other.Host) {
   Attach();
@@ -39,6 +41,8 @@ TGame& TGame::operator=(const TGame& other) {
   Random = other.Random;
   Results = other.Results;
   KeepClear = other.KeepClear;
+  MusicProblem = other.MusicProblem;
+  Notice = other.Notice;
   Undo = other.Undo;
   Host = other.Host;
   Hint = other.Hint;  // forgets this game's analysis

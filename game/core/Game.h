@@ -9,6 +9,7 @@
 
 #include "game/core/CMap.h"
 #include "game/core/Hint.h"
+#include "game/core/Notice.h"
 #include "game/core/Progress.h"
 #include "game/core/System.h"
 #include "game/core/Undo.h"
@@ -75,6 +76,11 @@ class TGame {
   // loaded, so that whoever runs the game can keep it at once (the launcher writes it to the
   // progress file: a game killed later loses none of its clears). May be empty.
   std::function<void(const TClearedStage&)> KeepClear;
+  // Why the game was played without music (the tune and the reason), for the launcher; empty
+  // when the tune played or music was off.
+  std::string MusicProblem;
+  // What is said over the board while the stage plays on.
+  TBoardNotice Notice;
   // The states to take back and to put back on the stage in play.
   TUndoHistory Undo;
   // The display the game is shown on; set by whoever runs the game.

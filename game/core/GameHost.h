@@ -40,8 +40,10 @@ class TGameHost {
   // Asks the host to close the game window; the host then calls GameShutDown.
   virtual void CloseGameWindow() = 0;
 
-  // --- Sound. Failures to open a tune raise an error; a missing sound is silent.
-  virtual void PlayMusic(const std::string& fileName) = 0;
+  // --- Sound. A tune that cannot be played stops nothing: PlayMusic answers why (the reason
+  // alone, without the name) and the game goes on without music; it answers nothing when the
+  // tune plays, or when there is no audio to play it on. A missing sound is silent.
+  virtual std::string PlayMusic(const std::string& fileName) = 0;
   virtual void CloseMusic() = 0;
   virtual void PlaySound(const std::string& fileName) = 0;
 

@@ -49,7 +49,10 @@ class THeadlessHost : public TGameHost {
   void FillRect(const TRect& area, std::uint32_t colour) override;
   void PresentFrame(const TRect* source) override;
   void CloseGameWindow() override { CloseRequested = true; }
-  void PlayMusic(const std::string& fileName) override { Music.push_back(fileName); }
+  std::string PlayMusic(const std::string& fileName) override {
+    Music.push_back(fileName);
+    return MusicFailure;
+  }
   void CloseMusic() override { MusicClosed = true; }
   void PlaySound(const std::string& fileName) override { Sounds.push_back(fileName); }
   std::int16_t KeyState(int key) override;
@@ -81,6 +84,7 @@ class THeadlessHost : public TGameHost {
   std::vector<TPrinted> Printed;
   std::vector<std::uint32_t> Fills;
   std::vector<std::string> Music;
+  std::string MusicFailure;  // what PlayMusic answers: empty, the tune plays
   std::vector<std::string> Sounds;
   bool MusicClosed = false;
   bool CloseRequested = false;

@@ -17,6 +17,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameHost.h"
 #include "game/core/Keys.h"
+#include "game/core/Notice.h"
 #include "platform/Files.h"
 
 namespace {
@@ -158,8 +159,15 @@ void TSystem::ShowSolution() {
   std::string fileName = ProgramDirectory() + "AutoSol.Txt";
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) return;
-  // The file is read before the stage is touched, so a broken one leaves the game as it was.
-  TSolutionFile solutions = ReadSolutionFile(fileName);
+  // The file is read before the stage is touched: a broken one leaves the stage in play as it
+  // was, and the screen says what failed.
+  TSolutionFile solutions;
+  try {
+    solutions = ReadSolutionFile(fileName);
+  } catch (const TLoadError& error) {
+    PostNotice(*Game, UnreadableSolutionNotice(error));
+    return;
+  }
   TMap& map = Game->Map;
   map.NextStage -= 1;
   map.LoadStage();

@@ -151,7 +151,9 @@ class TSystem {
   // The keyboard and the playback (stored solutions, click walks and pushes) both
   // come here; `source` decides the only differences between them.
   void RunCommand(char command, TCommandSource source);
-  // Restarts the stage and plays its stored solution.
+  // Restarts the stage and plays its stored solution. Nothing happens without the solution file
+  // (or for the user-defined set); a file that cannot be read leaves the stage as it is and puts
+  // up a notice naming the file and the reason.
   void ShowSolution();
   // The resting object on the cell the figure faces, or null (also for a cell
   // reserved by a running move).

@@ -377,11 +377,17 @@ QRect TBasic::OnWindow(const QRect& area) const {
 
 void TBasic::CloseGameWindow() { CloseRequested = true; }
 
-void TBasic::PlayMusic(const std::string& fileName) {
+std::string TBasic::PlayMusic(const std::string& fileName) {
   TMediaPlayer& player = LauncherMediaPlayer();
   player.FileName = fileName;
-  player.Open();
-  player.Play();
+  try {
+    player.Open();
+    player.Play();
+  } catch (const TMediaError& error) {
+    player.Close();
+    return error.Reason;
+  }
+  return {};
 }
 
 void TBasic::CloseMusic() { LauncherMediaPlayer().Close(); }

@@ -39,7 +39,9 @@ class TBasic : public QDialog, public TGameHost {
   // unless turned off, which only the processor-use benchmark does, for comparison).
   void SetKeepBoards(bool on);
   void CloseGameWindow() override;
-  void PlayMusic(const std::string& fileName) override;
+  // Opens and starts the tune through the launcher's media player; a tune it refuses is closed
+  // and its reason answered.
+  std::string PlayMusic(const std::string& fileName) override;
   void CloseMusic() override;
   void PlaySound(const std::string& fileName) override;
   std::int16_t KeyState(int key) override;

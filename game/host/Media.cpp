@@ -168,12 +168,19 @@ void TMediaPlayer::Open() {
   const std::string file = CurrentOrDataFile(FileName);
   // Read here, whole and bounded: a folder, a FIFO or a device is refused at once.
   platform::FileRead read = platform::ReadRegularFile(file, MaxTuneBytes);
-  if (!read)
-    throw TMediaError("음악 파일을 열 수 없습니다: " + FileName + "\n(파일이 없거나 읽을 수 없습니다: " + read.error +
-                      ")");
+  if (!read) {
+    const std::string reason = read.size > MaxTuneBytes
+                                   ? "파일이 너무 큽니다: " + std::to_string(read.size) + " 바이트 (최대 " +
+                                         std::to_string(MaxTuneBytes) + " 바이트)"
+                                   : "파일이 없거나 읽을 수 없습니다: " + read.error;
+    throw TMediaError(FileName, reason, "음악 파일을 열 수 없습니다: " + FileName + "\n(" + reason + ")");
+  }
   // Whatever its name, a tune is MIDI, and the mixer sees nothing else.
   const auto midi = MidiPart(read.bytes);
-  if (!midi) throw TMediaError("음악 파일을 열 수 없습니다: " + FileName + "\n(MIDI 파일이 아닙니다)");
+  if (!midi) {
+    const std::string reason = "MIDI 파일이 아닙니다";
+    throw TMediaError(FileName, reason, "음악 파일을 열 수 없습니다: " + FileName + "\n(" + reason + ")");
+  }
   Tune = std::move(read.bytes);
   Tune.resize(midi->first + midi->second);
   Tune.erase(Tune.begin(), Tune.begin() + static_cast<std::ptrdiff_t>(midi->first));
@@ -191,11 +198,16 @@ void TMediaPlayer::Open() {
 }
 
 void TMediaPlayer::Play() {
-  if (!Opened) throw TMediaError("음악을 틀 수 없습니다: 열린 음악 파일이 없습니다");
+  if (!Opened) {
+    const std::string reason = "열린 음악 파일이 없습니다";
+    throw TMediaError(FileName, reason, "음악을 틀 수 없습니다: " + reason);
+  }
   std::lock_guard<std::mutex> guard(Lock);
   PlayWanted = true;
-  if (Music && Mix_PlayMusic(static_cast<Mix_Music*>(Music), 1) != 0)
-    throw TMediaError("음악을 틀 수 없습니다: " + FileName + "\n(" + Mix_GetError() + ")");
+  if (Music && Mix_PlayMusic(static_cast<Mix_Music*>(Music), 1) != 0) {
+    const std::string reason = Mix_GetError();
+    throw TMediaError(FileName, reason, "음악을 틀 수 없습니다: " + FileName + "\n(" + reason + ")");
+  }
 }
 
 void TMediaPlayer::WaitUntilLoaded() {

@@ -5,14 +5,19 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/core/Errors.h"
 
-// A tune file that cannot be opened or played. Its text names the file and the reason.
+// A tune file that cannot be opened or played. Its text names the file and the reason; both are
+// also kept apart, for a caller that words its own message.
 class TMediaError : public TGameError {
  public:
-  using TGameError::TGameError;
+  TMediaError(std::string file, std::string reason, const std::string& text)
+      : TGameError(text), File(std::move(file)), Reason(std::move(reason)) {}
+  std::string File;    // the tune's name as it was asked for
+  std::string Reason;  // why, without the name
 };
 
 // Plays one tune file at a time, once, like an invisible media-player control: set FileName,

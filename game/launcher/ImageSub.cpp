@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include <QApplication>
 #include <QImage>
@@ -49,6 +50,19 @@ struct TFileCloser {
   }
 };
 
+// What the box says of a picture that could not be opened. The carriage return puts the name on
+// a line of its own; a file that is there but cannot be a picture also says why, and one past the
+// size limit says so with both sizes rather than that it is missing.
+std::string CannotOpenMessage(const std::string& fileName, const std::string& whyNot) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, ec);
+  if (!ec && std::filesystem::is_regular_file(fileName, ec) && size > MaxPcxBytes)
+    return "PCX 파일이 너무 큽니다: " + std::to_string(size) + " 바이트 (최대 " + std::to_string(MaxPcxBytes) +
+           " 바이트).\r( " + fileName + " )";
+  std::string what = whyNot == std::strerror(ENOENT) ? fileName : fileName + ": " + whyNot;
+  return "PCX 파일을 찾을 수 없습니다.\r( " + what + " )";
+}
+
 QRgb ToQRgb(std::uint32_t colour) { return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 
 }  // namespace
@@ -74,10 +88,7 @@ void TImageSub::LoadPcx(const std::string& name, std::uint16_t xOffset, std::uin
   TFileCloser file{platform::OpenRegularFile(fileName, MaxPcxBytes, whyNot)};
   if (!file.File) {
     if (Report.Beep) Report.Beep();
-    // The carriage return puts the name on a line of its own; a file that is there but cannot be
-    // a picture also says why.
-    std::string what = whyNot == std::strerror(ENOENT) ? fileName : fileName + ": " + whyNot;
-    if (Report.Message) Report.Message("PCX 파일을 찾을 수 없습니다.\r( " + what + " )");
+    if (Report.Message) Report.Message(CannotOpenMessage(fileName, whyNot));
     return;
   }
   ReadPalette(file.File, fileName);

@@ -536,6 +536,7 @@ void TMenuForm::SystemMenuStartClick() {
   for (const QString& text : std::exchange(HeldWarnings, {})) Dialogs.Warning(this, text);
   if (userSet && MapObject) MapObject->Stages = *userSet;
   TakeGameResults();
+  TakeMusicProblem();
   QApplication::setQuitOnLastWindowClosed(quitOnClose);
   show();
 }
@@ -626,6 +627,13 @@ void TMenuForm::TakeGameResults() {
     StatusPanel->setText(QStringLiteral(" 다음은 %1 에 도전해 보세요!").arg(LevelSelector->currentText()));
   }
   MarkClearedStages();
+}
+
+void TMenuForm::TakeMusicProblem() {
+  if (Game.MusicProblem.empty()) return;
+  StatusPanel->setText(QStringLiteral(" 음악 파일을 틀 수 없어 음악 없이 했습니다: ") +
+                       QString::fromStdString(Game.MusicProblem));
+  Game.MusicProblem.clear();
 }
 
 void TMenuForm::MarkClearedStages() {

@@ -178,6 +178,8 @@ class TMenuForm : public QMainWindow {
   // Takes what the game handed back: a clear not kept yet into the progress (saved), and after a
   // level's ending the next level chosen in the lists.
   void TakeGameResults();
+  // A game that had to play without music says in the status bar which tune and why.
+  void TakeMusicProblem();
   // Shows the check marks and the fewest pushes of the chosen level's cleared stages.
   void MarkClearedStages();
 

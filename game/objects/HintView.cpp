@@ -2,6 +2,8 @@
 #include "game/objects/HintView.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/core/CMap.h"
 #include "game/core/Game.h"
@@ -36,7 +38,47 @@ void PrintCentred(TGame& game, int y, const std::string& utf8, std::uint32_t col
   host.PrintText(x + 7, y, "-", true, colour);
   host.PrintText(x + 16, y, after, true, colour);
 }
+
+// The width of one UTF-8 character on the screen, by its lead byte: 8 pixels an ASCII one, 16
+// any other (a Hangul syllable is two Wansung bytes; one Wansung lacks becomes "?", narrower).
+int CharacterWidth(unsigned char lead) { return lead < 0x80 ? 8 : 16; }
+
+// A line cut into pieces no wider than `width` pixels, never inside a character.
+std::vector<std::string> Fitted(const std::string& utf8, int width) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  int used = 0;
+  for (std::size_t at = 0; at < utf8.size();) {
+    std::size_t after = at + 1;
+    while (after < utf8.size() && (static_cast<unsigned char>(utf8[after]) & 0xC0) == 0x80) ++after;
+    const int w = CharacterWidth(static_cast<unsigned char>(utf8[at]));
+    if (!piece.empty() && used + w > width) {
+      pieces.push_back(std::move(piece));
+      piece.clear();
+      used = 0;
+    }
+    piece.append(utf8, at, after - at);
+    used += w;
+    at = after;
+  }
+  if (!piece.empty()) pieces.push_back(std::move(piece));
+  return pieces;
+}
+
+constexpr int NoticeTop = TextTop + 24;  // under the hint's line
+constexpr int NoticeLineHeight = 20;
 }  // namespace
+
+void DrawNotice(TGame& game) {
+  if (!game.Notice.Shown()) return;
+  if (game.System.GameState != gsPlay && game.System.GameState != gsMenu) return;
+  int y = NoticeTop;
+  for (const std::string& line : game.Notice.Lines)
+    for (const std::string& piece : Fitted(line, game.ScreenWidth - 16)) {
+      PrintCentred(game, y, piece, WarningColour);
+      y += NoticeLineHeight;
+    }
+}
 
 void DrawHintMarks(TGame& game) {
   const THintState& hint = game.Hint;

@@ -61,5 +61,6 @@ void FinishFrame(TGame& game) {
   host.PrintText(x0 + 78, 17, StageCaption(game.Map.Level, game.Map.NextStage - 1), true, CaptionColour);
   host.PrintText(10, game.ScreenHeight - 26, Wansung("판구성 : ") + game.Map.MakerName, false, MakerColour);
   DrawHintTexts(game);
+  DrawNotice(game);
   host.PresentFrame(nullptr);
 }

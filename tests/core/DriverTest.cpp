@@ -10,18 +10,6 @@ namespace {
 
 class DriverTest : public GameTest {
  protected:
-  // Opens the menu and chooses item r with the keys, one key per frame.
-  void ChooseMenuItem(int r) {
-    Host().Press(vk::Escape);
-    Frames(1);
-    ASSERT_EQ(session.System().GameState, gsMenu);
-    for (int i = 1; i < r; ++i) {
-      Host().Press(vk::Down);
-      Frames(1);
-    }
-    Host().Press(vk::Return);
-    Frames(1);
-  }
   int CurrentStage() { return Map().NextStage - 1; }
   // Gives stage n a block on a distinct cell so boards can be told apart.
   void NumberedStages() {
@@ -329,6 +317,25 @@ TEST_F(DriverTest, TheTuneFollowsTheLevelAndStopsAtShutDown) {
   session.Stop();
   EXPECT_TRUE(Host().Music.empty());
   EXPECT_FALSE(Host().MusicClosed);
+}
+
+// A tune the host cannot play leaves the game without music and the reason for the launcher; the
+// game starts and plays as with music. The next game starts without the old reason.
+TEST_F(DriverTest, ATuneThatCannotPlayIsHandedBackAndTheGamePlaysOn) {
+  Game().Options.SoundOn = 1;
+  Host().MusicFailure = "MIDI 파일이 아닙니다";
+  SetStage({"@.."});
+  Play();
+  EXPECT_EQ(Game().MusicProblem, "HerTecno.Mid (MIDI 파일이 아닙니다)");
+  ASSERT_NE(session.Figure(), nullptr);
+  Tap(vk::Up);
+  Frames(5);
+  EXPECT_EQ(At(1), (TPoint{1, 0}));
+  session.Stop();
+  Host().MusicFailure.clear();
+  Game().Options.SoundOn = 1;
+  session.Start();
+  EXPECT_EQ(Game().MusicProblem, "");
 }
 
 TEST_F(DriverTest, BuiltInLevelsClearTheSetButEditModeKeepsIt) {

@@ -1,6 +1,7 @@
 // Frame timing and the caption lines.
 #include "TestStages.h"
 
+#include "game/core/Notice.h"
 #include "game/core/Texts.h"
 #include "game/objects/Hud.h"
 #include "game/objects/Sprites.h"
@@ -141,6 +142,48 @@ TEST_F(HudTest, CaptionBarCaptionAndMakerLineStandWhereTheyShould) {
   Play();
   Frames(1);
   EXPECT_EQ(Host().Printed[1].Text, Wansung("판구성 : "));
+}
+
+// A notice stands in lines under the hint's line, each centred; a line wider than the screen is
+// broken into lines that fit, never inside a character.
+TEST_F(HudTest, ANoticeIsPrintedInLinesThatFitTheScreen) {
+  const std::string hangul = [] {
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += "한";
+    return text;
+  }();
+  const std::vector<std::string> lines = {"짧은 줄", std::string(200, 'a'), hangul};
+  for (bool high : {false, true}) {
+    SCOPED_TRACE(high);
+    session.Reset();
+    Game().Options.HighResolution = high;
+    SetStage({"@"});
+    Play();
+    PostNotice(Game(), lines);
+    Host().Printed.clear();
+    Frames(1);
+    const int width = high ? 800 : 640;
+    std::vector<std::string> shown;
+    int y = 72;
+    for (const auto& printed : Host().Printed) {
+      if (printed.Y < 72) continue;   // the caption
+      if (printed.Y > 400) continue;  // the maker line
+      const int pixels = 8 * static_cast<int>(printed.Text.size());
+      EXPECT_LE(pixels, width - 16) << printed.Text;
+      EXPECT_EQ(printed.X, (width - pixels) / 2);
+      EXPECT_EQ(printed.Y, y);
+      EXPECT_EQ(printed.Colour, 0x005A78FFu);
+      y += 20;
+      shown.push_back(printed.Text);
+    }
+    const std::size_t perLine = static_cast<std::size_t>(width - 16) / 8;  // ASCII characters
+    std::vector<std::string> expected = {Wansung(lines[0])};
+    for (std::size_t at = 0; at < 200; at += perLine) expected.push_back(std::string(200, 'a').substr(at, perLine));
+    const std::string wide = Wansung(hangul);
+    for (std::size_t at = 0; at < wide.size(); at += perLine / 2 * 2)
+      expected.push_back(wide.substr(at, perLine / 2 * 2));
+    EXPECT_EQ(shown, expected);
+  }
 }
 
 }  // namespace

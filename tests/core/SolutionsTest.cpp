@@ -1,11 +1,16 @@
 // Command-string playback, solution lines and the solution file.
 #include "TestStages.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "game/core/Errors.h"
+#include "game/core/Notice.h"
 #include "game/core/Solutions.h"
+#include "game/core/Texts.h"
 
 namespace {
 
@@ -220,6 +225,89 @@ TEST_F(ShowSolutionTest, DoesNothingForTheUserSetOrWithoutTheFile) {
   Game().SelectedLevel = 0;
   session.System().ShowSolution();
   EXPECT_EQ(At(1), (TPoint{1, 0}));
+}
+
+// A solution file that cannot be read ends nothing: the menu item leaves the stage in play as it
+// was (not restarted, the counters and the move log kept), the screen names the file and the
+// reason, and the game goes on; the next command takes the notice down.
+TEST_F(ShowSolutionTest, ABrokenFileIsSaidOnTheScreenAndTheStagePlaysOn) {
+  const std::filesystem::path file = dir / "AutoSol.Txt";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"too large",
+       [&] {
+         std::ofstream(file).close();
+         std::filesystem::resize_file(file, MaxSolutionFileBytes + 1);  // sparse
+       },
+       "too large (4194305 bytes, at most 4194304)"},
+      {"a long line",
+       [&] { std::ofstream(file, std::ios::binary) << "[1]\r\n"
+                                                   << std::string(MaxSolutionLineBytes + 1, '8'); },
+       "a line longer than 65536 bytes (at byte 5)"},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "is not a regular file"},
+      {"a folder", [&] { std::filesystem::create_directory(file); }, "is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    session.Reset();
+    std::filesystem::remove_all(file);
+    c.make();
+    SetStage({"@...."});
+    Play();
+    Game().SelectedLevel = 1;
+    Tap(vk::Up);
+    Frames(5);
+    ASSERT_EQ(At(1), (TPoint{1, 0}));
+    const TStageCounters before = session.System().Counters;
+    const std::string log = session.System().MoveLog;
+    const std::int32_t stage = Map().NextStage;
+    ChooseMenuItem(4);  // "흐흘.. 해답이나 볼까나"
+    ASSERT_TRUE(session.Running());
+    EXPECT_FALSE(Host().CloseRequested);
+    EXPECT_EQ(session.System().GameState, gsPlay);
+    EXPECT_EQ(At(1), (TPoint{1, 0})) << "not restarted";
+    EXPECT_EQ(Map().NextStage, stage);
+    EXPECT_EQ(session.System().Counters.Steps, before.Steps);
+    EXPECT_EQ(session.System().Counters.SolutionShown, 0);
+    EXPECT_EQ(session.System().MoveLog, log);
+    EXPECT_FALSE(session.System().ReplayOn);
+    const std::vector<std::string> notice = {noticetext::SolutionUnreadable, ProgramDirectory() + "AutoSol.Txt",
+                                             c.reason};
+    EXPECT_EQ(Game().Notice.Lines, notice);
+    Host().Printed.clear();
+    Frames(1);
+    auto printed = [&](const std::string& utf8) {
+      for (const auto& p : Host().Printed)
+        if (p.Text == Wansung(utf8)) return true;
+      return false;
+    };
+    EXPECT_TRUE(printed(noticetext::SolutionUnreadable));
+    EXPECT_TRUE(printed(c.reason));
+    Tap(vk::Up);
+    Frames(5);
+    EXPECT_EQ(At(1), (TPoint{2, 0})) << "the game goes on";
+    EXPECT_EQ(session.System().Counters.Steps, before.Steps + 1);
+    EXPECT_FALSE(Game().Notice.Shown()) << "the next command takes it down";
+  }
+}
+
+// Without a command the notice stays its time, then goes.
+TEST_F(ShowSolutionTest, TheNoticeStaysForItsTime) {
+  std::filesystem::create_directory(dir / "AutoSol.Txt");
+  SetStage({"@...."});
+  Play();
+  Game().SelectedLevel = 1;
+  session.System().ShowSolution();
+  ASSERT_TRUE(Game().Notice.Shown());
+  const std::uint32_t since = Host().Clock;
+  while (Host().Clock - since < NoticeMilliseconds) Frames(1);
+  EXPECT_TRUE(Game().Notice.Shown());
+  Frames(2);
+  EXPECT_FALSE(Game().Notice.Shown());
 }
 
 TEST_F(ShowSolutionTest, AMissingLineEndsThePlaybackAtOnce) {

@@ -91,6 +91,18 @@ void GameTest::Tap(int key) {
   session.Host().Release(key);
 }
 
+void GameTest::ChooseMenuItem(int r) {
+  Host().Press(vk::Escape);
+  Frames(1);
+  ASSERT_EQ(session.System().GameState, gsMenu);
+  for (int i = 1; i < r; ++i) {
+    Host().Press(vk::Down);
+    Frames(1);
+  }
+  Host().Press(vk::Return);
+  Frames(1);
+}
+
 TPoint GameTest::At(int n) {
   TCharacter* object = session.Object(n);
   return object ? TPoint{object->Col, object->Row} : TPoint{-1, -1};

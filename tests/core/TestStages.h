@@ -44,6 +44,8 @@ class GameTest : public ::testing::Test {
   void Frames(int n) { session.RunFrames(n); }
   // Holds a key for one frame, then lets it go.
   void Tap(int key);
+  // Opens the in-game menu and chooses item r with the keys, one key per frame.
+  void ChooseMenuItem(int r);
 
   TPerson& Figure() { return *session.Figure(); }
   TCharacter* Block(int n) { return session.Object(n); }

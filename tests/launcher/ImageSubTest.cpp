@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 #include <filesystem>
+#include <fstream>
 
 #include <QImage>
 #include <array>
@@ -105,6 +106,8 @@ TEST(ImageSub, NameWithoutDotOpensThePcxFileAndOtherNamesOpenUnchanged) {
   WriteBytes("pic.pcx", PcxFile(Gradient(8, 2)));
   std::filesystem::create_directory("folder.pcx");
   ASSERT_EQ(mkfifo("fifo.pcx", 0600), 0);  // no writer: the loader must not wait for one
+  std::ofstream("huge.pcx").close();
+  std::filesystem::resize_file("huge.pcx", (64u << 20) + 1);  // sparse: past the limit, nothing on disk
   struct Case {
     const char* Name;
     bool Loads;
@@ -117,6 +120,7 @@ TEST(ImageSub, NameWithoutDotOpensThePcxFileAndOtherNamesOpenUnchanged) {
       {"missing.pcx", false, "PCX 파일을 찾을 수 없습니다.\r( missing.pcx )"},
       {"folder.pcx", false, "PCX 파일을 찾을 수 없습니다.\r( folder.pcx: is a folder )"},
       {"fifo.pcx", false, "PCX 파일을 찾을 수 없습니다.\r( fifo.pcx: is not a regular file )"},
+      {"huge.pcx", false, "PCX 파일이 너무 큽니다: 67108865 바이트 (최대 67108864 바이트).\r( huge.pcx )"},
   };
   for (const Case& c : cases) {
     TRecordedLoad load;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <thread>
 #include <vector>
@@ -57,6 +58,31 @@ TEST_F(Media, TuneThatCannotBeOpenedIsAnErrorNamingTheFile) {
   ExpectOpenFails(player, "Folder.Mid");
   ExpectOpenFails(player, "Fifo.Mid");
   EXPECT_THROW(player.Play(), TMediaError) << "nothing is open";
+}
+
+// A refused tune keeps its name and the reason apart, for a caller that words its own message; a
+// file past the size limit is refused as too large, with both sizes, before it is read.
+TEST_F(Media, ARefusedTuneSaysWhyApartFromItsName) {
+  std::ofstream(Dir.File("Huge.Mid")).close();
+  std::filesystem::resize_file(Dir.File("Huge.Mid"), (16u << 20) + 1);  // sparse
+  const std::pair<const char*, const char*> cases[] = {
+      {"Broken.Mid", "MIDI 파일이 아닙니다"},
+      {"Huge.Mid", "파일이 너무 큽니다: 16777217 바이트 (최대 16777216 바이트)"},
+      {"HerMap2.Mid", "파일이 없거나 읽을 수 없습니다: No such file or directory"},
+  };
+  TMediaPlayer player;
+  for (auto [name, reason] : cases) {
+    SCOPED_TRACE(name);
+    player.FileName = name;
+    try {
+      player.Open();
+      ADD_FAILURE() << "opened";
+    } catch (const TMediaError& error) {
+      EXPECT_EQ(error.File, name);
+      EXPECT_EQ(error.Reason, reason);
+      EXPECT_EQ(std::string(error.what()), std::string("음악 파일을 열 수 없습니다: ") + name + "\n(" + reason + ")");
+    }
+  }
 }
 
 // RIFF files and chunks as the tune check reads them (sizes little-endian, bodies padded to even).

@@ -6,9 +6,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 
 #include "Fixtures.h"
 #include "game/launcher/Title.h"
+#include "tests/common/Waiting.h"
 #include "textlib/WS2JH.h"
 
 namespace {
@@ -120,6 +122,23 @@ TEST(TitleForm, BrokenPictureIsReportedNotThrown) {
   QTest::qWait(20);
   ASSERT_EQ(reports.Messages.size(), 1u);
   EXPECT_NE(reports.Messages[0].find("Title.PCX"), std::string::npos);
+}
+
+// A picture past the loader's size limit is there: the report says it is too large, not missing.
+TEST(TitleForm, APicturePastTheSizeLimitIsReportedAsTooLarge) {
+  TScratchDir dir;
+  std::ofstream(dir.File("Title.PCX")).close();
+  std::filesystem::resize_file(dir.File("Title.PCX"), (64u << 20) + 1);  // sparse
+  TTitleForm form;
+  TReports reports;
+  reports.Attach(form);
+  QImage canvas(640, 480, QImage::Format_RGB32);
+  form.PaintTitle(canvas);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.Messages.empty(); }, testwait::DeadlineMs));
+  EXPECT_EQ(reports.Beeps, 1);
+  ASSERT_EQ(reports.Messages.size(), 1u);
+  EXPECT_EQ(reports.Messages[0], "PCX 파일이 너무 큽니다: 67108865 바이트 (최대 67108864 바이트).\r( Title.PCX )");
+  EXPECT_TRUE(AnyTextPixel(canvas, QRect(90, 170, 250, 5))) << "the credits still show";
 }
 
 TEST(TitleForm, PaintEventPaintsTheWholeSequenceAndTheButtonCloses) {

@@ -141,10 +141,27 @@ TEST_F(ToolSolveTest, VerifyReportsEveryStage) {
   EXPECT_EQ(run.Out.substr(0, run.Out.find("stage 4:")),
             "stage 1: cleared at walk frames 1-40\n"
             "stage 2: NOT cleared at walk frames 1-40\n"
-            "stage 3: no solution line\n");
+            "stage 3: no solution line (the \"[1]\" section holds 2)\n");
   EXPECT_NE(run.Out.find("\nlevel 1: 1 of 15 stages cleared\n"), std::string::npos) << run.Out;
   TRun level2 = Run("verify " + Path("set.map") + " " + Path("AutoSol.Txt") + " 2");
   EXPECT_EQ(level2.Out.substr(0, level2.Out.find('\n')), "stage 1: cleared at walk frames 1-40") << "compressed form";
+}
+
+// A file without the level's section says so once, naming the file; a line that expands to
+// nothing says so for its stage.
+TEST_F(ToolSolveTest, VerifySaysOnceThatTheLevelHasNoSection) {
+  WriteText("AutoSol.Txt", "[2]\r\n8#\r\n[3]\r\n8#\r\n!80\r\n");
+  TRun run = Run("verify " + Path("set.map") + " " + Path("AutoSol.Txt") + " 1");
+  EXPECT_EQ(run.Status, 3);
+  EXPECT_EQ(run.Err, Path("AutoSol.Txt") + ": no \"[1]\" section: the file holds no solutions for level 1\n");
+  EXPECT_EQ(run.Out, "level 1: 0 of 15 stages cleared\n");
+  TRun level3 = Run("verify " + Path("set.map") + " " + Path("AutoSol.Txt") + " 3");
+  EXPECT_EQ(level3.Status, 3);
+  EXPECT_EQ(level3.Err, "");
+  EXPECT_EQ(level3.Out.substr(0, level3.Out.find("stage 4:")),
+            "stage 1: cleared at walk frames 1-40\n"
+            "stage 2: no solution line (line 2 of the \"[3]\" section expands to nothing)\n"
+            "stage 3: no solution line (the \"[3]\" section holds 2)\n");
 }
 
 TEST_F(ToolSolveTest, VerifyPassesOnTheBuiltInLevels) {

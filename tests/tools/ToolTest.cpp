@@ -255,6 +255,24 @@ TEST_F(ToolTest, UsageErrorsNameTheArgumentAndShowOneUsageLine) {
        hint},
       {"verify " + set + " x.txt 1 --memory 1G", "mirelon-tool verify: unexpected argument \"--memory\"",
        "usage: mirelon-tool verify FILE SOLUTIONS LEVEL\n"},
+      // An empty name is named as such, before any file is looked for.
+      {"convert " + set + " ''", "mirelon-tool convert: the output name is empty",
+       "usage: mirelon-tool convert IN OUT\n"},
+      {"convert '' " + Path("out.mdf"), "mirelon-tool convert: the input name is empty",
+       "usage: mirelon-tool convert IN OUT\n"},
+      {"verify " + set + " '' 1", "mirelon-tool verify: the solution file name is empty",
+       "usage: mirelon-tool verify FILE SOLUTIONS LEVEL\n"},
+      {"replay '' 1 8", "mirelon-tool replay: the stage file name is empty", replay},
+      {"shot " + set + " 2 ''", "mirelon-tool shot: the output name is empty", shot},
+      // What was typed is echoed with its control characters escaped, never raw.
+      {"replay " + set + " 1 \"$(printf '88\\0016')\"",
+       "mirelon-tool replay: COMMANDS may hold only 8 2 4 6 k j h l # $ u r, not \"\\x01\" at position 3", replay},
+      {"hint " + set + " 1 \"$(printf '8\\033[2J')\"",
+       "mirelon-tool hint: COMMANDS may hold only 8 2 4 6 k j h l # $ u r, not \"\\x1B\" at position 2", hint},
+      {"replay " + set + " 1 '8\\'",
+       "mirelon-tool replay: COMMANDS may hold only 8 2 4 6 k j h l # $ u r, not \"\\\\\" at position 2", replay},
+      {"replay " + set + " 1 8 \"$(printf 'a\\tb\\177\"')\"",
+       "mirelon-tool replay: unexpected argument \"a\\x09b\\x7F\\\"\"", replay},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

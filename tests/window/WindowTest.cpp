@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCursor>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -17,14 +20,18 @@
 #include <cmath>
 #include <filesystem>
 #include <thread>
+#include <functional>
 
 #include "game/core/CMap.h"
 #include "game/core/Keys.h"
 #include "game/host/MainUtDX.h"
+#include "game/host/Media.h"
+#include "game/launcher/Menu.h"
 #include "game/objects/Board.h"
 #include "game/objects/System.h"
 #include "tests/common/ScratchFolder.h"
 #include "tests/common/Waiting.h"
+#include "tests/launcher/Fixtures.h"
 
 namespace {
 
@@ -174,8 +181,10 @@ TEST_F(WindowTest, TheQuitItemClosesTheWindow) {
   EXPECT_EQ(system.GameState, gsPlay);
 }
 
+// An error raised inside a frame: F11 cannot append to the move log, which is a folder here.
 TEST_F(WindowTest, AnErrorIsShownAndClosesTheWindow) {
-  game.Options.SoundOn = 1;  // the tune cannot be found here: an error at start
+  TScratchDir here;
+  std::filesystem::create_directory(here.File("AutoGrap.Txt"));
   QString shownText;
   QTimer closer;
   closer.setInterval(20);
@@ -187,9 +196,10 @@ TEST_F(WindowTest, AnErrorIsShownAndClosesTheWindow) {
   });
   closer.start();
   TBasic window(nullptr, game);
-  window.show();
+  ShowActive(window);
+  window.PressKey(vk::F11);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !shownText.isEmpty() && !window.isVisible(); }, testwait::DeadlineMs));
-  EXPECT_TRUE(shownText.contains(QStringLiteral("HerTecno.Mid"))) << shownText.toStdString();
+  EXPECT_TRUE(shownText.contains(QStringLiteral("AutoGrap.Txt"))) << shownText.toStdString();
   EXPECT_FALSE(window.FrameHookOn());
 }
 
@@ -230,6 +240,66 @@ TEST_F(WindowTest, F11OntoAFifoShowsTheErrorAtOnceAndClosesTheWindow) {
   std::filesystem::current_path(old);
   EXPECT_EQ(reader, -1) << "F11 waited for the FIFO's reader";
   EXPECT_TRUE(shownText.contains(QStringLiteral("AutoGrap.Txt: is not a regular file"))) << shownText.toStdString();
+}
+
+// A tune the player refuses stops nothing: the game starts and runs without music, no box is
+// shown, and once the game window has closed the launcher's status bar names the tune and why.
+TEST_F(WindowTest, ADamagedTunePlaysTheGameWithoutMusicAndTheLauncherSaysWhy) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& file)> make;
+    QString status;
+  };
+  const QString said = QStringLiteral(" 음악 파일을 틀 수 없어 음악 없이 했습니다: HerMap1.Mid (%1)");
+  const Case cases[] = {
+      {"not MIDI",
+       [](const std::string& file) {
+         WriteBytes(file, {'n', 'o', 't', ' ', 'm', 'u', 's', 'i', 'c'});
+       },
+       said.arg(QStringLiteral("MIDI 파일이 아닙니다"))},
+      {"over 16 MiB",
+       [](const std::string& file) {
+         WriteBytes(file, {'M', 'T', 'h', 'd'});
+         std::filesystem::resize_file(file, (16u << 20) + 1);  // sparse
+       },
+       said.arg(QStringLiteral("파일이 너무 큽니다: 16777217 바이트 (최대 16777216 바이트)"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TScratchDir here;  // the tunes are looked for in the current directory first
+    c.make(here.File("HerMap1.Mid"));
+    TMenuForm launcher;
+    QStringList warnings;
+    launcher.Dialogs.Warning = [&](QWidget*, const QString& text) { warnings << text; };
+    launcher.RunGameWindow = RunGameWindow;
+    launcher.show();
+    launcher.LevelSelector->setCurrentIndex(0);  // level 1: "HerMap1.Mid"
+    launcher.MidiCheck->setChecked(true);
+    launcher.ExclusiveCheck->setChecked(false);
+    launcher.FrameCheck->setChecked(false);
+    int frames = 0;
+    QString boxText;
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        boxText = box->text();
+        box->accept();
+      } else if (auto* window = dynamic_cast<TBasic*>(modal)) {
+        frames = window->Game.System.FrameNo;
+        if (frames >= 5) window->close();
+      }
+    });
+    watcher.start();
+    launcher.SystemMenuStartClick();  // returns when the game window has closed
+    watcher.stop();
+    EXPECT_GE(frames, 5) << "the game ran";
+    EXPECT_EQ(boxText.toStdString(), "") << "no error box";
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(launcher.StatusPanel->text().toStdString(), c.status.toStdString());
+    EXPECT_FALSE(LauncherMediaPlayer().IsOpen());
+  }
 }
 
 TEST_F(WindowTest, AWindowStartsCentredAndScalesThePictureWhenResized) {

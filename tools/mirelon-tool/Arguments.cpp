@@ -58,6 +58,23 @@ constexpr const char* MoreNotes =
 
 }  // namespace
 
+std::string Printable(const std::string& text) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  std::string printable;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      printable += "\\x";
+      printable += Hex[byte >> 4];
+      printable += Hex[byte & 0xF];
+    } else {
+      if (c == '\\') printable += '\\';
+      printable += c;
+    }
+  }
+  return printable;
+}
+
 std::string SizeText(std::size_t bytes) {
   for (auto [shift, unit] : {std::pair{30, "G"}, {20, "M"}, {10, "K"}})
     if (bytes >= (std::size_t{1} << shift) && bytes % (std::size_t{1} << shift) == 0)
@@ -110,7 +127,21 @@ struct TFault {
   std::string Message;
 };
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+// An argument echoed in a message: between double quotes, escaped as Printable, a quote in it
+// written \".
+std::string Quoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : Printable(text)) {
+    if (c == '"') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// A file name the command needs: an empty one is refused here, before any file is looked at.
+void RequireName(const std::string& name, const char* what) {
+  if (name.empty()) throw TFault{std::string("the ") + what + " name is empty"};
+}
 
 // A whole decimal number within [low, high], or a usage error naming `what`.
 int Number(const std::string& text, int low, int high, const char* what) {
@@ -224,6 +255,7 @@ void ReadPath(const std::vector<std::string>& args, TToolRequest& request) {
 
 void ReadConvert(const std::vector<std::string>& args, TToolRequest& request) {
   Expect(args, 2, 2);
+  RequireName(args[1], "output");
   request.Second = args[1];
 }
 
@@ -236,6 +268,7 @@ void ReadSolve(const std::vector<std::string>& args, TToolRequest& request) {
 
 void ReadVerify(const std::vector<std::string>& args, TToolRequest& request) {
   Expect(args, 3, 3);
+  RequireName(args[1], "solution file");
   request.Second = args[1];
   request.Level = Number(args[2], 0, 5, "LEVEL");
 }
@@ -257,6 +290,7 @@ void ReadShot(const std::vector<std::string>& args, TToolRequest& request) {
   Expect(args, 3, args.size());
   TShotOptions& options = request.Shot;
   options.Stage = request.Stage = Number(args[1], 1, StageCount, "STAGE");
+  RequireName(args[2], "output");
   options.Output = args[2];
   TOptions given = Options(args, 3, {"--size", "--depth", "--hover"}, {"--menu", "--edit"});
   for (const std::string& flag : given.Flags) (flag == "--menu" ? options.Menu : options.Edit) = true;
@@ -300,6 +334,7 @@ TToolRequest ParseToolArguments(const std::vector<std::string>& arguments) {
     if (request.Command != name) continue;
     try {
       read(args, request);
+      RequireName(args[0], request.Command == "convert" ? "input" : "stage file");
     } catch (const TFault& fault) {
       throw TUsageError{request.Command, fault.Message};
     }

@@ -53,6 +53,10 @@ struct TUsageError {
 // Reads the arguments after the program's name; throws TUsageError.
 TToolRequest ParseToolArguments(const std::vector<std::string>& arguments);
 
+// A text as the tool echoes it: a control character as \xNN (two hex digits) and a backslash
+// doubled, so that what was typed never reaches the terminal raw and reads back unambiguously.
+std::string Printable(const std::string& text);
+
 // A memory size as --memory takes it: "1G", "384M", "1536K", or bytes.
 std::string SizeText(std::size_t bytes);
 

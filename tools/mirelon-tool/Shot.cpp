@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "Arguments.h"
 #include "game/core/Errors.h"
 #include "game/core/FileSave.h"
 #include "game/core/Keys.h"
@@ -55,14 +56,14 @@ bool TakeShot(THeadlessSession& session, const TShotOptions& options) {
     if (options.Menu) session.Host().Press(vk::Escape);
     session.RunFrames(options.Menu ? 2 : 1);
   } catch (const TGameError& error) {
-    std::fprintf(stderr, "mirelon-tool: %s\n", error.what());
+    std::fprintf(stderr, "mirelon-tool: %s\n", Printable(error.what()).c_str());
     return false;
   }
   std::vector<std::uint8_t> png = imagefile::EncodePng(Picture(static_cast<TMemoryHost&>(session.Host())));
   try {
     SaveFileWhole(options.Output, png.data(), png.size());
   } catch (const TFileError& error) {
-    std::fprintf(stderr, "mirelon-tool: %s\n", error.what());
+    std::fprintf(stderr, "mirelon-tool: %s\n", Printable(error.what()).c_str());
     return false;
   }
   return true;

@@ -32,17 +32,17 @@ bool HasStageExtension(const std::string& name) {
 // Loads a stage file into the session's set; on failure says why and returns false.
 bool Load(THeadlessSession& session, const std::string& name) {
   if (!HasStageExtension(name)) {
-    std::fprintf(stderr, "%s: not a stage file (the name must end in .mdf or .map)\n", name.c_str());
+    std::fprintf(stderr, "%s: not a stage file (the name must end in .mdf or .map)\n", Printable(name).c_str());
     return false;
   }
   try {
     std::string whyNot;
     if (session.Map().LoadStageFile(name, &whyNot)) return true;
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), whyNot.c_str());
+    std::fprintf(stderr, "%s: %s\n", Printable(name).c_str(), Printable(whyNot).c_str());
   } catch (const TLoadError& error) {
-    std::fprintf(stderr, "%s\n", error.what());
+    std::fprintf(stderr, "%s\n", Printable(error.what()).c_str());
   } catch (const TGameError& error) {
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
+    std::fprintf(stderr, "%s: %s\n", Printable(name).c_str(), Printable(error.what()).c_str());
   }
   return false;
 }
@@ -73,7 +73,7 @@ int Convert(const TToolRequest& request) {
     session.Map().SaveStageFile(request.Second);
     return 0;
   } catch (const TGameError& error) {
-    std::fprintf(stderr, "%s\n", error.what());  // the text names the file and the reason
+    std::fprintf(stderr, "%s\n", Printable(error.what()).c_str());  // the text names the file and the reason
   }
   return 1;
 }
@@ -165,14 +165,30 @@ int Verify(const TToolRequest& request) {
   try {
     solutions = ReadSolutionFile(request.Second);
   } catch (const TLoadError& error) {
-    std::fprintf(stderr, "%s\n", error.what());
+    std::fprintf(stderr, "%s\n", Printable(error.what()).c_str());
     return 1;
   }
+  std::string header = "[";  // in steps: GCC 12 misreads a chain of + here (-Wrestrict)
+  header += std::to_string(level);
+  header += ']';
+  const auto section = solutions.Sections.find(header);
+  if (section == solutions.Sections.end()) {
+    // Said once for the file, not once per stage.
+    std::fprintf(stderr, "%s: no \"%s\" section: the file holds no solutions for level %d\n",
+                 Printable(request.Second).c_str(), header.c_str(), level);
+    std::printf("level %d: 0 of %d stages cleared\n", level, StageCount);
+    return 3;
+  }
+  const std::size_t lines = section->second.size();
   int failed = 0;
   for (int stage = 1; stage <= StageCount; ++stage) {
     std::string commands = solutions.Line(static_cast<std::uint32_t>(level), stage);
     if (commands.empty()) {
-      std::printf("stage %d: no solution line\n", stage);
+      if (static_cast<std::size_t>(stage) > lines)
+        std::printf("stage %d: no solution line (the \"%s\" section holds %zu)\n", stage, header.c_str(), lines);
+      else
+        std::printf("stage %d: no solution line (line %d of the \"%s\" section expands to nothing)\n", stage, stage,
+                    header.c_str());
       ++failed;
       continue;
     }
@@ -278,7 +294,7 @@ int main(int argc, char** argv) {
       std::fputs(FullUsage().c_str(), stdout);  // "help"
     return 0;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "mirelon-tool: %s\n", error.what());
+    std::fprintf(stderr, "mirelon-tool: %s\n", Printable(error.what()).c_str());
     return 1;
   }
 }
