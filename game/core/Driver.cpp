@@ -6,6 +6,7 @@
 #include "game/core/GameHost.h"
 #include "game/core/Hint.h"
 #include "game/core/Keys.h"
+#include "game/core/Leaving.h"
 #include "game/core/MenuTable.h"
 #include "game/core/Progress.h"
 #include "game/core/Texts.h"
@@ -38,7 +39,9 @@ void RunMenuCommand(TGame& game, TMenuCommand command) {
     case mcStoreStage:
       if (StoreStageChecked(game)) StoreEditedStage(game);
       break;
-    case mcEndGame: CloseGame(game); break;
+    case mcEndGame:
+      if (MayLeaveGame(game)) CloseGame(game);
+      break;
   }
 }
 
@@ -69,6 +72,7 @@ namespace {
 void PlayFrame(TGame& game) {
   DrawFrame(game, true, true);
   UpdateHint(game);
+  UpdateLeaving(game);
   TickObjects(game);
   if (!game.Map.Cleared) return;
   RecordClearedStage(game);
@@ -90,7 +94,11 @@ void MenuFrame(TGame& game) {
   }
   game.System.CloseMenu();
   game.System.GameState = gsPlay;
-  if (AnswerStoreQuestion(game, result)) return;
+  if (AnswerLeaveQuestion(game, result)) return;
+  if (AnswerStoreQuestion(game, result)) {
+    UpdateLeaving(game);
+    return;
+  }
   const TMenuTable& table = MenuTable(game.Options.EditMode != 0);
   if (result >= 1 && result <= MenuEntryCount)
     RunMenuCommand(game, table[static_cast<std::size_t>(result) - 1].Command);
@@ -173,6 +181,7 @@ void GameStartUp(TGame& game) {
   system.Following = 0;
   system.WipeStart = 0;
   game.Results = {};
+  game.Leaving = lvNone;
 
   if (game.Options.SoundOn) game.Host->PlayMusic(std::string(TuneFor(game.SelectedLevel)) + ".Mid");
   if (game.Options.EditMode) {

@@ -19,7 +19,8 @@ TGame::TGame(const TGame& other)
       Random(other.Random),
       Results(other.Results),
       Undo(other.Undo),
-      Host(other.Host) {
+      Host(other.Host),
+      Leaving(other.Leaving) {
   Attach();
 }
 
@@ -40,6 +41,7 @@ TGame& TGame::operator=(const TGame& other) {
   Undo = other.Undo;
   Host = other.Host;
   Hint = other.Hint;  // forgets this game's analysis
+  Leaving = other.Leaving;
   Attach();
   return *this;
 }
