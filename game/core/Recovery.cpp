@@ -39,7 +39,7 @@ TRecoveryFound FindRecoveredSet(const std::string& folder) {
   TRecoveryFound found;
   const std::string path = RecoveredSetPath(folder);
   std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)) && !ec) return found;
+  if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) return found;
   platform::FileRead set = platform::ReadRegularFile(path, StageSetSize, platform::Oversize::Refuse);
   if (!set || set.bytes.size() != static_cast<std::size_t>(StageSetSize)) {
     found.State = TRecoveryState::Unreadable;

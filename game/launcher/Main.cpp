@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
     // A logout, Ctrl+C or a closed terminal ends the program as F12 and the exit would, asking nothing.
     TEndingSignals endingSignals([&launcher](int caught) { launcher.EndBySignal(caught); });
     launcher.show();
-    result = QApplication::exec();
+    // A signal taken while the first show's dialogs ran has ended their loops already.
+    if (!launcher.EndingSignal()) result = QApplication::exec();
     signo = launcher.EndingSignal();
   }
   ShutDownAudio();
