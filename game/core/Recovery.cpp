@@ -66,8 +66,8 @@ TRecoveryFound FindRecoveredSet(const std::string& folder) {
       // A file that cannot be read any more: the recovered set is all there is.
     }
   }
-  found.State = found.InFile && SameStageSet(*found.InFile, found.Stages) ? TRecoveryState::Same
-                                                                          : TRecoveryState::Differs;
+  found.State =
+      found.InFile && SameStageSet(*found.InFile, found.Stages) ? TRecoveryState::Same : TRecoveryState::Differs;
   return found;
 }
 

@@ -37,10 +37,10 @@ enum class TRecoveryState {
 };
 struct TRecoveryFound {
   TRecoveryState State = TRecoveryState::None;
-  TStageSet Stages{};                // the recovered set (Same, Differs)
-  std::string BelongsTo;             // the file it belonged to, or empty
-  std::optional<TStageSet> InFile;   // that file's stages as they are on disk, when it could be read
-  std::string Error;                 // why it is unreadable (Unreadable)
+  TStageSet Stages{};               // the recovered set (Same, Differs)
+  std::string BelongsTo;            // the file it belonged to, or empty
+  std::optional<TStageSet> InFile;  // that file's stages as they are on disk, when it could be read
+  std::string Error;                // why it is unreadable (Unreadable)
 };
 TRecoveryFound FindRecoveredSet(const std::string& folder);
 

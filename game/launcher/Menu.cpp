@@ -630,8 +630,9 @@ void TMenuForm::KeepUnsavedSet() {
   if (!HasUnsavedEdits()) return;
   const std::string folder = UserDataFolder();
   if (folder.empty()) {
-    std::fprintf(stderr, "mirelon: the stage set's unsaved edits are lost: no folder to keep them in "
-                         "(neither XDG_DATA_HOME nor HOME names one)\n");
+    std::fprintf(stderr,
+                 "mirelon: the stage set's unsaved edits are lost: no folder to keep them in "
+                 "(neither XDG_DATA_HOME nor HOME names one)\n");
     return;
   }
   try {
@@ -651,20 +652,21 @@ void TMenuForm::OfferRecoveredSet() {
     case TRecoveryState::Same: RemoveRecoveredSet(folder); return;
     case TRecoveryState::Unreadable: {
       const std::string aside = SetRecoveredSetAside(folder);
-      Dialogs.Warning(this, QStringLiteral("지난번에 남겨 둔 맵을 읽을 수 없습니다:\n%1\n%2")
-                                .arg(QString::fromStdString(found.Error),
-                                     aside.empty() ? QStringLiteral("그 파일은 그대로 둡니다.")
-                                                   : QStringLiteral("그 파일은 \"%1\" 로 옮겨 둡니다.")
-                                                         .arg(QString::fromStdString(aside))));
+      Dialogs.Warning(
+          this, QStringLiteral("지난번에 남겨 둔 맵을 읽을 수 없습니다:\n%1\n%2")
+                    .arg(QString::fromStdString(found.Error),
+                         aside.empty()
+                             ? QStringLiteral("그 파일은 그대로 둡니다.")
+                             : QStringLiteral("그 파일은 \"%1\" 로 옮겨 둡니다.").arg(QString::fromStdString(aside))));
       return;
     }
     case TRecoveryState::Differs: break;
   }
   const QString file = QString::fromStdString(found.BelongsTo);
-  const QString text =
-      QStringLiteral("지난번에 프로그램이 갑자기 끝나면서 저장하지 않은 맵을 남겨 두었습니다%1.\n"
-                     "편집할 맵으로 불러올까요? 버리면 다시 찾을 수 없습니다.")
-          .arg(file.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QFileInfo(file).fileName()));
+  const QString text = QStringLiteral(
+                           "지난번에 프로그램이 갑자기 끝나면서 저장하지 않은 맵을 남겨 두었습니다%1.\n"
+                           "편집할 맵으로 불러올까요? 버리면 다시 찾을 수 없습니다.")
+                           .arg(file.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QFileInfo(file).fileName()));
   if (Dialogs.AskRecovery(this, text)) {
     // The set as it was, unsaved: saving it is the player's choice, to the file it came from or another.
     MapObject->Stages = found.Stages;
@@ -677,8 +679,9 @@ void TMenuForm::OfferRecoveredSet() {
     ToolBarEditClick();
   }
   if (!RemoveRecoveredSet(folder))
-    Dialogs.Warning(this, QStringLiteral("남겨 둔 맵 파일을 지울 수 없습니다: %1")
-                              .arg(QString::fromStdString(RecoveredSetPath(folder))));
+    Dialogs.Warning(
+        this,
+        QStringLiteral("남겨 둔 맵 파일을 지울 수 없습니다: %1").arg(QString::fromStdString(RecoveredSetPath(folder))));
 }
 
 void TMenuForm::HelpMenuHelpClick() { Dialogs.Information(this, HelpText); }
@@ -760,9 +763,7 @@ void TMenuForm::MarkSaved(const QString& file) {
   SavedFile = file;
 }
 
-bool TMenuForm::HasUnsavedEdits() const {
-  return MapObject && !SameStageSet(MapObject->Stages, SavedStages);
-}
+bool TMenuForm::HasUnsavedEdits() const { return MapObject && !SameStageSet(MapObject->Stages, SavedStages); }
 
 bool TMenuForm::MaySetBeReplaced() {
   if (!HasUnsavedEdits()) return true;

@@ -80,8 +80,7 @@ void DrawHintTexts(TGame& game) {
           PrintCentred(game, TextTop, hinttext::OutOfBudget, WarningColour);
         break;
       case ecStoreAsks:
-        if (menuOpen)
-          PrintCentred(game, game.System.Menu->MenuTop - 30, hinttext::StoreQuestion, WarningColour);
+        if (menuOpen) PrintCentred(game, game.System.Menu->MenuTop - 30, hinttext::StoreQuestion, WarningColour);
         break;
       case ecStored: PrintCentred(game, TextTop, hinttext::Stored, AdviceColour); break;
     }

@@ -268,11 +268,11 @@ TEST(EndingBySignal, TheEditorsBoardIsKeptAsTheRecoveredSetAndTheNextStartOffers
 TEST(RecoveredSetAtStart, IsOfferedWhenItDiffersAndRemovedOrSetAsideOtherwise) {
   struct Case {
     const char* name;
-    bool edited;      // the recovered set differs from its file
-    bool load;        // the answer
-    bool broken;      // "recovered.mdf" is not a stage set
+    bool edited;  // the recovered set differs from its file
+    bool load;    // the answer
+    bool broken;  // "recovered.mdf" is not a stage set
     bool asked;
-    bool loaded;      // the launcher's set is the recovered one
+    bool loaded;  // the launcher's set is the recovered one
     bool warned;
   };
   const Case cases[] = {

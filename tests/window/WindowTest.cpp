@@ -13,8 +13,8 @@
 
 #include "game/core/CMap.h"
 #include "game/core/Editing.h"
-#include "game/core/Leaving.h"
 #include "game/core/Keys.h"
+#include "game/core/Leaving.h"
 #include "game/host/MainUtDX.h"
 #include "game/objects/Board.h"
 #include "game/objects/HangulMenu.h"
