@@ -164,6 +164,7 @@ void TMap::LoadStage() {
     EmptyStage = !Game->System.Player() && !HoldsGoal(stage);
     PlaceMissingFigure();
   }
+  LoadedBoard = Board;
   Cleared = 0;
   SetFinished = 0;
   NextStage += 1;
@@ -221,6 +222,7 @@ void TMap::StoreStage(int n) {
   Stages[n].Floor = Board.Floor;
   Stages[n].Height = Board.Height;
   Stages[n].Object = Board.Object;
+  LoadedBoard = Board;
 }
 
 // Objects turn with the board. A move still running (a sliding block) turns

@@ -142,6 +142,9 @@ class TMap {
 
   std::array<std::uint8_t, OldSetSize> OldStages{};
   TBoard Board{};
+  // The board as the stage in play was put on it (by LoadStage, after the objects were made) or
+  // last stored: an editor's board equal to it has no edits to lose.
+  TBoard LoadedBoard{};
   std::array<TStageRecord, StageCount + 1> Stages{};  // 1..15; entry 0 unused
   std::uint32_t Level = 0;
   std::int32_t NextStage = 1;

@@ -6,6 +6,7 @@
 #include "game/core/GameHost.h"
 #include "game/core/Hint.h"
 #include "game/core/Keys.h"
+#include "game/core/Leaving.h"
 #include "game/core/MenuTable.h"
 #include "game/core/Notice.h"
 #include "game/core/Progress.h"
@@ -47,7 +48,9 @@ void RunMenuCommand(TGame& game, TMenuCommand command) {
     case mcStoreStage:
       if (StoreStageChecked(game)) StoreEditedStage(game);
       break;
-    case mcEndGame: CloseGame(game); break;
+    case mcEndGame:
+      if (MayLeaveGame(game)) CloseGame(game);
+      break;
   }
 }
 
@@ -79,6 +82,7 @@ void PlayFrame(TGame& game) {
   UpdateNotice(game);
   DrawFrame(game, true, true);
   UpdateHint(game);
+  UpdateLeaving(game);
   TickObjects(game);
   if (!game.Map.Cleared) return;
   RecordClearedStage(game);
@@ -100,7 +104,11 @@ void MenuFrame(TGame& game) {
   }
   game.System.CloseMenu();
   game.System.GameState = gsPlay;
-  if (AnswerStoreQuestion(game, result)) return;
+  if (AnswerLeaveQuestion(game, result)) return;
+  if (AnswerStoreQuestion(game, result)) {
+    UpdateLeaving(game);
+    return;
+  }
   const TMenuTable& table = MenuTable(game.Options.EditMode != 0);
   if (result >= 1 && result <= MenuEntryCount)
     RunMenuCommand(game, table[static_cast<std::size_t>(result) - 1].Command);
@@ -185,6 +193,7 @@ void GameStartUp(TGame& game) {
   game.Results = {};
   game.MusicProblem.clear();
   game.Notice = {};
+  game.Leaving = lvNone;
 
   if (game.Options.SoundOn) StartMusic(game);
   if (game.Options.EditMode) {

@@ -22,7 +22,8 @@ TGame::TGame(const TGame& other)
       MusicProblem(other.MusicProblem),
       Notice(other.Notice),
       Undo(other.Undo),
-      Host(other.Host) {
+      Host(other.Host),
+      Leaving(other.Leaving) {
   Attach();
 }
 
@@ -46,6 +47,7 @@ TGame& TGame::operator=(const TGame& other) {
   Undo = other.Undo;
   Host = other.Host;
   Hint = other.Hint;  // forgets this game's analysis
+  Leaving = other.Leaving;
   Attach();
   return *this;
 }

@@ -9,6 +9,7 @@
 
 #include "game/core/CMap.h"
 #include "game/core/Hint.h"
+#include "game/core/Leaving.h"
 #include "game/core/Notice.h"
 #include "game/core/Progress.h"
 #include "game/core/System.h"
@@ -87,6 +88,8 @@ class TGame {
   TGameHost* Host = nullptr;
   // The analysis of the position for the hint and the lost-stage warning; a copy starts its own.
   THintState Hint;
+  // Where a way out of the editor stands: the question whether unstored edits are kept.
+  TLeaving Leaving = lvNone;
 
  private:
   // Points the map, the state and every object at this game.

@@ -6,6 +6,7 @@
 
 #include "game/core/Driver.h"
 #include "game/core/Hint.h"
+#include "game/core/Leaving.h"
 
 void THeadlessHost::Hold(int key) {
   if (!Down[key & 0xFF]) PressPending[key & 0xFF] = true;
@@ -91,6 +92,14 @@ void THeadlessSession::Stop() {
   GameShutDown(*GameObject);
   HostObject->AfterGameStop();
   Stopped = true;
+}
+
+bool THeadlessSession::CloseWindow() {
+  if (!Running()) return true;
+  if (!MayLeaveGame(*GameObject)) return false;
+  HostObject->CloseRequested = true;
+  Stop();
+  return true;
 }
 
 bool THeadlessSession::AnyMoving() {

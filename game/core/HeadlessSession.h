@@ -119,6 +119,9 @@ class THeadlessSession {
   int RunFrames(int n);
   // Shuts the game down (GameShutDown), once.
   void Stop();
+  // What the window's close box and F12 do: the game ends when it lets the window close
+  // (MayLeaveGame); otherwise the editor's leave question is open. Whether it ended.
+  bool CloseWindow();
   bool Running() const { return Started && !Stopped; }
 
   // Reads of the board and the objects.

@@ -20,6 +20,7 @@
 #include "game/core/Driver.h"
 #include "game/core/Errors.h"
 #include "game/core/Keys.h"
+#include "game/core/Leaving.h"
 #include "game/host/Media.h"
 #include "game/objects/System.h"
 
@@ -270,10 +271,28 @@ void TBasic::AppException(const std::string& text) {
   if (locked) DirectDrawHost->LockBackSurface();
   SetFrameHook(hook);
   InException = false;
+  // No question after an error (the frames that would show it may fail again): the board's edits
+  // are stored into the set, the question's default answer.
+  if (Started) StoreBeforeLeaving(Game);
+  CloseRequested = true;
   close();
 }
 
+void TBasic::EndWithoutAsking() {
+  if (Started) StoreBeforeLeaving(Game);
+  CloseRequested = true;
+  // An error's box open over the game would hold its own loop, and with it the game, open.
+  for (QMessageBox* box : findChildren<QMessageBox*>()) box->reject();
+  close();
+}
+
+// The close box and F12: the editor asks before edits that were not stored are lost, and the
+// window stays open for the answer. A close the game asked for itself has been answered already.
 void TBasic::closeEvent(QCloseEvent* event) {
+  if (Started && !CloseRequested && !MayLeaveGame(Game)) {
+    event->ignore();
+    return;
+  }
   TearDown();
   QDialog::closeEvent(event);
 }
@@ -546,11 +565,23 @@ void TBasic::InhibitScreenSaver(bool on) {
   }
 }
 
+namespace {
+TBasic* RunningWindow = nullptr;  // the window RunGameWindow shows, while it does
+}
+
 void RunGameWindow(QWidget* parent, TGame& game) {
   TBasic window(parent, game);
+  RunningWindow = &window;
   window.exec();
+  RunningWindow = nullptr;
   window.StopGame();
   // What the game left (the stage set, the pace) is the launcher's again.
   game = window.Game;
   game.Host = nullptr;
+}
+
+bool EndRunningGameWindow() {
+  if (!RunningWindow) return false;
+  RunningWindow->EndWithoutAsking();
+  return true;
 }

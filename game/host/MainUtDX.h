@@ -63,8 +63,12 @@ class TBasic : public QDialog, public TGameHost {
   void WMActivateApp(bool active);
   void FormMinimize();
   void FormOnRestore();
-  // Reports an error: a beep, its text in a box (no frames meanwhile), then the window closes.
+  // Reports an error: a beep, its text in a box (no frames meanwhile), then the window closes; the
+  // editor's edits that were not stored are stored into the set first.
   void AppException(const std::string& text);
+  // Closes the window without a question, for when no one can answer (the program is ending):
+  // the editor's edits that were not stored are stored into the set, an error's box is closed.
+  void EndWithoutAsking();
 
   bool FrameHookOn() const { return HookOn; }
   // The frames a second the hook runs: the display's refresh rate with frame
@@ -135,3 +139,6 @@ class TBasic : public QDialog, public TGameHost {
 
 // Runs one game in a new game window, modally, from the launcher.
 void RunGameWindow(QWidget* parent, TGame& game);
+// Ends the game window RunGameWindow shows (EndWithoutAsking), so that it returns; false when
+// there is none.
+bool EndRunningGameWindow();

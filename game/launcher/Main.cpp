@@ -15,6 +15,7 @@
 #include "game/host/MainUtDX.h"
 #include "game/host/Media.h"
 #include "game/launcher/Menu.h"
+#include "game/launcher/Signals.h"
 #include "game/launcher/Startup.h"
 #include "game/objects/System.h"
 
@@ -84,13 +85,19 @@ int main(int argc, char** argv) {
   const std::string data = ChooseDataDirectory(ProgramDirectory(), TOBRELLE_INSTALLED_DATA);
   SetProgramDirectory(data);
   SetDataFolder(data);
-  int result = 0;
+  int result = 0, signo = 0;
   {
     TMenuForm launcher;
     launcher.RunGameWindow = RunGameWindow;
+    launcher.EndGameWindow = EndRunningGameWindow;
+    // A logout, Ctrl+C or a closed terminal ends the program as F12 and the exit would, asking nothing.
+    TEndingSignals endingSignals([&launcher](int caught) { launcher.EndBySignal(caught); });
     launcher.show();
-    result = QApplication::exec();
+    // A signal taken while the first show's dialogs ran has ended their loops already.
+    if (!launcher.EndingSignal()) result = QApplication::exec();
+    signo = launcher.EndingSignal();
   }
   ShutDownAudio();
+  if (signo != 0) EndAsSignalled(signo);
   return result;
 }

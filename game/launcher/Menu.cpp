@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QValidator>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -32,6 +33,7 @@
 
 #include "game/core/Errors.h"
 #include "game/core/Progress.h"
+#include "game/core/Recovery.h"
 #include "game/core/UserFolders.h"
 #include "game/host/DataFiles.h"
 #include "game/launcher/Faces.h"
@@ -257,6 +259,15 @@ TMenuDialogs DefaultMenuDialogs() {
     if (box.clickedButton() == discard) return TMenuDialogs::TAnswer::Discard;
     return TMenuDialogs::TAnswer::Cancel;
   };
+  d.AskRecovery = [](QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, Caption, text, QMessageBox::NoButton, parent);
+    QPushButton* load = box.addButton(QStringLiteral("불러오기"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("버리기"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(load);
+    box.setEscapeButton(load);  // closing the box loses nothing
+    box.exec();
+    return box.clickedButton() != discard;
+  };
   d.ShowTitle = [](QWidget* parent) { (new TTitleForm(parent))->exec(); };
   return d;
 }
@@ -479,6 +490,7 @@ void TMenuForm::FormShow() {
   MarkSaved();
   LoadProgress();
   FirstShow = false;
+  OfferRecoveredSet();
 }
 
 void TMenuForm::DisplayHint(const QString& hint) { StatusPanel->setText(QStringLiteral(" ") + hint); }
@@ -530,14 +542,24 @@ void TMenuForm::SystemMenuStartClick() {
   try {
     if (RunGameWindow) RunGameWindow(this, Game);
   } catch (const std::exception& error) {
-    Dialogs.Warning(this, QString::fromUtf8(error.what()));
+    if (!Ending) Dialogs.Warning(this, QString::fromUtf8(error.what()));
   }
   GameRunning = false;
-  for (const QString& text : std::exchange(HeldWarnings, {})) Dialogs.Warning(this, text);
+  // When a signal ends the program nobody is there to answer a box: the warnings go to stderr.
+  for (const QString& text : std::exchange(HeldWarnings, {})) {
+    if (Ending)
+      std::fprintf(stderr, "mirelon: %s\n", text.toLocal8Bit().constData());
+    else
+      Dialogs.Warning(this, text);
+  }
   if (userSet && MapObject) MapObject->Stages = *userSet;
   TakeGameResults();
   TakeMusicProblem();
   QApplication::setQuitOnLastWindowClosed(quitOnClose);
+  if (Ending) {  // a signal came during the game: the window has closed, now the rest
+    FinishEnding();
+    return;
+  }
   show();
 }
 
@@ -651,6 +673,78 @@ void TMenuForm::MarkClearedStages() {
 
 void TMenuForm::SystemMenuExitClick() { close(); }
 
+void TMenuForm::EndBySignal(int signo) {
+  if (Ending) return;
+  Ending = signo;
+  // The game window first; the start command finishes the ending once its window has returned.
+  if (GameRunning && EndGameWindow && EndGameWindow()) return;
+  FinishEnding();
+}
+
+void TMenuForm::FinishEnding() {
+  KeepUnsavedSet();
+  // Every loop ends, a dialog's too: nothing waits for an answer.
+  QApplication::exit(128 + Ending);
+}
+
+void TMenuForm::KeepUnsavedSet() {
+  if (!HasUnsavedEdits()) return;
+  const std::string folder = UserDataFolder();
+  if (folder.empty()) {
+    std::fprintf(stderr,
+                 "mirelon: the stage set's unsaved edits are lost: no folder to keep them in "
+                 "(neither XDG_DATA_HOME nor HOME names one)\n");
+    return;
+  }
+  try {
+    KeepRecoveredSet(folder, MapObject->Stages, SavedFile.toStdString());
+    std::fprintf(stderr, "mirelon: the stage set's unsaved edits were kept in %s\n", RecoveredSetPath(folder).c_str());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "mirelon: the stage set's unsaved edits could not be kept: %s\n", error.what());
+  }
+}
+
+void TMenuForm::OfferRecoveredSet() {
+  const std::string folder = UserDataFolder();
+  if (folder.empty() || !MapObject) return;
+  TRecoveryFound found = FindRecoveredSet(folder);
+  switch (found.State) {
+    case TRecoveryState::None: return;
+    case TRecoveryState::Same: RemoveRecoveredSet(folder); return;
+    case TRecoveryState::Unreadable: {
+      const std::string aside = SetRecoveredSetAside(folder);
+      Dialogs.Warning(
+          this, QStringLiteral("지난번에 남겨 둔 맵을 읽을 수 없습니다:\n%1\n%2")
+                    .arg(QString::fromStdString(found.Error),
+                         aside.empty()
+                             ? QStringLiteral("그 파일은 그대로 둡니다.")
+                             : QStringLiteral("그 파일은 \"%1\" 로 옮겨 둡니다.").arg(QString::fromStdString(aside))));
+      return;
+    }
+    case TRecoveryState::Differs: break;
+  }
+  const QString file = QString::fromStdString(found.BelongsTo);
+  const QString text = QStringLiteral(
+                           "지난번에 프로그램이 갑자기 끝나면서 저장하지 않은 맵을 남겨 두었습니다%1.\n"
+                           "편집할 맵으로 불러올까요? 버리면 다시 찾을 수 없습니다.")
+                           .arg(file.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QFileInfo(file).fileName()));
+  if (Dialogs.AskRecovery(this, text)) {
+    // The set as it was, unsaved: saving it is the player's choice, to the file it came from or another.
+    MapObject->Stages = found.Stages;
+    SavedStages = found.InFile.value_or(TStageSet{});
+    SavedFile = file;
+    LoadDialogFileName = file;
+    FileNameEdit->setText(file.isEmpty() ? QString() : QFileInfo(file).fileName());
+    FillMakerGrid();
+    ToolBarEdit->setChecked(true);
+    ToolBarEditClick();
+  }
+  if (!RemoveRecoveredSet(folder))
+    Dialogs.Warning(
+        this,
+        QStringLiteral("남겨 둔 맵 파일을 지울 수 없습니다: %1").arg(QString::fromStdString(RecoveredSetPath(folder))));
+}
+
 void TMenuForm::HelpMenuHelpClick() { Dialogs.Information(this, HelpText); }
 
 void TMenuForm::HelpMenuAboutClick() { Dialogs.ShowTitle(this); }
@@ -683,7 +777,7 @@ void TMenuForm::EditMenuLoadClick() {
       Dialogs.Warning(this, QStringLiteral("맵 파일을 열 수 없습니다: %1 (%2)\n지금 있는 맵을 그대로 씁니다.")
                                 .arg(shortName, QString::fromStdString(whyNot)));
     else
-      MarkSaved();
+      MarkSaved(file);
   } catch (const TLoadError& error) {
     // The name is given once, above the reason and where the file ended.
     QString where =
@@ -720,25 +814,17 @@ bool TMenuForm::SaveSet() {
     return false;
   }
   FileNameEdit->setText(QFileInfo(file).fileName());
-  MarkSaved();
+  MarkSaved(file);
   return true;
 }
 
-void TMenuForm::MarkSaved() {
-  if (MapObject) SavedStages = MapObject->Stages;
+void TMenuForm::MarkSaved(const QString& file) {
+  if (!MapObject) return;
+  SavedStages = MapObject->Stages;
+  SavedFile = file;
 }
 
-bool TMenuForm::HasUnsavedEdits() const {
-  if (!MapObject) return false;
-  for (int n = 1; n <= StageCount; ++n) {
-    const TStageRecord& now = MapObject->Stages[n];
-    const TStageRecord& saved = SavedStages[n];
-    if (MakerString(now) != MakerString(saved) || now.Floor != saved.Floor || now.Height != saved.Height ||
-        now.Object != saved.Object)
-      return true;
-  }
-  return false;
-}
+bool TMenuForm::HasUnsavedEdits() const { return MapObject && !SameStageSet(MapObject->Stages, SavedStages); }
 
 bool TMenuForm::MaySetBeReplaced() {
   if (!HasUnsavedEdits()) return true;

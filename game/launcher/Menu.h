@@ -61,6 +61,9 @@ struct TMenuDialogs {
   // discard and cancel.
   enum class TAnswer { Save, Discard, Cancel };
   std::function<TAnswer(QWidget* parent, const QString& text)> AskSave;
+  // Offers a stage set kept when the program was last ended by a signal: true to load it into
+  // the editor's set, false to throw it away.
+  std::function<bool(QWidget* parent, const QString& text)> AskRecovery;
   // A message box with one OK button.
   std::function<void(QWidget* parent, const QString& text)> Information;
   std::function<void(QWidget* parent, const QString& text)> Warning;
@@ -97,6 +100,9 @@ class TMenuForm : public QMainWindow {
   // The default says that the game window is not ready yet; the program sets the real one.
   // `game` is the launcher's game: the options and the stage chosen, and the stage set.
   std::function<void(QWidget* parent, TGame& game)> RunGameWindow = GameWindowNotReady;
+  // Ends the game window RunGameWindow shows without asking anything, storing the editor's board
+  // (so that RunGameWindow returns); false when there is none. The program sets the real one.
+  std::function<bool()> EndGameWindow;
   TMenuDialogs Dialogs = DefaultMenuDialogs();
 
   // --- Handlers, named after their control and event.
@@ -111,6 +117,20 @@ class TMenuForm : public QMainWindow {
   void ToolBarStartClick() { SystemMenuStartClick(); }
   // Closes the launcher, which ends the program.
   void SystemMenuExitClick();
+  // Ends the program for a signal (SIGTERM, SIGINT, SIGHUP) as F12 and then the exit would, with
+  // nothing asked since no one can answer: a game window closes (the editor's board stored into
+  // the set), the set's edits not saved to its file are kept as the recovered set in the user's
+  // data folder (KeepUnsavedSet), and the event loop ends with 128 + the signal's number.
+  void EndBySignal(int signo);
+  // The signal that is ending the program, or 0.
+  int EndingSignal() const { return Ending; }
+  // Keeps a set with unsaved edits in the user's data folder (Recovery.h); says on stderr where,
+  // or why it could not. Nothing is written for a set without unsaved edits.
+  void KeepUnsavedSet();
+  // At the first show: a recovered set that differs from its file is offered (AskRecovery) and
+  // then removed, loaded into the editor's set as unsaved or thrown away; one identical to its
+  // file is removed silently, an unreadable one set aside as "recovered.mdf.bad" with a warning.
+  void OfferRecoveredSet();
   void ToolBarExitClick() { SystemMenuExitClick(); }
   // The help message box.
   void HelpMenuHelpClick();
@@ -237,17 +257,21 @@ class TMenuForm : public QMainWindow {
   // A warning about the progress; held back while a game runs and shown when its window closes.
   void SayAboutProgress(const QString& text);
   bool SaveSet();
-  void MarkSaved();
+  // The set as it stands is the one in `file` (loaded, saved; empty for a reset or none).
+  void MarkSaved(const QString& file = QString());
+  void FinishEnding();
 
   TMap* MapObject = nullptr;  // Game.Map once shown
   // The set as last loaded, saved or reset: what the user would lose is the difference.
   std::array<TStageRecord, StageCount + 1> SavedStages{};
+  QString SavedFile;  // the file SavedStages came from or went to; empty for none
+  bool GameRunning = false;
+  int Ending = 0;  // the signal ending the program
   QString LastRefusal;
   bool FillingGrid = false;
   QString ProgressPath;
   bool ProgressUnreadable = false;  // the file could not be read whole, and the player was told
   bool SaveFailureSaid = false;     // a failed save was reported, and none has worked since
   bool LockFailureSaid = false;
-  bool GameRunning = false;
-  QStringList HeldWarnings;
+  QStringList HeldWarnings;  // about the progress, said once the game window has closed
 };

@@ -1,4 +1,5 @@
-// The hint's marks and texts, the empty stage's notice, and the editor's store question and notice.
+// The hint's marks and texts, the empty stage's notice, and the editor's store and leave questions
+// and its notice.
 #include "game/objects/HintView.h"
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameHost.h"
 #include "game/core/Hint.h"
+#include "game/core/Leaving.h"
 #include "game/core/Texts.h"
 #include "game/objects/Board.h"
 #include "game/objects/HangulMenu.h"
@@ -103,6 +105,9 @@ void DrawHintMarks(TGame& game) {
 void DrawHintTexts(TGame& game) {
   const THintState& hint = game.Hint;
   if (game.Options.EditMode) {
+    const bool menuOpen = game.System.GameState == gsMenu && game.System.Menu;
+    if (game.Leaving == lvAsks && menuOpen)
+      PrintCentred(game, game.System.Menu->MenuTop - 30, leavetext::Question, WarningColour);
     switch (hint.Check) {
       case ecNone: break;
       case ecRunning:
@@ -117,8 +122,7 @@ void DrawHintTexts(TGame& game) {
           PrintCentred(game, TextTop, hinttext::OutOfBudget, WarningColour);
         break;
       case ecStoreAsks:
-        if (game.System.GameState == gsMenu && game.System.Menu)
-          PrintCentred(game, game.System.Menu->MenuTop - 30, hinttext::StoreQuestion, WarningColour);
+        if (menuOpen) PrintCentred(game, game.System.Menu->MenuTop - 30, hinttext::StoreQuestion, WarningColour);
         break;
       case ecStored: PrintCentred(game, TextTop, hinttext::Stored, AdviceColour); break;
     }
@@ -142,4 +146,12 @@ void OpenStoreQuestion(TGame& game) {
   game.System.Menu = std::make_unique<THangulMenu>(game.ScreenWidth, game.ScreenHeight);
   game.System.Menu->AddItem(0, Wansung(hinttext::StoreNo));
   game.System.Menu->AddItem(0, Wansung(hinttext::StoreYes));
+}
+
+void OpenLeaveQuestion(TGame& game) {
+  game.System.GameState = gsMenu;
+  game.System.Menu = std::make_unique<THangulMenu>(game.ScreenWidth, game.ScreenHeight);
+  game.System.Menu->AddItem(0, Wansung(leavetext::StoreAndLeave));  // the first, highlighted: the default
+  game.System.Menu->AddItem(0, Wansung(leavetext::Leave));
+  game.System.Menu->AddItem(0, Wansung(leavetext::Stay));
 }

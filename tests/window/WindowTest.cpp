@@ -23,11 +23,14 @@
 #include <functional>
 
 #include "game/core/CMap.h"
+#include "game/core/Editing.h"
 #include "game/core/Keys.h"
+#include "game/core/Leaving.h"
 #include "game/host/MainUtDX.h"
 #include "game/host/Media.h"
 #include "game/launcher/Menu.h"
 #include "game/objects/Board.h"
+#include "game/objects/HangulMenu.h"
 #include "game/objects/System.h"
 #include "tests/common/ScratchFolder.h"
 #include "tests/common/Waiting.h"
@@ -336,6 +339,56 @@ TEST_F(WindowTest, TheCloseBoxEndsTheGame) {
   window.windowHandle()->close();  // what the window system does for the close box
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, testwait::DeadlineMs));
   EXPECT_EQ(system.Player(), nullptr) << "the game was shut down";
+}
+
+// In the editor, the close box and F12 ask before a board's edits that were not stored are lost;
+// the window stays open for the answer, and storing is the answer Return gives.
+TEST_F(WindowTest, TheCloseBoxAndF12AskFirstInTheEditorAndStoringIsTheDefault) {
+  game.Options.EditMode = 1;
+  game.Map.Stages[1].Floor[CellIndex(8, 12)] = fkToilet;  // a board with a solution: stored without more asking
+  struct Case {
+    const char* name;
+    bool closeBox;
+    Qt::Key answer;
+    bool closes;
+    int stored;  // the stage's height at (3, 3) afterwards
+  };
+  const Case cases[] = {
+      {"the close box, then Return: stored and closed", true, Qt::Key_Return, true, 1},
+      {"F12, then Escape: she stays", false, Qt::Key_Escape, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBasic window(nullptr, game);
+    TSystem& system = window.Game.System;
+    ShowActive(window);
+    RaiseCell(window.Game, 3, 3);  // as "+" on that cell does, between two frames
+    if (c.closeBox)
+      window.windowHandle()->close();
+    else
+      QTest::keyClick(&window, Qt::Key_F12);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return system.GameState == gsMenu && window.Game.Leaving == lvAsks; },
+                                testwait::DeadlineMs));
+    EXPECT_TRUE(window.isVisible()) << "open for the answer";
+    ASSERT_TRUE(system.Menu);
+    EXPECT_EQ(system.Menu->Selected, 1) << "the store item is the default";
+    QTest::keyClick(&window, c.answer);
+    if (c.closes) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, testwait::DeadlineMs));
+    } else {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return system.GameState == gsPlay; }, testwait::DeadlineMs));
+      EXPECT_TRUE(window.isVisible());
+      EXPECT_EQ(window.Game.Map.GetCell(HeightLayer, 3, 3), 1) << "the edit is still there";
+    }
+    EXPECT_EQ(window.Game.Map.Stages[1].Height[CellIndex(3, 3)], c.stored);
+    if (c.closes) continue;
+    // The ending that no one answers: the edits are stored and the window closes at once.
+    QTest::keyClick(&window, Qt::Key_F12);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Game.Leaving == lvAsks; }, testwait::DeadlineMs));
+    window.EndWithoutAsking();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.Game.Map.Stages[1].Height[CellIndex(3, 3)], 1);
+  }
 }
 
 // Frames never come faster than the display shows them, and the warm-up sets the
