@@ -493,7 +493,10 @@ void TMenuForm::FormShow() {
   OfferRecoveredSet();
 }
 
-void TMenuForm::DisplayHint(const QString& hint) { StatusPanel->setText(QStringLiteral(" ") + hint); }
+void TMenuForm::DisplayHint(const QString& hint) {
+  StatusPanel->setText(QStringLiteral(" ") + hint);
+  StatusPanel->setToolTip(QString());
+}
 
 void TMenuForm::LevelSelectorChange() {
   int index = LevelSelector->currentIndex();
@@ -653,8 +656,11 @@ void TMenuForm::TakeGameResults() {
 
 void TMenuForm::TakeMusicProblem() {
   if (Game.MusicProblem.empty()) return;
-  StatusPanel->setText(QStringLiteral(" 음악 파일을 틀 수 없어 음악 없이 했습니다: ") +
-                       QString::fromStdString(Game.MusicProblem));
+  const QString text = QStringLiteral(" 음악 파일을 틀 수 없어 음악 없이 했습니다: ") +
+                       QString::fromStdString(Game.MusicProblem);
+  StatusPanel->setText(text);
+  // The window is narrow: the whole line, with the file and the reason, is the panel's tip too.
+  StatusPanel->setToolTip(text.trimmed());
   Game.MusicProblem.clear();
 }
 

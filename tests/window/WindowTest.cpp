@@ -301,6 +301,7 @@ TEST_F(WindowTest, ADamagedTunePlaysTheGameWithoutMusicAndTheLauncherSaysWhy) {
     EXPECT_EQ(boxText.toStdString(), "") << "no error box";
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(launcher.StatusPanel->text().toStdString(), c.status.toStdString());
+    EXPECT_EQ(launcher.StatusPanel->toolTip().toStdString(), c.status.trimmed().toStdString()) << "the whole line, however narrow the window";
     EXPECT_FALSE(LauncherMediaPlayer().IsOpen());
   }
 }
