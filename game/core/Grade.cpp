@@ -73,7 +73,7 @@ class TRules {
   }
 
   // Hope, found backward from the piles: a block on a cell has hope when the figure may ever stand
-  // behind it and its slide, on a board without other blocks (which might stop it anywhere on the
+  // behind it (a floor it may enter, no higher than where it starts: it never climbs) and its slide, on a board without other blocks (which might stop it anywhere on the
   // way) and over water taken as filled, meets a pile or a cell with hope.
   void FindHope() {
     for (bool grown = true; grown;) {
@@ -82,7 +82,9 @@ class TRules {
         if (Hope[static_cast<std::size_t>(cell)]) continue;
         for (int d = 0; d < DirectionCount && !Hope[static_cast<std::size_t>(cell)]; ++d) {
           int behind = Neighbour(cell, Opposite(d));
-          if (behind == NoCell || !EverWalkable(Board.Floor[static_cast<std::size_t>(behind)])) continue;
+          if (behind == NoCell || !EverWalkable(Board.Floor[static_cast<std::size_t>(behind)]) ||
+              HeightAt(behind) > HeightAt(Board.Figure))
+            continue;
           for (int at = cell, next = Neighbour(at, d); next != NoCell && HeightAt(next) <= HeightAt(at);
                at = next, next = Neighbour(at, d)) {
             auto arrival = FloorRules(Board.Floor[static_cast<std::size_t>(next)]).Block;
@@ -578,8 +580,8 @@ int InsightOf(const TGrade& grade) {
 }
 
 TGrade GradeStage(const TSolverBoard& board, const TGradeLimits& limits) {
+  TPosition start = StartOf(board);  // throws for a figure off the board before the rules read its cell
   TRules rules(board);
-  TPosition start = StartOf(board);
   TGrade grade;
   grade.Blocks = static_cast<int>(start.Blocks.count());
   grade.Solved = Solve(board, limits.Solver);
