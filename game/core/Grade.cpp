@@ -491,7 +491,7 @@ void MeasureInsight(const TRules& rules, const TExploration& graph, const std::v
     bool forced = notLost == 1, repeated = push.Direction == lastDirection && end.End == lastEnd;
     grade.Forced += forced ? 1 : 0;
     grade.Repeats += repeated ? 1 : 0;
-    grade.Chores += forced || repeated ? 1 : 0;
+    grade.Chores += traps == 0 || repeated ? 1 : 0;
     lastDirection = push.Direction;
     lastEnd = end.End;
     at = graph.Edges[chosen];

@@ -67,7 +67,7 @@ struct TGrade {
   int TrapDepths = 0;      // their depths added up
   int Forced = 0;          // plan pushes that were the only push not plainly lost
   int Repeats = 0;         // plan pushes the same way as the push before, ending alike (resting, sinking, taken)
-  int Chores = 0;          // plan pushes forced or repeated (a push that is both counts once)
+  int Chores = 0;          // plan pushes with no trap beside them (forced or free) or repeated
   int Plans = 0;           // winning push sequences of at most Pushes + PlanMargin (MaxPlans at most)
   int CarefulWins = 0;     // careful runs that won, of
   int CarefulSamples = 0;  // the runs made
@@ -103,7 +103,7 @@ int DifficultyOf(const TGrade& grade);
 //   4 * log2(pushes + 1) (the length, one term among the others),
 //   40 * log2(1 + traps / pushes) (how many tempting losing pushes lie beside each one to make),
 //   30 * decisions / pushes (how many of the pushes need a choice among tempting ones),
-//   30 * (100 - chore percent) / 100 (how few pushes are forced or repeat the one before),
+//   30 * (100 - chore percent) / 100 (how few pushes need no choice or repeat the one before),
 //   3 * trap depths / traps (how long, on average, a trap looks alive),
 //   4 * log2(1001 / (plans + 1)), plans counted to 1000 at most (how nearly the plan is unique),
 //   20 * (careful samples - careful wins) / careful samples
