@@ -73,8 +73,9 @@ class TRules {
   }
 
   // Hope, found backward from the piles: a block on a cell has hope when the figure may ever stand
-  // behind it (a floor it may enter, no higher than where it starts: it never climbs) and its slide, on a board without other blocks (which might stop it anywhere on the
-  // way) and over water taken as filled, meets a pile or a cell with hope.
+  // behind it (a floor it may enter, no higher than where it starts: it never climbs) and its
+  // slide, on a board without other blocks (which might stop it anywhere on the way) and over
+  // water taken as filled, meets a pile or a cell with hope.
   void FindHope() {
     for (bool grown = true; grown;) {
       grown = false;
@@ -138,8 +139,10 @@ class TRules {
         int step = FloorRules(nextKind).FigureMayEnter || clears ? 0 : 1;
         if (cost[next] >= 0 && cost[next] <= cost[cell] + step) continue;
         cost[next] = cost[cell] + step;
-        if (step == 0) deque[--head] = next;
-        else deque[tail++] = next;
+        if (step == 0)
+          deque[--head] = next;
+        else
+          deque[tail++] = next;
       }
     }
     return -1;
@@ -329,8 +332,8 @@ TExploration Explore(const TRules& rules, const TPosition& start, std::size_t ma
 
 // The pushes into each position: for every position, the positions one push before it.
 struct TParents {
-  std::vector<std::size_t> Start;    // per position, its first entry in Of (one past the last: n)
-  std::vector<std::uint32_t> Of;     // one entry per push
+  std::vector<std::size_t> Start;  // per position, its first entry in Of (one past the last: n)
+  std::vector<std::uint32_t> Of;   // one entry per push
 };
 
 TParents ParentsOf(const TExploration& graph) {
@@ -439,7 +442,8 @@ bool RandomRunWins(const TRules& rules, TPosition p, TChoices& choices, int maxP
 // sequence ends at its win. `memo` holds per position and slack the count + 1 (0: not yet counted).
 int CountPlans(const TExploration& graph, const std::vector<int>& toWin, std::uint32_t at, int slack, int margin,
                int cap, std::vector<int>& memo) {
-  int& known = memo[static_cast<std::size_t>(at) * static_cast<std::size_t>(margin + 1) + static_cast<std::size_t>(slack)];
+  int& known =
+      memo[static_cast<std::size_t>(at) * static_cast<std::size_t>(margin + 1) + static_cast<std::size_t>(slack)];
   if (known) return known - 1;
   int count = 0;
   if (graph.Won[at]) {
@@ -459,7 +463,9 @@ int CountPlans(const TExploration& graph, const std::vector<int>& toWin, std::ui
 
 // Whether a careful player would make a push into `child`: one that does not lose before its
 // next push (no push left, or every push plainly lost).
-bool LooksSafe(const std::vector<int>& trapDepth, std::uint32_t child) { return trapDepth[child] < 0 || trapDepth[child] >= 2; }
+bool LooksSafe(const std::vector<int>& trapDepth, std::uint32_t child) {
+  return trapDepth[child] < 0 || trapDepth[child] >= 2;
+}
 
 // The measures of insight, from the explored graph.
 void MeasureInsight(const TRules& rules, const TExploration& graph, const std::vector<int>& toWin,
@@ -497,7 +503,9 @@ void MeasureInsight(const TRules& rules, const TExploration& graph, const std::v
     at = graph.Edges[chosen];
   }
 
-  int margin = std::max(limits.PlanMargin, 0), cap = std::max(limits.MaxPlans, 1);
+  // Per position a count for each slack: with the distances and trap depths some 30 bytes, less
+  // than the exploration's index of keys, gone by now, took.
+  int margin = std::clamp(limits.PlanMargin, 0, 4), cap = std::max(limits.MaxPlans, 1);
   std::vector<int> memo(graph.Positions.size() * static_cast<std::size_t>(margin + 1), 0);
   grade.Plans = CountPlans(graph, toWin, 0, margin, margin, cap, memo);
 
@@ -569,7 +577,7 @@ int InsightOf(const TGrade& grade) {
     sum += 16 * 30 * std::clamp<std::int64_t>(grade.Decisions, 0, pushes) / pushes;
     sum += 16 * 30 * (100 - std::clamp(grade.ChorePercent(), 0, 100)) / 100;
   }
-  if (grade.Traps > 0) sum += 16 * 3 * static_cast<std::int64_t>(std::max(grade.TrapDepths, 0)) / grade.Traps;
+  if (grade.Traps > 0) sum += 16 * 5 * static_cast<std::int64_t>(std::max(grade.TrapDepths, 0)) / grade.Traps;
   sum += 4 * (log2(1001) - log2(std::clamp(grade.Plans, 1, 1000) + 1));
   if (grade.CarefulSamples > 0) {
     int wins = std::clamp(grade.CarefulWins, 0, grade.CarefulSamples);
@@ -606,8 +614,8 @@ TGrade GradeStage(const TSolverBoard& board, const TGradeLimits& limits) {
     grade.RandomWins += RandomRunWins(rules, start, choices, limits.MaxRandomPushes) ? 1 : 0;
   grade.Difficulty = DifficultyOf(grade);
   if (grade.Status == ssSolved)
-    MeasureInsight(rules, graph, toWin, TrapDepths(rules, graph, parents, toWin, std::max(limits.TrapHorizon, 1)), limits,
-                   grade);
+    MeasureInsight(rules, graph, toWin, TrapDepths(rules, graph, parents, toWin, std::max(limits.TrapHorizon, 1)),
+                   limits, grade);
   grade.Insight = InsightOf(grade);
   return grade;
 }
@@ -626,8 +634,8 @@ std::string GradeJson(int stage, const TGrade& grade) {
          ",\"first_pushes\":" + std::to_string(grade.FirstPushes) +
          ",\"winnable_first_pushes\":" + std::to_string(grade.WinnableFirstPushes) +
          ",\"difficulty\":" + std::to_string(grade.Difficulty) + ",\"blocks\":" + std::to_string(grade.Blocks) +
-         ",\"decisions\":" + std::to_string(grade.Decisions) +
-         ",\"traps\":" + std::to_string(grade.Traps) + ",\"deepest_trap\":" + std::to_string(grade.DeepestTrap) +
+         ",\"decisions\":" + std::to_string(grade.Decisions) + ",\"traps\":" + std::to_string(grade.Traps) +
+         ",\"deepest_trap\":" + std::to_string(grade.DeepestTrap) +
          ",\"trap_depths\":" + std::to_string(grade.TrapDepths) + ",\"forced\":" + std::to_string(grade.Forced) +
          ",\"repeats\":" + std::to_string(grade.Repeats) + ",\"chores\":" + std::to_string(grade.Chores) +
          ",\"plans\":" + std::to_string(grade.Plans) + ",\"careful_wins\":" + std::to_string(grade.CarefulWins) +

@@ -235,10 +235,14 @@ TEST(GradeTest, InsightOfSmallStages) {
       {"one plan", {"@o.P"}, 1, 0, 0, 0, 100, 100, 1},
       // A push to the left against the wall is lost at a glance (it can never be pushed right
       // again, and no other block is left): no trap.
-      {"a plain loss beside the plan", {"#######", "#.@...#", "#..o..#", "#.....#", "#####P#"}, 2, 0, 0, 0, 50, 100,
-       2},
+      {"a plain loss beside the plan", {"#######", "#.@...#", "#..o..#", "#.....#", "#####P#"}, 2, 0, 0, 0, 50, 100, 2},
       // One push, and beside it the trap; up then right and down then right win in two.
       {"one trap", OneTrap, 1, 1, 1, 1, 0, 0, 3},
+      // The same with blocks in gaps of the bottom wall that can only be pushed down into the sea:
+      // after the push to the left each is one push more before all is plainly lost (and before
+      // the push to the right, one more plan of two pushes).
+      {"a trap of depth 2", {OneTrap[0], OneTrap[1], OneTrap[2], OneTrap[3], "###o######"}, 1, 1, 1, 2, 0, 0, 4},
+      {"a trap of depth 3", {OneTrap[0], OneTrap[1], OneTrap[2], OneTrap[3], "##oo######"}, 1, 1, 1, 3, 0, 0, 5},
   };
   for (const TInsightCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -267,11 +271,16 @@ TEST(GradeTest, InsightOfSmallStages) {
 }
 
 TEST(GradeTest, TheInsightScoreRisesWithWhatMustBeSeen) {
-  auto insight = [](const std::vector<std::string_view>& rows) { return GradeStage(BoardOf(rows), FewSamples()).Insight; };
+  auto insight = [](const std::vector<std::string_view>& rows) {
+    return GradeStage(BoardOf(rows), FewSamples()).Insight;
+  };
   int trap = insight(OneTrap), chores = insight({"@o~o~T"}), unique = insight({"@o.P"}), two = insight({"Po@oP"});
-  EXPECT_GT(trap, chores);   // a trap beside one push outweighs a push more that is forced
-  EXPECT_GT(chores, unique); // the same plan, one push longer
-  EXPECT_GT(unique, two);    // one plan against two
+  EXPECT_GT(trap, chores);    // a trap beside one push outweighs a push more that is forced
+  EXPECT_GT(chores, unique);  // the same plan, one push longer
+  EXPECT_GT(unique, two);     // one plan against two
+  std::vector<std::string_view> deeper = OneTrap;
+  deeper.back() = "##oo######";      // blocks in gaps of the bottom wall, as above
+  EXPECT_GT(insight(deeper), trap);  // the trap looks alive for three pushes, not one
 
   // Term by term, in sixteenths of a point, rounded down at the end.
   TGrade grade;
@@ -281,13 +290,13 @@ TEST(GradeTest, TheInsightScoreRisesWithWhatMustBeSeen) {
   EXPECT_EQ(InsightOf(grade), (4 * 32 + 30 * 16) / 16);  // the length; every push a chore
   grade.Chores = 3;
   EXPECT_EQ(InsightOf(grade), 4 * 32 / 16);
-  grade.Traps = 3;  // one trap per push: 40 log2(2)
-  grade.TrapDepths = 6;  // twice as deep as one push: 3 * 2
-  grade.Decisions = 1;  // a third of the pushes: 30 / 3
-  EXPECT_EQ(InsightOf(grade), (4 * 32 + 40 * 16 + 16 * 3 * 2 + 16 * 10) / 16);
+  grade.Traps = 3;       // one trap per push: 40 log2(2)
+  grade.TrapDepths = 6;  // twice as deep as one push: 5 * 2
+  grade.Decisions = 1;   // a third of the pushes: 30 / 3
+  EXPECT_EQ(InsightOf(grade), (4 * 32 + 40 * 16 + 16 * 5 * 2 + 16 * 10) / 16);
   grade.Plans = 1;  // unique: 4 (log2(1001) - log2(2))
   int withPlan = InsightOf(grade);
-  EXPECT_EQ(withPlan, (4 * 32 + 40 * 16 + 16 * 3 * 2 + 16 * 10 + 4 * (Log2Sixteenths(1001) - 16)) / 16);
+  EXPECT_EQ(withPlan, (4 * 32 + 40 * 16 + 16 * 5 * 2 + 16 * 10 + 4 * (Log2Sixteenths(1001) - 16)) / 16);
   grade.CarefulSamples = 10;
   grade.CarefulWins = 5;
   grade.CarefulProgress = 500;  // half the runs lost, half the way: 10 + 5
