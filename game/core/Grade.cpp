@@ -60,10 +60,108 @@ class TRules {
       auto kind = board.Floor[static_cast<std::size_t>(cell)];
       if (StepClears(kind) || StepClears(FloorRules(kind).Fills)) Toilets.push_back(cell);
     }
+    FindHope();
   }
 
   TSolverBoard Board;
   std::vector<int> Toilets;  // cells the figure may clear the stage on, now or once filled
+  TCells Hope;               // cells from which a block alone might yet be pushed onto a pile
+
+  // Whether the figure may ever stand on a floor kind (water once filled).
+  static bool EverWalkable(int kind) {
+    return FloorRules(kind).FigureMayEnter || FloorRules(FloorRules(kind).Fills).FigureMayEnter;
+  }
+
+  // Hope, found backward from the piles: a block on a cell has hope when the figure may ever stand
+  // behind it (a floor it may enter, no higher than where it starts: it never climbs) and its
+  // slide, on a board without other blocks (which might stop it anywhere on the way) and over
+  // water taken as filled, meets a pile or a cell with hope.
+  void FindHope() {
+    for (bool grown = true; grown;) {
+      grown = false;
+      for (int cell = 0; cell < CellCount; ++cell) {
+        if (Hope[static_cast<std::size_t>(cell)]) continue;
+        for (int d = 0; d < DirectionCount && !Hope[static_cast<std::size_t>(cell)]; ++d) {
+          int behind = Neighbour(cell, Opposite(d));
+          if (behind == NoCell || !EverWalkable(Board.Floor[static_cast<std::size_t>(behind)]) ||
+              HeightAt(behind) > HeightAt(Board.Figure))
+            continue;
+          for (int at = cell, next = Neighbour(at, d); next != NoCell && HeightAt(next) <= HeightAt(at);
+               at = next, next = Neighbour(at, d)) {
+            auto arrival = FloorRules(Board.Floor[static_cast<std::size_t>(next)]).Block;
+            if (arrival == baRests || Hope[static_cast<std::size_t>(next)]) {
+              Hope.set(static_cast<std::size_t>(cell));
+              grown = true;
+              break;
+            }
+            if (arrival == baTaken) break;
+          }
+        }
+      }
+    }
+  }
+
+  // Whether a block can never move again, whatever else moves: toward each side the board ends or
+  // rises, or the figure can never stand behind it (off the board, higher than the figure stands
+  // now, or a floor it never enters).
+  bool Frozen(const TPosition& p, int block) const {
+    for (int d = 0; d < DirectionCount; ++d) {
+      int front = Neighbour(block, d), behind = Neighbour(block, Opposite(d));
+      if (front == NoCell || HeightAt(front) > HeightAt(block)) continue;
+      if (behind == NoCell || HeightAt(behind) > HeightAt(p.Figure) || !EverWalkable(FloorAt(p, behind))) continue;
+      return false;
+    }
+    return true;
+  }
+
+  // The fewest cells to fill with blocks before the figure can walk onto a toilet, on a board
+  // without blocks, or -1 when it never can (0-1 breadth first over the cells).
+  int FillsToToilet(const TPosition& p) const {
+    int cost[CellCount];
+    std::fill(std::begin(cost), std::end(cost), -1);
+    int deque[2 * CellCount + 2];
+    int head = CellCount + 1, tail = CellCount + 1;
+    cost[p.Figure] = 0;
+    deque[tail++] = p.Figure;
+    while (head < tail) {
+      int cell = deque[head++];
+      int kind = FloorAt(p, cell);
+      // A toilet, or water that becomes one when filled (which takes one block more).
+      if (cell != p.Figure && StepClears(kind)) return cost[cell];
+      if (cell != p.Figure && StepClears(FloorRules(kind).Fills)) return cost[cell] + (EverWalkable(kind) ? 0 : 1);
+      if (cell == p.Figure && StepClears(kind)) return 0;  // stepping off and back is not judged here
+      for (int d = 0; d < DirectionCount; ++d) {
+        int next = Neighbour(cell, d);
+        if (next == NoCell || HeightAt(next) > HeightAt(cell)) continue;
+        int nextKind = FloorAt(p, next);
+        bool clears = StepClears(nextKind) || StepClears(FloorRules(nextKind).Fills);
+        if (!EverWalkable(nextKind) && !clears) continue;
+        int step = FloorRules(nextKind).FigureMayEnter || clears ? 0 : 1;
+        if (cost[next] >= 0 && cost[next] <= cost[cell] + step) continue;
+        cost[next] = cost[cell] + step;
+        if (step == 0)
+          deque[--head] = next;
+        else
+          deque[tail++] = next;
+      }
+    }
+    return -1;
+  }
+
+  // Whether a position is lost at a glance: no block that can still move stands where it might
+  // reach a pile, and the toilets lie beyond more water than such blocks could fill.
+  bool PlainlyLost(const TPosition& p) const {
+    int free = 0;
+    bool hope = false;
+    for (std::size_t block = p.Blocks._Find_first(); block < p.Blocks.size(); block = p.Blocks._Find_next(block)) {
+      if (Frozen(p, static_cast<int>(block))) continue;
+      ++free;
+      hope = hope || Hope[block];
+    }
+    if (hope) return false;
+    int fills = FillsToToilet(p);
+    return fills < 0 || fills > free;
+  }
 
   int FloorAt(const TPosition& p, int cell) const {
     auto kind = Board.Floor[static_cast<std::size_t>(cell)];
@@ -232,32 +330,83 @@ TExploration Explore(const TRules& rules, const TPosition& start, std::size_t ma
   return graph;
 }
 
-// Whether each position can still be won: the won ones, then backward along the pushes.
-std::vector<char> Winnable(const TExploration& graph) {
+// The pushes into each position: for every position, the positions one push before it.
+struct TParents {
+  std::vector<std::size_t> Start;  // per position, its first entry in Of (one past the last: n)
+  std::vector<std::uint32_t> Of;   // one entry per push
+};
+
+TParents ParentsOf(const TExploration& graph) {
   std::size_t n = graph.Positions.size();
   std::size_t expanded = graph.EdgeStart.size() - 1;
-  std::vector<std::size_t> count(n + 1, 0);
-  for (std::uint32_t child : graph.Edges) ++count[child + 1];
-  for (std::size_t i = 0; i < n; ++i) count[i + 1] += count[i];
-  std::vector<std::uint32_t> parents(graph.Edges.size());
-  std::vector<std::size_t> fill(count.begin(), count.end() - 1);
+  TParents parents;
+  parents.Start.assign(n + 1, 0);
+  for (std::uint32_t child : graph.Edges) ++parents.Start[child + 1];
+  for (std::size_t i = 0; i < n; ++i) parents.Start[i + 1] += parents.Start[i];
+  parents.Of.resize(graph.Edges.size());
+  std::vector<std::size_t> fill(parents.Start.begin(), parents.Start.end() - 1);
   for (std::size_t parent = 0; parent < expanded; ++parent)
     for (std::size_t e = graph.EdgeStart[parent]; e < graph.EdgeStart[parent + 1]; ++e)
-      parents[fill[graph.Edges[e]]++] = static_cast<std::uint32_t>(parent);
-  std::vector<char> winnable(graph.Won.begin(), graph.Won.end());
+      parents.Of[fill[graph.Edges[e]]++] = static_cast<std::uint32_t>(parent);
+  return parents;
+}
+
+constexpr int Never = -1;
+
+// The fewest pushes from each position to a won one (Never for a dead position): the won ones,
+// then backward along the pushes, breadth first.
+std::vector<int> PushesToWin(const TExploration& graph, const TParents& parents) {
+  std::size_t n = graph.Positions.size();
+  std::vector<int> toWin(n, Never);
   std::vector<std::uint32_t> queue;
   for (std::size_t i = 0; i < n; ++i)
-    if (winnable[i]) queue.push_back(static_cast<std::uint32_t>(i));
-  while (!queue.empty()) {
-    std::uint32_t child = queue.back();
-    queue.pop_back();
-    for (std::size_t e = count[child]; e < count[child + 1]; ++e)
-      if (!winnable[parents[e]]) {
-        winnable[parents[e]] = 1;
-        queue.push_back(parents[e]);
+    if (graph.Won[i]) {
+      toWin[i] = 0;
+      queue.push_back(static_cast<std::uint32_t>(i));
+    }
+  for (std::size_t next = 0; next < queue.size(); ++next) {
+    std::uint32_t child = queue[next];
+    for (std::size_t e = parents.Start[child]; e < parents.Start[child + 1]; ++e)
+      if (toWin[parents.Of[e]] == Never) {
+        toWin[parents.Of[e]] = toWin[child] + 1;
+        queue.push_back(parents.Of[e]);
       }
   }
-  return winnable;
+  return toWin;
+}
+
+// How long each dead position looks alive (see TGrade): 0 when no push is left, else one more than
+// the longest of its pushes, at most `horizon` (also for a position that was not expanded, and
+// for one from which pushes may go round in circles). -1 for a winnable position.
+std::vector<int> TrapDepths(const TRules& rules, const TExploration& graph, const TParents& parents,
+                            const std::vector<int>& toWin, int horizon) {
+  std::size_t n = graph.Positions.size();
+  std::size_t expanded = graph.EdgeStart.size() - 1;
+  std::vector<int> depth(n, -1), left(n, 0);
+  std::vector<std::uint32_t> queue;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (toWin[i] != Never) continue;
+    depth[i] = horizon;
+    if (i >= expanded) continue;
+    left[i] = static_cast<int>(graph.EdgeStart[i + 1] - graph.EdgeStart[i]);
+    if (left[i] == 0 || rules.PlainlyLost(graph.Positions[i])) {
+      left[i] = 0;
+      depth[i] = 0;
+      queue.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+  // Breadth first from the stuck positions: a position is settled when its last push is, and those
+  // are settled in rising depth, so its depth is one more than the last one's.
+  for (std::size_t next = 0; next < queue.size(); ++next) {
+    std::uint32_t child = queue[next];
+    for (std::size_t e = parents.Start[child]; e < parents.Start[child + 1]; ++e) {
+      std::uint32_t parent = parents.Of[e];
+      if (toWin[parent] != Never || left[parent] == 0 || --left[parent] > 0) continue;
+      depth[parent] = std::min(depth[child] + 1, horizon);
+      queue.push_back(parent);
+    }
+  }
+  return depth;
 }
 
 // A small seeded generator (splitmix64), the same on every machine.
@@ -287,6 +436,102 @@ bool RandomRunWins(const TRules& rules, TPosition p, TChoices& choices, int maxP
     p = rules.Apply(p, pushes[choices.Below(pushes.size())], won);
     if (won) return true;
   }
+}
+
+// The winning push sequences from `at` of at most toWin[at] + slack pushes, at most `cap`; a
+// sequence ends at its win. `memo` holds per position and slack the count + 1 (0: not yet counted).
+int CountPlans(const TExploration& graph, const std::vector<int>& toWin, std::uint32_t at, int slack, int margin,
+               int cap, std::vector<int>& memo) {
+  int& known =
+      memo[static_cast<std::size_t>(at) * static_cast<std::size_t>(margin + 1) + static_cast<std::size_t>(slack)];
+  if (known) return known - 1;
+  int count = 0;
+  if (graph.Won[at]) {
+    count = 1;
+  } else if (at + 1 < graph.EdgeStart.size()) {
+    for (std::size_t e = graph.EdgeStart[at]; e < graph.EdgeStart[at + 1] && count < cap; ++e) {
+      std::uint32_t child = graph.Edges[e];
+      if (toWin[child] == Never) continue;
+      int left = toWin[at] + slack - 1 - toWin[child];  // the child's slack
+      if (left < 0) continue;
+      count = std::min(cap, count + CountPlans(graph, toWin, child, left, margin, cap, memo));
+    }
+  }
+  known = count + 1;
+  return count;
+}
+
+// Whether a careful player would make a push into `child`: one that does not lose before its
+// next push (no push left, or every push plainly lost).
+bool LooksSafe(const std::vector<int>& trapDepth, std::uint32_t child) {
+  return trapDepth[child] < 0 || trapDepth[child] >= 2;
+}
+
+// The measures of insight, from the explored graph.
+void MeasureInsight(const TRules& rules, const TExploration& graph, const std::vector<int>& toWin,
+                    const std::vector<int>& trapDepth, const TGradeLimits& limits, TGrade& grade) {
+  std::size_t expanded = graph.EdgeStart.size() - 1;
+  if (toWin[0] == Never) return;
+  // Along the plan: the pushes beside each of its pushes.
+  std::uint32_t at = 0;
+  int lastDirection = -1, lastEnd = -1;
+  while (!graph.Won[at] && at < expanded) {
+    TPosition p = graph.Positions[at];
+    std::vector<TPush> pushes = rules.Pushes(p, rules.Reach(p));
+    std::size_t first = graph.EdgeStart[at], chosen = graph.EdgeStart[at + 1];
+    int notLost = 0, traps = 0;
+    for (std::size_t e = first; e < graph.EdgeStart[at + 1]; ++e) {
+      std::uint32_t child = graph.Edges[e];
+      if (toWin[child] == toWin[at] - 1 && chosen == graph.EdgeStart[at + 1]) chosen = e;
+      if (trapDepth[child] == 0) continue;
+      ++notLost;
+      if (trapDepth[child] < 0) continue;
+      ++traps;
+      grade.TrapDepths += trapDepth[child];
+      grade.DeepestTrap = std::max(grade.DeepestTrap, trapDepth[child]);
+    }
+    grade.Traps += traps;
+    grade.Decisions += traps > 0 ? 1 : 0;
+    const TPush& push = pushes[chosen - first];
+    TPushEnd end = rules.Slide(p, push.Figure, push.Direction);
+    bool forced = notLost == 1, repeated = push.Direction == lastDirection && end.End == lastEnd;
+    grade.Forced += forced ? 1 : 0;
+    grade.Repeats += repeated ? 1 : 0;
+    grade.Chores += traps == 0 || repeated ? 1 : 0;
+    lastDirection = push.Direction;
+    lastEnd = end.End;
+    at = graph.Edges[chosen];
+  }
+
+  // Per position a count for each slack: with the distances and trap depths some 30 bytes, less
+  // than the exploration's index of keys, gone by now, took.
+  int margin = std::clamp(limits.PlanMargin, 0, 4), cap = std::max(limits.MaxPlans, 1);
+  std::vector<int> memo(graph.Positions.size() * static_cast<std::size_t>(margin + 1), 0);
+  grade.Plans = CountPlans(graph, toWin, 0, margin, margin, cap, memo);
+
+  // The careful player: each run pushes at random among the pushes that look safe (among all when
+  // none does) until it wins, is plainly lost, meets a position not explored or has made its pushes.
+  TChoices choices(limits.Seed);
+  grade.CarefulSamples = std::max(limits.CarefulSamples, 0);
+  std::int64_t progress = 0;
+  std::vector<std::uint32_t> safe;
+  for (int run = 0; run < grade.CarefulSamples; ++run) {
+    std::uint32_t p = 0;
+    int nearest = toWin[0];
+    for (int made = 0; !graph.Won[p] && made < limits.MaxRandomPushes && p < expanded; ++made) {
+      safe.clear();
+      for (std::size_t e = graph.EdgeStart[p]; e < graph.EdgeStart[p + 1]; ++e)
+        if (LooksSafe(trapDepth, graph.Edges[e])) safe.push_back(graph.Edges[e]);
+      if (safe.empty())
+        for (std::size_t e = graph.EdgeStart[p]; e < graph.EdgeStart[p + 1]; ++e) safe.push_back(graph.Edges[e]);
+      if (safe.empty()) break;
+      p = safe[choices.Below(safe.size())];
+      if (toWin[p] != Never) nearest = std::min(nearest, toWin[p]);
+    }
+    grade.CarefulWins += graph.Won[p] ? 1 : 0;
+    progress += toWin[0] ? 1000 * (toWin[0] - nearest) / toWin[0] : 1000;
+  }
+  if (grade.CarefulSamples) grade.CarefulProgress = static_cast<int>(progress / grade.CarefulSamples);
 }
 
 }  // namespace
@@ -321,16 +566,41 @@ int DifficultyOf(const TGrade& grade) {
   return static_cast<int>(sum / 16);
 }
 
+int InsightOf(const TGrade& grade) {
+  if (grade.Status != ssSolved) return 0;
+  // In sixteenths of a point.
+  auto log2 = [](int x) { return Log2Sixteenths(static_cast<std::uint64_t>(std::max(x, 1))); };
+  std::int64_t pushes = std::max(grade.Pushes, 0);
+  std::int64_t sum = 4 * log2(grade.Pushes + 1);
+  if (pushes > 0) {
+    sum += 40 * (log2(grade.Pushes + std::max(grade.Traps, 0)) - log2(grade.Pushes));
+    sum += 16 * 30 * std::clamp<std::int64_t>(grade.Decisions, 0, pushes) / pushes;
+    sum += 16 * 30 * (100 - std::clamp(grade.ChorePercent(), 0, 100)) / 100;
+  }
+  if (grade.Traps > 0) sum += 16 * 5 * static_cast<std::int64_t>(std::max(grade.TrapDepths, 0)) / grade.Traps;
+  sum += 4 * (log2(1001) - log2(std::clamp(grade.Plans, 1, 1000) + 1));
+  if (grade.CarefulSamples > 0) {
+    int wins = std::clamp(grade.CarefulWins, 0, grade.CarefulSamples);
+    sum += 16 * 20 * (grade.CarefulSamples - wins) / grade.CarefulSamples;
+    sum += 16 * 10 * (1000 - std::clamp(grade.CarefulProgress, 0, 1000)) / 1000;
+  }
+  return static_cast<int>(sum / 16);
+}
+
 TGrade GradeStage(const TSolverBoard& board, const TGradeLimits& limits) {
+  TPosition start = StartOf(board);  // throws for a figure off the board before the rules read its cell
   TRules rules(board);
-  TPosition start = StartOf(board);
   TGrade grade;
+  grade.Blocks = static_cast<int>(start.Blocks.count());
   grade.Solved = Solve(board, limits.Solver);
   grade.Status = grade.Solved.Status;
   if (grade.Status == ssSolved) grade.Pushes = grade.Solved.Pushes, grade.Steps = grade.Solved.Steps;
 
   TExploration graph = Explore(rules, start, std::max<std::size_t>(limits.MaxPositions, 1), limits.MaxBytes);
-  std::vector<char> winnable = Winnable(graph);
+  TParents parents = ParentsOf(graph);
+  std::vector<int> toWin = PushesToWin(graph, parents);
+  std::vector<char> winnable(toWin.size());
+  for (std::size_t i = 0; i < toWin.size(); ++i) winnable[i] = toWin[i] != Never;
   grade.Positions = graph.Positions.size();
   grade.Complete = graph.StoppedBy == slNone;
   grade.Explored = graph.StoppedBy;
@@ -343,6 +613,10 @@ TGrade GradeStage(const TSolverBoard& board, const TGradeLimits& limits) {
   for (int i = 0; i < grade.Samples; ++i)
     grade.RandomWins += RandomRunWins(rules, start, choices, limits.MaxRandomPushes) ? 1 : 0;
   grade.Difficulty = DifficultyOf(grade);
+  if (grade.Status == ssSolved)
+    MeasureInsight(rules, graph, toWin, TrapDepths(rules, graph, parents, toWin, std::max(limits.TrapHorizon, 1)),
+                   limits, grade);
+  grade.Insight = InsightOf(grade);
   return grade;
 }
 
@@ -359,5 +633,13 @@ std::string GradeJson(int stage, const TGrade& grade) {
          ",\"random_samples\":" + std::to_string(grade.Samples) + ",\"random_chance\":" + chance +
          ",\"first_pushes\":" + std::to_string(grade.FirstPushes) +
          ",\"winnable_first_pushes\":" + std::to_string(grade.WinnableFirstPushes) +
-         ",\"difficulty\":" + std::to_string(grade.Difficulty) + "}";
+         ",\"difficulty\":" + std::to_string(grade.Difficulty) + ",\"blocks\":" + std::to_string(grade.Blocks) +
+         ",\"decisions\":" + std::to_string(grade.Decisions) + ",\"traps\":" + std::to_string(grade.Traps) +
+         ",\"deepest_trap\":" + std::to_string(grade.DeepestTrap) +
+         ",\"trap_depths\":" + std::to_string(grade.TrapDepths) + ",\"forced\":" + std::to_string(grade.Forced) +
+         ",\"repeats\":" + std::to_string(grade.Repeats) + ",\"chores\":" + std::to_string(grade.Chores) +
+         ",\"plans\":" + std::to_string(grade.Plans) + ",\"careful_wins\":" + std::to_string(grade.CarefulWins) +
+         ",\"careful_samples\":" + std::to_string(grade.CarefulSamples) +
+         ",\"careful_progress\":" + std::to_string(grade.CarefulProgress) +
+         ",\"insight\":" + std::to_string(grade.Insight) + "}";
 }

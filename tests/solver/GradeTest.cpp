@@ -211,3 +211,98 @@ TEST(GradeTest, AgreesWithTheSolverOnTheBuiltInStages) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TInsightCase {
+  const char* name;
+  std::vector<std::string_view> rows;
+  int pushes, decisions, traps, deepestTrap, forcedPercent, chorePercent, plans;
+};
+
+// The block that fills the water: pushed right it sinks and opens the way to the toilet; pushed up
+// or down it still reaches the water along the wall; pushed left it comes to rest against the left
+// wall, from where it can only be pushed once more, into a corner: a trap of depth 1.
+const std::vector<std::string_view> OneTrap = {"##########", "#....~...#", "#@.o.~..T#", "#....~...#", "##########"};
+
+// The measures of insight where they can be counted by hand.
+TEST(GradeTest, InsightOfSmallStages) {
+  const TInsightCase cases[] = {
+      // Each block sinks into the water before it; nothing else can be pushed: every push forced.
+      {"a corridor of chores", {"@o~o~T"}, 2, 0, 0, 0, 100, 100, 1},
+      // Either block slides onto its pile: two plans of one push, neither forced.
+      {"two equal plans", {"Po@oP"}, 1, 0, 0, 0, 0, 100, 2},
+      {"one plan", {"@o.P"}, 1, 0, 0, 0, 100, 100, 1},
+      // A push to the left against the wall is lost at a glance (it can never be pushed right
+      // again, and no other block is left): no trap.
+      {"a plain loss beside the plan", {"#######", "#.@...#", "#..o..#", "#.....#", "#####P#"}, 2, 0, 0, 0, 50, 100, 2},
+      // One push, and beside it the trap; up then right and down then right win in two.
+      {"one trap", OneTrap, 1, 1, 1, 1, 0, 0, 3},
+      // The same with blocks in gaps of the bottom wall that can only be pushed down into the sea:
+      // after the push to the left each is one push more before all is plainly lost (and before
+      // the push to the right, one more plan of two pushes).
+      {"a trap of depth 2", {OneTrap[0], OneTrap[1], OneTrap[2], OneTrap[3], "###o######"}, 1, 1, 1, 2, 0, 0, 4},
+      {"a trap of depth 3", {OneTrap[0], OneTrap[1], OneTrap[2], OneTrap[3], "##oo######"}, 1, 1, 1, 3, 0, 0, 5},
+  };
+  for (const TInsightCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGrade grade = GradeStage(BoardOf(c.rows), FewSamples());
+    ASSERT_EQ(grade.Status, ssSolved);
+    EXPECT_EQ(grade.Pushes, c.pushes);
+    EXPECT_EQ(grade.Decisions, c.decisions);
+    EXPECT_EQ(grade.Traps, c.traps);
+    EXPECT_EQ(grade.DeepestTrap, c.deepestTrap);
+    EXPECT_EQ(grade.TrapDepths, c.traps * c.deepestTrap);
+    EXPECT_EQ(grade.ForcedPercent(), c.forcedPercent);
+    EXPECT_EQ(grade.ChorePercent(), c.chorePercent);
+    EXPECT_EQ(grade.Plans, c.plans);
+    EXPECT_EQ(grade.CarefulSamples, 1000);
+    EXPECT_EQ(grade.Insight, InsightOf(grade));
+  }
+
+  // The limits bound the plans counted and the careful runs.
+  TGradeLimits limits = FewSamples();
+  limits.MaxPlans = 1;
+  limits.CarefulSamples = 0;
+  TGrade bounded = GradeStage(BoardOf({"Po@oP"}), limits);
+  EXPECT_EQ(bounded.Plans, 1);
+  EXPECT_EQ(bounded.CarefulSamples, 0);
+  EXPECT_EQ(bounded.CarefulWins, 0);
+}
+
+TEST(GradeTest, TheInsightScoreRisesWithWhatMustBeSeen) {
+  auto insight = [](const std::vector<std::string_view>& rows) {
+    return GradeStage(BoardOf(rows), FewSamples()).Insight;
+  };
+  int trap = insight(OneTrap), chores = insight({"@o~o~T"}), unique = insight({"@o.P"}), two = insight({"Po@oP"});
+  EXPECT_GT(trap, chores);    // a trap beside one push outweighs a push more that is forced
+  EXPECT_GT(chores, unique);  // the same plan, one push longer
+  EXPECT_GT(unique, two);     // one plan against two
+  std::vector<std::string_view> deeper = OneTrap;
+  deeper.back() = "##oo######";      // blocks in gaps of the bottom wall, as above
+  EXPECT_GT(insight(deeper), trap);  // the trap looks alive for three pushes, not one
+
+  // Term by term, in sixteenths of a point, rounded down at the end.
+  TGrade grade;
+  grade.Status = ssSolved;
+  grade.Pushes = 3;
+  grade.Plans = 1000;
+  EXPECT_EQ(InsightOf(grade), (4 * 32 + 30 * 16) / 16);  // the length; every push a chore
+  grade.Chores = 3;
+  EXPECT_EQ(InsightOf(grade), 4 * 32 / 16);
+  grade.Traps = 3;       // one trap per push: 40 log2(2)
+  grade.TrapDepths = 6;  // twice as deep as one push: 5 * 2
+  grade.Decisions = 1;   // a third of the pushes: 30 / 3
+  EXPECT_EQ(InsightOf(grade), (4 * 32 + 40 * 16 + 16 * 5 * 2 + 16 * 10) / 16);
+  grade.Plans = 1;  // unique: 4 (log2(1001) - log2(2))
+  int withPlan = InsightOf(grade);
+  EXPECT_EQ(withPlan, (4 * 32 + 40 * 16 + 16 * 5 * 2 + 16 * 10 + 4 * (Log2Sixteenths(1001) - 16)) / 16);
+  grade.CarefulSamples = 10;
+  grade.CarefulWins = 5;
+  grade.CarefulProgress = 500;  // half the runs lost, half the way: 10 + 5
+  EXPECT_EQ(InsightOf(grade) - withPlan, 15);
+  grade.Status = ssNoSolution;
+  EXPECT_EQ(InsightOf(grade), 0);
+}
+
+}  // namespace

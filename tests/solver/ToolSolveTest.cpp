@@ -130,6 +130,15 @@ TEST_F(ToolSolveTest, GradePrintsOneJsonLine) {
       << run.Out;
   EXPECT_NE(run.Out.find(",\"random_samples\":10,"), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find(",\"difficulty\":"), std::string::npos) << run.Out;
+  // The measures of insight follow the difficulty, in this order, each a whole number.
+  std::string keys;
+  for (std::size_t at = run.Out.find(",\"difficulty\":"); at != std::string::npos; at = run.Out.find(",\"", at + 1))
+    keys += run.Out.substr(at + 2, run.Out.find('"', at + 2) - at - 2) + " ";
+  EXPECT_EQ(keys,
+            "difficulty blocks decisions traps deepest_trap trap_depths forced repeats chores plans careful_wins "
+            "careful_samples careful_progress insight ");
+  EXPECT_NE(run.Out.find(",\"blocks\":1,"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find(",\"careful_samples\":1000,"), std::string::npos) << run.Out;
   EXPECT_EQ(run.Out.back(), '\n');
   EXPECT_EQ(run.Out.find('\n'), run.Out.size() - 1);
 }
