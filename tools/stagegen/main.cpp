@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Ideas.h"
 #include "Sets.h"
 #include "Shapes.h"
 #include "Terraces.h"
@@ -20,6 +21,7 @@ constexpr const char* Usage =
     "       stagegen --evolve RECIPE FIRST COUNT PUSHES ROUNDS\n"
     "                                 rework the shaped stages of seeds FIRST .. FIRST + COUNT - 1 toward PUSHES\n"
     "                                 fewest pushes, print each with its grade\n"
+    "       stagegen --ideas          print the catalogue of stage ideas, one a line\n"
     "       stagegen --terraces       print the table of the terrace sets without writing anything\n"
     "       stagegen --hunt-terraces RECIPE FIRST COUNT\n"
     "                                 the same for the terrace recipes\n";
@@ -65,6 +67,11 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 4 && args[0] == "--hunt-terraces") {
       HuntTerraces(std::stoi(args[1]), std::stoull(args[2]), std::stoi(args[3]));
+      return 0;
+    }
+    if (args.size() == 1 && args[0] == "--ideas") {
+      for (const TIdea& idea : Ideas())
+        std::printf("- `%s` (%s): %s\n", idea.Name, RuleNames(idea.Rules).c_str(), idea.Sentence);
       return 0;
     }
     if (args.size() == 1 && args[0] == "--terraces") {
