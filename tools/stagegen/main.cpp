@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "IdeaGen.h"
 #include "Ideas.h"
 #include "Sets.h"
 #include "Shapes.h"
@@ -21,6 +22,8 @@ constexpr const char* Usage =
     "       stagegen --evolve RECIPE FIRST COUNT PUSHES ROUNDS\n"
     "                                 rework the shaped stages of seeds FIRST .. FIRST + COUNT - 1 toward PUSHES\n"
     "                                 fewest pushes, print each with its grade\n"
+    "       stagegen --grow IDEA FIRST COUNT ROUNDS\n"
+    "                                 grow the stages of idea IDEA for seeds FIRST .. FIRST + COUNT - 1, print each\n"
     "       stagegen --ideas          print the catalogue of stage ideas, one a line\n"
     "       stagegen --terraces       print the table of the terrace sets without writing anything\n"
     "       stagegen --hunt-terraces RECIPE FIRST COUNT\n"
@@ -67,6 +70,10 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 4 && args[0] == "--hunt-terraces") {
       HuntTerraces(std::stoi(args[1]), std::stoull(args[2]), std::stoi(args[3]));
+      return 0;
+    }
+    if (args.size() == 5 && args[0] == "--grow") {
+      HuntIdea(IdeaNamed(args[1]), std::stoull(args[2]), std::stoi(args[3]), std::stoi(args[4]));
       return 0;
     }
     if (args.size() == 1 && args[0] == "--ideas") {

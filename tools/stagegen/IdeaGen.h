@@ -1,0 +1,55 @@
+// The idea-first stage search: a stage starts from an idea of the catalogue (its core drawing, or
+// a small board holding the pieces it asks for), the search changes one cell at a time and keeps
+// the boards on which every rule of the idea is needed and the insight score does not fall, then
+// takes away every element the idea does not need.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ideas.h"
+#include "StageText.h"
+#include "game/core/Grade.h"
+
+namespace stagegen {
+
+struct TIdeaLimits {
+  int MaxBlocks = 10;
+  int MaxPushes = 25;
+};
+
+// A grown stage and what it was grown for.
+struct TGrownStage {
+  TOldStage Stage;
+  TRuleSet Needed = 0;  // the rules it needs (of all of them)
+  int Insight = 0;      // the cheap insight score the search climbed (IdeaScore)
+  int Pushes = 0;
+};
+
+// The grade the search climbs by: GradeStage with small budgets (a few thousand random and careful
+// runs, the exploration bounded), so that a round takes milliseconds on a small board.
+TGrade QuickGrade(const TOldStage& stage);
+
+// Whether the stage serves the idea: solvable within the limits, and needing every rule of it.
+bool ServesIdea(const TOldStage& stage, const TIdea& idea, const TIdeaLimits& limits = {});
+
+// The stage with the land the figure could never come to (even with every block out of its way;
+// the sea is not crossed) drawn as sea.
+TOldStage WithoutStrayLand(const TOldStage& stage);
+
+// The seed of the random choices of an idea's stage.
+std::uint64_t IdeaSeed(const TIdea& idea, std::uint64_t seed);
+
+// Grows a stage for the idea with the seed's random choices: `rounds` single changes, each kept
+// when the stage still serves the idea (or, before it first does, comes nearer: fewer of the
+// idea's rules unneeded) and its insight does not fall; then every element not needed for the
+// fewest pushes and steps and for the idea's rules is taken away. Empty when no stage serving
+// the idea was found. The same idea, seed and rounds give the same stage on every machine.
+std::optional<TGrownStage> GrowIdea(const TIdea& idea, std::uint64_t seed, int rounds, const TIdeaLimits& limits = {});
+
+// Prints, for seeds FIRST .. FIRST + COUNT - 1, the stage GrowIdea makes and its measures.
+void HuntIdea(const TIdea& idea, std::uint64_t first, int count, int rounds);
+
+}  // namespace stagegen
