@@ -2,6 +2,7 @@
 #include "IdeaGen.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdio>
 #include <string_view>
 
@@ -151,6 +152,7 @@ TFitness FitnessOf(const TOldStage& stage, const TIdea& idea, const TIdeaLimits&
 
 TOldStage WithoutStrayLand(const TOldStage& stage) {
   // Everything the figure could ever come to, were every block and every pool out of its way.
+  std::bitset<CellCount> sea = SeaOf(SolverBoardOf(stage));
   std::vector<bool> reach(CellCount, false);
   std::vector<int> todo;
   for (int i = 0; i < CellCount; ++i)
@@ -162,17 +164,14 @@ TOldStage WithoutStrayLand(const TOldStage& stage) {
       auto n = static_cast<std::size_t>(CellIndex(c, r));
       std::uint8_t code = stage.Cells[n];
       if (reach[n] || code == ocCobbleWall || code == ocGrassWall) continue;
-      if (code == ocWater) {
-        // Water is crossed only where it could be filled: a pool, not the sea.
-        continue;
-      }
+      if (code == ocWater && sea[n]) continue;  // a pool may be filled and crossed, the sea is not
       reach[n] = true, todo.push_back(static_cast<int>(n));
     }
   TOldStage kept = stage;
   for (int i = 0; i < CellCount; ++i) {
     auto at = static_cast<std::size_t>(i);
     std::uint8_t code = kept.Cells[at];
-    if (!reach[at] && code != ocCobbleWall && code != ocGrassWall && code != ocWater) kept.Cells[at] = ocWater;
+    if (!reach[at] && code != ocCobbleWall && code != ocGrassWall && !sea[at]) kept.Cells[at] = ocWater;
   }
   return kept;
 }

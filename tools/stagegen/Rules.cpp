@@ -19,7 +19,8 @@ constexpr const char* RuleNameTable[RuleCount] = {
 
 bool Held(TRuleSet rules, TRule rule) { return (rules & RuleBit(rule)) != 0; }
 
-// The water joined to the board's border by water: the sea.
+}  // namespace
+
 std::bitset<CellCount> SeaOf(const TSolverBoard& board) {
   std::bitset<CellCount> sea;
   std::vector<int> todo;
@@ -40,6 +41,8 @@ std::bitset<CellCount> SeaOf(const TSolverBoard& board) {
   }
   return sea;
 }
+
+namespace {
 
 // A position: the figure's cell, the blocks' cells (sorted) and the floor as it is now.
 struct TPosition {

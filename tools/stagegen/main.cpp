@@ -9,6 +9,7 @@
 #include "Ideas.h"
 #include "Sets.h"
 #include "Shapes.h"
+#include "Teaching.h"
 #include "Terraces.h"
 
 namespace {
@@ -24,6 +25,7 @@ constexpr const char* Usage =
     "                                 fewest pushes, print each with its grade\n"
     "       stagegen --grow IDEA FIRST COUNT ROUNDS\n"
     "                                 grow the stages of idea IDEA for seeds FIRST .. FIRST + COUNT - 1, print each\n"
+    "       stagegen --teaching       check the first level's teaching order and print it\n"
     "       stagegen --ideas          print the catalogue of stage ideas, one a line\n"
     "       stagegen --terraces       print the table of the terrace sets without writing anything\n"
     "       stagegen --hunt-terraces RECIPE FIRST COUNT\n"
@@ -74,6 +76,10 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 5 && args[0] == "--grow") {
       HuntIdea(IdeaNamed(args[1]), std::stoull(args[2]), std::stoi(args[3]), std::stoi(args[4]));
+      return 0;
+    }
+    if (args.size() == 1 && args[0] == "--teaching") {
+      std::fputs(TeachingReport(CheckTeachingOrder(FirstLevel())).c_str(), stdout);
       return 0;
     }
     if (args.size() == 1 && args[0] == "--ideas") {
