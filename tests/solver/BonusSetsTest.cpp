@@ -1,5 +1,6 @@
-// The bonus sets: what the stage check finds on small boards made to show each fault, and that
-// every shipped stage of the sets is solved with nothing in it that does nothing.
+// The stage check of the sets beyond the levels: what it finds on small boards made to show each
+// fault, and that every shipped stage of the terrace and bonus sets is solved with nothing in it
+// that does nothing, no land out of reach and nothing off the first frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,8 +63,8 @@ TEST(BonusFindingsTest, AStageWithoutASolutionSaysSo) {
   EXPECT_EQ(BonusFindings(board, plan), std::vector<std::string>{"not solved"});
 }
 
-TEST(BonusSetsTest, EveryShippedStageIsSolvedWithNothingInVain) {
-  for (const char* name : {"Shores.mdf", "Drops.mdf"}) {
+TEST(StageSetsCheckTest, EveryShippedStageIsSolvedWithNothingInVain) {
+  for (const char* name : {"Terraces.mdf", "Cliffs.mdf", "Shores.mdf", "Drops.mdf"}) {
     THeadlessSession session;
     ASSERT_TRUE(session.Map().LoadStageFile(std::string(DATA_DIR) + "/sets/" + name)) << name;
     for (int stage = 1; stage <= StageCount; ++stage) {

@@ -255,6 +255,28 @@ void CheckSetFeatures(const TTerraceSet& set) {
 
 }  // namespace
 
+TDrawnBoard PrunedDrawing(const TDrawnBoard& drawn) {
+  TSolverBoard board = SolverBoardOf(drawn);
+  TSolveResult plan = Solve(board);
+  if (plan.Status != ssSolved) return drawn;
+  for (int round = 0; round < 4; ++round) {
+    board = Pruned(board, plan);
+    std::vector<int> unreached = UnreachedLand(board, plan);
+    if (unreached.empty()) break;
+    TSolverBoard sea = board;
+    for (int cell : unreached) sea.Floor[At(cell)] = fkWater, sea.Height[At(cell)] = 0;
+    // Land shut in by walls becomes wall, not a pool.
+    std::vector<bool> open = SeaOf(sea);
+    for (int cell : unreached)
+      if (!open[At(cell)]) sea.Floor[At(cell)] = fkCobbles, sea.Height[At(cell)] = 1;
+    TSolveResult again = Solve(sea);
+    if (!SameCounts(plan, again)) break;
+    board = sea;
+    plan = again;
+  }
+  return DrawnOf(board);
+}
+
 std::vector<TTerraceSet> BuildBonusSets() {
   std::vector<TTerraceSet> sets;
   for (const TBonusPlan& plan : BonusPlans()) {

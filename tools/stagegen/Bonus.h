@@ -46,6 +46,12 @@ std::vector<int> UnreachedLand(const TSolverBoard& board, const TSolveResult& pl
 // Whether the picture of what stands on `cell` lies wholly on the 640 x 480 surface at the start.
 bool InFirstFrame(const TSolverBoard& board, int cell);
 
+// The stage with every piece its plan does not need taken away, one at a time (blocks, then marked
+// cells, then inner water, each row-major, the round made again while it removed something), and
+// the land its plan never reaches made sea (or wall, where no sea can reach it), as long as the fewest pushes and steps stay as they
+// were (else that land is kept). A stage without a solution comes back as it was.
+TDrawnBoard PrunedDrawing(const TDrawnBoard& drawn);
+
 // The bonus sets, checked: every stage solved and clean of findings, its solution clearing it at
 // every walk frame, the teaching stages first and then the insight scores rising. Throws
 // std::runtime_error naming the set and the stage when a check fails.
