@@ -24,6 +24,8 @@ for path in bin/mirelon bin/mirelon-tool lib/libjamotype.so include/Jamotype.h \
     share/tobrelle/Push.Wav share/tobrelle/Title.PCX \
     share/tobrelle/sets/Terraces.mdf share/tobrelle/sets/Terraces.Txt \
     share/tobrelle/sets/Cliffs.mdf share/tobrelle/sets/Cliffs.Txt \
+    share/tobrelle/sets/Shores.mdf share/tobrelle/sets/Shores.Txt \
+    share/tobrelle/sets/Drops.mdf share/tobrelle/sets/Drops.Txt \
     share/applications/org.tobrelle.Tobrelle.desktop share/metainfo/org.tobrelle.Tobrelle.metainfo.xml; do
   [ -f "$prefix/$path" ] || fail "not installed: $path"
 done

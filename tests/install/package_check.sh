@@ -25,6 +25,7 @@ for path in ./usr/bin/mirelon ./usr/bin/mirelon-tool ./usr/lib/libjamotype.so ./
     ./usr/share/tobrelle/Stage1.Map ./usr/share/tobrelle/Stage5.Map ./usr/share/tobrelle/AutoSol.Txt \
     ./usr/share/tobrelle/HerMap1.Mid ./usr/share/tobrelle/Push.Wav ./usr/share/tobrelle/Title.PCX \
     ./usr/share/tobrelle/sets/Terraces.mdf ./usr/share/tobrelle/sets/Cliffs.Txt \
+    ./usr/share/tobrelle/sets/Shores.mdf ./usr/share/tobrelle/sets/Drops.Txt \
     ./usr/share/applications/org.tobrelle.Tobrelle.desktop \
     ./usr/share/metainfo/org.tobrelle.Tobrelle.metainfo.xml \
     ./usr/share/icons/hicolor/16x16/apps/org.tobrelle.Tobrelle.png \

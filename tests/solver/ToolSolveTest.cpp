@@ -184,7 +184,7 @@ TEST_F(ToolSolveTest, VerifyPassesOnTheBuiltInLevels) {
 }
 
 TEST_F(ToolSolveTest, VerifyPassesOnTheShippedStageSetsWithTheirOwnSolutions) {
-  for (const char* name : {"Terraces", "Cliffs"}) {
+  for (const char* name : {"Terraces", "Cliffs", "Shores", "Drops"}) {
     SCOPED_TRACE(name);
     std::string base = std::string(DATA_DIR) + "/sets/" + name;
     TRun run = Run("verify " + base + ".mdf " + base + ".Txt 0");
@@ -198,7 +198,8 @@ TEST_F(ToolSolveTest, RegeneratingTheStageSetsGivesTheCheckedInBytes) {
   std::string command = std::string(STAGEGEN) + " " + Path("made") + " >" + Path("table.txt");
   ASSERT_EQ(std::system(command.c_str()), 0);
   for (const char* name : {"Stage1.Map", "Stage2.Map", "Stage3.Map", "Stage4.Map", "Stage5.Map", "AutoSol.Txt",
-                           "sets/Terraces.mdf", "sets/Terraces.Txt", "sets/Cliffs.mdf", "sets/Cliffs.Txt"}) {
+                           "sets/Terraces.mdf", "sets/Terraces.Txt", "sets/Cliffs.mdf", "sets/Cliffs.Txt",
+                           "sets/Shores.mdf", "sets/Shores.Txt", "sets/Drops.mdf", "sets/Drops.Txt"}) {
     SCOPED_TRACE(name);
     std::ifstream made(Path("made/") + name, std::ios::binary),
         kept(std::string(DATA_DIR) + "/" + name, std::ios::binary);

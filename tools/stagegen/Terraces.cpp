@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "Bonus.h"
 #include "Sets.h"
 #include "game/core/HeadlessSession.h"
 #include "textlib/WS2JH.h"
@@ -308,8 +309,15 @@ std::vector<TTerraceSet> BuildTerraceSets() {
   std::vector<TTerraceSet> sets;
   for (const TSetPlan& plan : SetPlans()) {
     TTerraceSet set{plan.FileName, {}};
-    auto add = [&](const std::string& name, const TDrawnBoard& board) {
+    auto add = [&](const std::string& name, const TDrawnBoard& drawn) {
+      TDrawnBoard board = PrunedDrawing(drawn);
       std::optional<TTerraceStage> stage = EvaluateTerrace(name, board);
+      if (stage) {
+        THeadlessSession session;
+        session.Map().Stages[1] = StageRecordOf(board);
+        std::vector<std::string> findings = BonusFindings(BoardOfStage(session, 1), stage->Grade.Solved);
+        Check(findings.empty(), set.FileName + ": " + name + ": " + (findings.empty() ? "" : findings.front()));
+      }
       Check(stage.has_value(), set.FileName + ": " + name + ": no solution that clears it at every walk frame");
       set.Stages.push_back(std::move(*stage));
     };
@@ -321,11 +329,13 @@ std::vector<TTerraceSet> BuildTerraceSets() {
           RandomTerrace(TerraceRecipes()[static_cast<std::size_t>(seed.Recipe)], random));
     }
     std::stable_sort(set.Stages.begin(), set.Stages.end(), [](const TTerraceStage& a, const TTerraceStage& b) {
-      return a.Grade.Difficulty < b.Grade.Difficulty;
+      return a.Grade.Insight != b.Grade.Insight ? a.Grade.Insight < b.Grade.Insight
+                                                : a.Grade.Difficulty < b.Grade.Difficulty;
     });
     for (std::size_t i = 1; i < set.Stages.size(); ++i)
-      Check(set.Stages[i].Grade.Difficulty > set.Stages[i - 1].Grade.Difficulty,
-            set.FileName + ": " + set.Stages[i].Name + " as difficult as " + set.Stages[i - 1].Name);
+      Check(set.Stages[i].Grade.Insight > set.Stages[i - 1].Grade.Insight ||
+                set.Stages[i].Grade.Difficulty > set.Stages[i - 1].Grade.Difficulty,
+            set.FileName + ": " + set.Stages[i].Name + " scores as " + set.Stages[i - 1].Name);
     Check(set.Stages.size() == StageCount,
           set.FileName + ": needs 15 stages, has " + std::to_string(set.Stages.size()));
     CheckFeatures(set);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Bonus.h"
 #include "IdeaGen.h"
 #include "Ideas.h"
 #include "Sets.h"
@@ -29,7 +30,10 @@ constexpr const char* Usage =
     "       stagegen --ideas          print the catalogue of stage ideas, one a line\n"
     "       stagegen --terraces       print the table of the terrace sets without writing anything\n"
     "       stagegen --hunt-terraces RECIPE FIRST COUNT\n"
-    "                                 the same for the terrace recipes\n";
+    "                                 the same for the terrace recipes\n"
+    "       stagegen --bonus          print the table of the bonus sets without writing anything\n"
+    "       stagegen --hunt-bonus KIND FIRST COUNT\n"
+    "                                 print random island stages of kind 0 (sea) or 1 (drops) worth drawing\n";
 
 // Per level: stage, the grade's measures, what the solution asks, and the stage's source.
 void PrintTable(const std::vector<TBuiltStage>& stages) {
@@ -66,6 +70,7 @@ void PrintTerraceTable(const std::vector<TTerraceSet>& sets) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
+    if (int status = BonusCommand(args); status >= 0) return status;
     if (args.size() == 6 && args[0] == "--evolve") {
       HuntShaped(std::stoi(args[1]), std::stoull(args[2]), std::stoi(args[3]), std::stoi(args[4]), std::stoi(args[5]));
       return 0;
@@ -101,8 +106,11 @@ int main(int argc, char** argv) {
       std::vector<TTerraceSet> terraces = BuildTerraceSets();
       std::filesystem::create_directories(args[0] + "/sets");
       WriteTerraceSets(args[0] + "/sets", terraces);
+      std::vector<TTerraceSet> bonus = BuildBonusSets();
+      WriteTerraceSets(args[0] + "/sets", bonus);
       PrintTable(stages);
       PrintTerraceTable(terraces);
+      PrintBonusTable(bonus);
       return 0;
     }
   } catch (const std::exception& error) {
