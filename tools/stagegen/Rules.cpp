@@ -227,7 +227,10 @@ const char* RuleName(TRule rule) { return rule < RuleCount ? RuleNameTable[rule]
 std::string RuleNames(TRuleSet rules) {
   std::string names;
   for (int r = 0; r < RuleCount; ++r)
-    if (rules & RuleBit(static_cast<TRule>(r))) names += (names.empty() ? "" : "+") + std::string(RuleNameTable[r]);
+    if (rules & RuleBit(static_cast<TRule>(r))) {
+      if (!names.empty()) names += '+';
+      names += RuleNameTable[r];
+    }
   return names.empty() ? "-" : names;
 }
 
