@@ -39,6 +39,9 @@ struct TAuditLimits {
   std::size_t MaxBytes = std::size_t{1} << 30;
   // The first frame on 800 x 600 instead of 640 x 480.
   bool HighResolution = false;
+  // The solves of the pieces taken away run on this many threads side by side (each may hold
+  // Solver.MaxBytes); the answer is the same for every count.
+  int Threads = 1;
 };
 
 enum TPieceKind : std::uint8_t { pkBlock, pkMarked, pkWater };
