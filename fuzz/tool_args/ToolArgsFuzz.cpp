@@ -47,6 +47,8 @@ const std::vector<TShape>& Shapes() {
       {"verify", 3, {}, {}},
       {"hint", 3, {"--max-positions", "--memory"}, {}},
       {"shot", 3, {"--size", "--depth", "--hover"}, {"--menu", "--edit"}},
+      // STAGE may be left out (every stage of FILE): see StageTyped.
+      {"audit", 1, {"--max-positions", "--memory"}, {"--json"}},
   };
   return shapes;
 }
@@ -61,6 +63,11 @@ bool Among(const std::vector<std::string_view>& names, std::string_view name) {
   for (std::string_view known : names)
     if (known == name) return true;
   return false;
+}
+
+// Whether audit's optional STAGE was typed: an argument after FILE that is not an option.
+bool StageTyped(const TArguments& arguments) {
+  return arguments[0] == "audit" && arguments.size() > 2 && arguments[2].rfind("--", 0) != 0;
 }
 
 // The options part of an accepted line, read independently of the tool's reader.
@@ -83,7 +90,7 @@ struct TGiven {
 
 TGiven GivenOptions(const TArguments& arguments, const TShape& shape) {
   TGiven given;
-  for (std::size_t i = 1 + shape.Positional; i < arguments.size();) {
+  for (std::size_t i = 1 + shape.Positional + (StageTyped(arguments) ? 1 : 0); i < arguments.size();) {
     const std::string& argument = arguments[i];
     if (Among(shape.Flags, argument)) {
       given.Flags.push_back(argument);
@@ -215,7 +222,9 @@ void CheckRequest(const TToolRequest& request, const TArguments& arguments) {
   const TGiven given = GivenOptions(arguments, *shape);
   const std::string_view command = request.Command;
 
-  const bool staged = command != "convert" && command != "verify";
+  const bool staged = command != "convert" && command != "verify" && (command != "audit" || StageTyped(arguments));
+  fuzz::Require(request.AllStages == (command == "audit" && !staged), "every stage is taken, or not, against the line");
+  fuzz::Require(request.Json == (command == "audit" && given.Has("--json")), "--json is not as typed");
   if (staged)
     RequireTyped(request.Stage, arguments[2], 1, StageCount, "STAGE");
   else

@@ -643,3 +643,30 @@ std::string GradeJson(int stage, const TGrade& grade) {
          ",\"careful_progress\":" + std::to_string(grade.CarefulProgress) +
          ",\"insight\":" + std::to_string(grade.Insight) + "}";
 }
+
+TReachedCells ExploreReachedCells(const TSolverBoard& board, std::size_t maxPositions, std::size_t maxBytes) {
+  TPosition start = StartOf(board);
+  TRules rules(board);
+  TExploration graph = Explore(rules, start, maxPositions, maxBytes);
+  TReachedCells reached;
+  reached.Complete = graph.StoppedBy == slNone;
+  reached.Positions = graph.Positions.size();
+  auto mark = [&](int cell) { reached.Cells[static_cast<std::size_t>(cell)] = true; };
+  std::size_t expanded = graph.EdgeStart.size() - 1;
+  for (std::size_t i = 0; i < graph.Positions.size(); ++i) {
+    const TPosition& p = graph.Positions[i];
+    TCells reach = rules.Reach(p);
+    for (int cell = 0; cell < CellCount; ++cell)
+      if (reach[static_cast<std::size_t>(cell)] || p.Blocks[static_cast<std::size_t>(cell)]) mark(cell);
+    if (i >= expanded || graph.Won[i]) continue;
+    // The cells each push's block slides over, from the one in front of the figure to its last.
+    for (const TPush& push : rules.Pushes(p, reach)) {
+      int last = rules.Slide(p, push.Figure, push.Direction).Last;
+      for (int cell = Neighbour(push.Figure, push.Direction); cell != last && cell != NoCell;) {
+        cell = Neighbour(cell, push.Direction);
+        if (cell != NoCell) mark(cell);
+      }
+    }
+  }
+  return reached;
+}

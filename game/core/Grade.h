@@ -2,6 +2,7 @@
 // how often random pushing wins, how narrow the first choice is, and one score built from them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -117,3 +118,13 @@ int InsightOf(const TGrade& grade);
 
 // The grade as one JSON object on one line (no line end).
 std::string GradeJson(int stage, const TGrade& grade);
+
+// The cells something reaches in the push-positions reachable from the start, explored as
+// GradeStage explores them (up to maxPositions and maxBytes): the figure can walk onto the cell,
+// or a block rests on it or slides over it.
+struct TReachedCells {
+  std::array<bool, CellCount> Cells{};
+  bool Complete = false;       // every push-position was explored
+  std::size_t Positions = 0;   // those explored
+};
+TReachedCells ExploreReachedCells(const TSolverBoard& board, std::size_t maxPositions, std::size_t maxBytes);

@@ -323,6 +323,10 @@ class TSearch {
         if (k + Ahead < order.size()) __builtin_prefetch(Record(LayerStart + order[k + Ahead]));
         std::uint64_t cost = MakeCost(pushes, CurrentSteps[i]);
         if (cost > GoalCost) return Finish(result);
+        if (cost > Ceiling()) {  // every plan yet to be found costs more than was asked for
+          result.Status = ssNoSolution;
+          return result;
+        }
         if (Count + Pending >= KeptLimit) KeepAll();
         if (result.Positions >= Limits.MaxPositions) return Stop(result, slPositions);
         if (Count >= KeptLimit) return Stop(result, KeptLimitBy);
@@ -1162,6 +1166,13 @@ class TSearch {
   }
 
   static constexpr std::uint64_t NoCost = ~std::uint64_t{0};
+
+  // The dearest plan the limits ask for.
+  std::uint64_t Ceiling() const {
+    if (Limits.MostPushes < 0) return NoCost;
+    return MakeCost(static_cast<std::uint64_t>(Limits.MostPushes),
+                    Limits.MostSteps < 0 ? 0xFFFFFFFFu : static_cast<std::uint64_t>(Limits.MostSteps));
+  }
 
   const TLayerBytes& Floor;
   const TLayerBytes& Height;

@@ -75,6 +75,11 @@ struct TSolverLimits {
   // reach a pile and the figure can reach no toilet, whatever is pushed). The
   // answer stays the same; only the counts of positions shrink.
   bool PruneDead = true;
+  // When MostPushes is 0 or more, only plans of at most that many pushes count (and, when MostSteps
+  // is 0 or more, at that many pushes at most MostSteps steps): a stage without one answers
+  // ssNoSolution as soon as every position left costs more.
+  int MostPushes = -1;
+  int MostSteps = -1;
 };
 
 struct TSolveResult {

@@ -7,21 +7,20 @@
 #include "game/core/CMap.h"
 #include "game/core/Game.h"
 #include "game/core/GameHost.h"
+#include "game/core/ViewFrame.h"
 #include "game/objects/HintView.h"
 #include "game/objects/Sprites.h"
 
+// The audit finds what the first frame shows from the core's geometry: the pictures must be the
+// sizes it counts with.
 namespace {
-constexpr int ViewHalfWidth = 7;  // cells per strip: 2 * 7 + 1
+constexpr TPoint SizeOf(const TRect& r) { return {r.Right - r.Left, r.Bottom - r.Top}; }
+static_assert(SizeOf(sheet::Block) == BlockSize && SizeOf(sheet::Toilet) == ToiletSize);
+static_assert(SizeOf(sheet::Pile(0)) == PileSize && SizeOf(sheet::Pile(4)) == PileSize);
 
-struct TView {
-  int HalfHeight;  // strips above and below the centre strip
-  TPoint Centre;
-};
-
-TView ViewAround(const TGame& game, const TCharacter* figure) {
+TViewFrame FrameAround(const TGame& game, const TCharacter* figure) {
   TPoint cell = figure ? TPoint{figure->Col, figure->Row} : TPoint{8, 8};
-  if (game.Options.HighResolution) return {24, {cell.X + 11, cell.Y + 6}};
-  return {20, {cell.X + 10, cell.Y + 5}};
+  return ViewAround(cell, game.Options.HighResolution);
 }
 
 // The floor of one cell in one pass; water lies a level below the ground. A raised cell stands
@@ -66,14 +65,14 @@ void DrawStanding(TGame& game, int col, int row, int x, int y) {
   int height = map.GetCell(HeightLayer, col, row);
   int n = map.GetCell(ObjectLayer, col, row);
   if (kind == fkPile)
-    game.Host->DrawSprite(x, y - 18 - 13 * height, false, sheet::Pile(game.System.FrameNo % 5), sheet::Surface);
-  if (kind == fkToilet) game.Host->DrawSprite(x, y - 22 - 13 * height, false, sheet::Toilet, sheet::Surface);
+    game.Host->DrawSprite(x, y - PileLift - LevelLift * height, false, sheet::Pile(game.System.FrameNo % 5), sheet::Surface);
+  if (kind == fkToilet) game.Host->DrawSprite(x, y - ToiletLift - LevelLift * height, false, sheet::Toilet, sheet::Surface);
   if (n >= 1 && n <= game.ObjectCount) {
     TCharacter* object = game.System.Character(n);
     if (!object) return;
     TPoint offset = WalkOffset(*object);
     if (!(object->MoveRow < 0 && !NeighbourCovers(map, col, row)))
-      object->Draw(game, {x + offset.X, y - 13 * height - 20 + offset.Y});
+      object->Draw(game, {x + offset.X, y - LevelLift * height - ObjectLift + offset.Y});
   } else if (n > ReservedBase && n <= game.ObjectCount + ReservedBase) {
     TCharacter* object = game.System.Character(n - ReservedBase);
     if (!object) return;
@@ -81,7 +80,7 @@ void DrawStanding(TGame& game, int col, int row, int x, int y) {
     int originHeight = map.GetCell(HeightLayer, col - object->MoveCol, row - object->MoveRow);
     if (object->MoveRow < 0 || NeighbourCovers(map, col, row))
       object->Draw(game, {x - 30 * (object->MoveCol + object->MoveRow) + offset.X,
-                          y - 13 * originHeight - 20 - 14 * (object->MoveRow - object->MoveCol) + offset.Y});
+                          y - LevelLift * originHeight - ObjectLift - 14 * (object->MoveRow - object->MoveCol) + offset.Y});
   }
 }
 }  // namespace
@@ -102,26 +101,11 @@ TPoint WalkOffset(const TCharacter& object) {
           object.StepCount * (object.MoveRow - object.MoveCol) * 14 / walkFrame};
 }
 
-// Calls visit(col, row, x, y) for every cell of the view with its foot point:
-// strips top to bottom, each strip's cells left to right.
-template <typename TVisit>
-void VisitView(const TView& view, TPoint scroll, TVisit visit) {
-  for (int strip = 0; strip <= 2 * view.HalfHeight; ++strip) {
-    int baseY = 14 * strip + 14;
-    int firstX = strip % 2 == 0 ? -30 : 0;
-    for (int k = 0; k < 2 * ViewHalfWidth + 1; ++k) {
-      int col = view.Centre.X - ViewHalfWidth - strip / 2 + k;
-      int row = view.Centre.Y - view.HalfHeight + (strip + 1) / 2 + k;
-      visit(col, row, firstX + 60 * k - scroll.X, baseY - scroll.Y);
-    }
-  }
-}
-
 void RenderBoard(TGame& game) {
   TPerson* figure = game.System.Player();
   TPoint scroll = figure ? WalkOffset(*figure) : TPoint{};
-  TView view = ViewAround(game, figure);
-  game.System.ViewOrigin = {view.Centre.X, view.Centre.Y - view.HalfHeight};
+  TViewFrame view = FrameAround(game, figure);
+  game.System.ViewOrigin = view.Origin();
   const TMap& map = game.Map;
 
   for (int pass = 0; pass <= 1; ++pass) {

@@ -3,6 +3,7 @@
 
 #include "game/core/CMap.h"
 #include "game/core/GameHost.h"
+#include "game/core/ViewFrame.h"
 #include "game/objects/HangulMenu.h"
 #include "game/objects/Sprites.h"
 
@@ -79,7 +80,7 @@ TCharacter::TCharacter(std::int32_t number) : TMirage(number) {}
 
 // A block is the filled-water tile's picture, standing 7 pixels lower.
 void TCharacter::Draw(TGame& game, TPoint p) {
-  game.Host->DrawSprite(p.X, p.Y + 7, false, sheet::Block, sheet::Surface);
+  game.Host->DrawSprite(p.X, p.Y + BlockDrop, false, sheet::Block, sheet::Surface);
 }
 
 bool TCharacter::Tick() {

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -292,6 +293,40 @@ TEST_F(ToolTest, UsageErrorsNameTheArgumentAndShowOneUsageLine) {
 }
 
 // --memory takes bytes or a number with K, M or G, from 16M to 64G, in every search command.
+TEST_F(ToolTest, AuditPrintsEachFindingAndTellsByItsStatusWhetherAnyWasFound) {
+  const std::string level1 = std::string(DATA_DIR) + "/Stage1.Map";
+  TRun clean = Run("audit " + level1 + " 1");
+  EXPECT_EQ(clean.Status, 0) << clean.Err;
+  EXPECT_EQ(clean.Out, "stage 1: nothing found (0 pushes, 12 steps)\n");
+
+  TRun found = Run("audit " + level1 + " 8");
+  EXPECT_EQ(found.Status, 1);
+  EXPECT_EQ(found.Out,
+            "stage 8: water at (4, 7) does nothing: without it the stage is still solved in 6 pushes and 15 steps\n"
+            "stage 8: land at (8, 11) is never reached by the figure or a block\n");
+  TRun json = Run("audit " + level1 + " 8 --json");
+  EXPECT_EQ(json.Status, 1);
+  EXPECT_EQ(json.Out.rfind("{\"stage\":8,\"status\":\"solved\",\"pushes\":6,\"steps\":15,", 0), 0u) << json.Out;
+  EXPECT_NE(json.Out.find("\"idle\":[{\"kind\":\"water\",\"col\":4,\"row\":7}]"), std::string::npos) << json.Out;
+  EXPECT_EQ(std::count(json.Out.begin(), json.Out.end(), '\n'), 1);
+
+  // Without STAGE every stage of the file, in order, one JSON line each.
+  TRun all = Run("audit " + level1 + " --json");
+  EXPECT_EQ(all.Status, 1);
+  std::istringstream lines(all.Out);
+  int stage = 0;
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_EQ(line.rfind("{\"stage\":" + std::to_string(++stage) + ",", 0), 0u) << line;
+  EXPECT_EQ(stage, StageCount);
+
+  TRun unsolved = Run("audit " + WriteSet("none.mdf", {"@o"}) + " 1");
+  EXPECT_EQ(unsolved.Status, 3);
+  EXPECT_EQ(unsolved.Out, "stage 1: no solution: no piece was judged\n");
+  EXPECT_EQ(Run("audit " + level1 + " 16").Status, 2);
+  EXPECT_EQ(Run("audit " + level1 + " 1 2").Status, 2);
+  EXPECT_EQ(Run("audit " + Path("missing.mdf") + " 1").Status, 1);
+}
+
 TEST_F(ToolTest, TheMemoryOptionTakesItsSizesFromTheLeastToTheMost) {
   const std::string set = Path("set.MAP");
   for (const char* size : {"16M", "16m", "16777216", "16384K", "64G", "65536M", "68719476736", "1g"}) {

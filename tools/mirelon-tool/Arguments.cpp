@@ -23,6 +23,7 @@ constexpr TCommandUsage CommandUsages[] = {
     {"convert", "mirelon-tool convert IN OUT"},
     {"solve", "mirelon-tool solve FILE STAGE [--max-positions N] [--memory SIZE]"},
     {"grade", "mirelon-tool grade FILE STAGE [--max-positions N] [--memory SIZE] [--samples N] [--seed N]"},
+    {"audit", "mirelon-tool audit FILE [STAGE] [--json] [--max-positions N] [--memory SIZE]"},
     {"verify", "mirelon-tool verify FILE SOLUTIONS LEVEL"},
     {"hint", "mirelon-tool hint FILE STAGE COMMANDS [--max-positions N] [--memory SIZE]"},
     {"shot",
@@ -54,6 +55,15 @@ constexpr const char* MoreNotes =
     "then the measures of insight along a fewest-push plan (the decisions, traps and their\n"
     "depth, forced, repeated and chore pushes, the plans of at most the fewest pushes + 1,\n"
     "1000 runs of a careful player) and the insight score built from them.\n"
+    "audit checks a stage, or every stage of FILE without STAGE, and prints one line per finding\n"
+    "(--json: one JSON line per stage): a block, marked cell or inner water cell that can be\n"
+    "taken away (a block lifted off, the floor made ground) leaving the fewest pushes and steps\n"
+    "as they were; land (a floor the figure may stand on, at ground level or where she can walk\n"
+    "from her start) that neither the figure nor a block ever reaches in any push-position\n"
+    "(explored up to 300000 of them and 1G: --max-positions and --memory hold for the solver\n"
+    "and the exploration alike); a toilet, pile or block not drawn whole in the first frame at\n"
+    "640 x 480. Exit status 0: nothing found; 1: a finding; 3: a stage without a solution, or\n"
+    "one the solver could not settle within its budget.\n"
     "hint plays COMMANDS on the stage and prints the next push of a fewest-pushes solution as\n"
     "JSON: the block (object number), its cell, the direction digit and the pushes left, or\n"
     "{\"dead\": true} when the stage can no longer be won (exit status 3: search limit reached).\n"
@@ -289,6 +299,20 @@ void ReadGrade(const std::vector<std::string>& args, TToolRequest& request) {
   }
 }
 
+void ReadAudit(const std::vector<std::string>& args, TToolRequest& request) {
+  Expect(args, 1, args.size());
+  std::size_t options = 1;
+  if (args.size() > 1 && args[1].rfind("--", 0) != 0) {
+    request.Stage = Number(args[1], 1, StageCount, "STAGE");
+    options = 2;
+  } else {
+    request.AllStages = true;
+  }
+  TOptions given = Options(args, options, {"--max-positions", "--memory"}, {"--json"});
+  request.Json = !given.Flags.empty();
+  for (const auto& [name, value] : given.Values) ReadBudget(name, value, request);
+}
+
 void ReadShot(const std::vector<std::string>& args, TToolRequest& request) {
   Expect(args, 3, args.size());
   TShotOptions& options = request.Shot;
@@ -318,6 +342,7 @@ using TReader = void (*)(const std::vector<std::string>&, TToolRequest&);
 constexpr std::pair<const char*, TReader> Readers[] = {
     {"replay", ReadReplay}, {"path", ReadPath}, {"convert", ReadConvert}, {"solve", ReadSolve},
     {"verify", ReadVerify}, {"shot", ReadShot}, {"hint", ReadHint},       {"grade", ReadGrade},
+    {"audit", ReadAudit},
 };
 
 }  // namespace

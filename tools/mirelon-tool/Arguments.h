@@ -23,7 +23,8 @@ struct TShotOptions {
 
 // One command line, checked: every number in its range, every option known.
 struct TToolRequest {
-  std::string Command;  // "replay", "path", "convert", "solve", "verify", "shot", "hint", "grade", "help" or "version"
+  std::string Command;  // "replay", "path", "convert", "solve", "verify", "shot", "hint", "grade", "audit",
+                        // "help" or "version"
   std::string File;     // FILE, or IN for convert
   std::string Second;   // COMMANDS, OUT or SOLUTIONS
   int Stage = 1;
@@ -36,6 +37,8 @@ struct TToolRequest {
   std::optional<std::size_t> Memory;  // bytes
   int Samples = 10'000;               // grade: random pushing runs
   std::uint64_t Seed = 1;             // grade: their choices
+  bool AllStages = false;             // audit: no STAGE given, every stage of the set
+  bool Json = false;                  // audit: one JSON line per stage
   TShotOptions Shot;
 };
 

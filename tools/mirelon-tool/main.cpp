@@ -7,10 +7,12 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Arguments.h"
 #include "Shot.h"
+#include "game/core/Audit.h"
 #include "game/core/Errors.h"
 #include "game/core/Grade.h"
 #include "game/core/HeadlessSession.h"
@@ -264,6 +266,36 @@ int Grade(const TToolRequest& request) {
   return 0;
 }
 
+// The audit's solves side by side: at most so many, each holding up to the solver's memory.
+constexpr unsigned AuditThreads = 6;
+
+// Each stage's findings, one line each (or its JSON line); the exit status says the worst found.
+int Audit(const TToolRequest& request) {
+  THeadlessSession session;
+  if (!Load(session, request.File)) return 1;
+  TAuditLimits limits;
+  limits.Solver = Budget(limits.Solver, request);
+  if (request.MaxPositions) limits.MaxPositions = *request.MaxPositions;
+  if (request.Memory) limits.MaxBytes = *request.Memory;
+  limits.Threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, AuditThreads));
+  bool found = false, unsettled = false;
+  const int first = request.AllStages ? 1 : request.Stage, last = request.AllStages ? StageCount : request.Stage;
+  for (int stage = first; stage <= last; ++stage) {
+    TAudit audit = AuditStage(BoardOfStage(session, stage), limits);
+    found = found || !audit.Idle.empty() || !audit.UnreachedLand.empty() || !audit.OffScreen.empty();
+    unsettled = unsettled || audit.Status != ssSolved || !audit.Undecided.empty();
+    if (request.Json) {
+      std::printf("%s\n", AuditJson(stage, audit).c_str());
+      continue;
+    }
+    std::vector<std::string> lines = AuditLines(audit);
+    if (lines.empty())
+      std::printf("stage %d: nothing found (%d pushes, %d steps)\n", stage, audit.Pushes, audit.Steps);
+    for (const std::string& line : lines) std::printf("stage %d: %s\n", stage, line.c_str());
+  }
+  return found ? 1 : unsettled ? 3 : 0;
+}
+
 int Shot(const TToolRequest& request) {
   std::unique_ptr<THeadlessSession> session = ShotSession(request.Shot);
   if (!Load(*session, request.File)) return 1;
@@ -284,6 +316,7 @@ int main(int argc, char** argv) {
   const std::pair<const char*, TRunner> runners[] = {
       {"replay", Replay}, {"path", Path}, {"convert", Convert}, {"solve", Solve},
       {"verify", Verify}, {"shot", Shot}, {"hint", Hint},       {"grade", Grade},
+      {"audit", Audit},
   };
   try {
     for (const auto& [name, run] : runners)
