@@ -46,18 +46,6 @@ void Flood(TCellFlags& cells, TEnters enters) {
 
 bool IsWater(const TSolverBoard& board, int cell) { return board.Floor[At(cell)] == fkWater; }
 
-// The water joined through water to the board's rim.
-TCellFlags SeaOf(const TSolverBoard& board) {
-  TCellFlags sea{};
-  for (int cell = 0; cell < CellCount; ++cell) {
-    const int col = cell % BoardSize, row = cell / BoardSize;
-    bool rim = col == 0 || row == 0 || col == BoardSize - 1 || row == BoardSize - 1;
-    sea[At(cell)] = rim && IsWater(board, cell);
-  }
-  Flood(sea, [&](int, int to) { return IsWater(board, to); });
-  return sea;
-}
-
 // What the board's shape alone lets reach a cell, blocks ignored: a block sliding from where
 // the blocks start (never up, on until a floor ends its slide), and the figure walking from her
 // start (never up, over floors she may stand on and the water such a block may fill).
@@ -182,6 +170,17 @@ std::string PiecesJson(const std::vector<TPiece>& pieces) {
 std::string Plural(int n, const char* word, const char* words) { return std::to_string(n) + " " + (n == 1 ? word : words); }
 
 }  // namespace
+
+std::array<bool, CellCount> SeaOf(const TSolverBoard& board) {
+  TCellFlags sea{};
+  for (int cell = 0; cell < CellCount; ++cell) {
+    const int col = cell % BoardSize, row = cell / BoardSize;
+    bool rim = col == 0 || row == 0 || col == BoardSize - 1 || row == BoardSize - 1;
+    sea[At(cell)] = rim && IsWater(board, cell);
+  }
+  Flood(sea, [&](int, int to) { return IsWater(board, to); });
+  return sea;
+}
 
 std::vector<TPiece> PiecesOf(const TSolverBoard& board) {
   std::vector<TPiece> pieces;

@@ -23,6 +23,7 @@
 // unless told) in the frame the stage starts with, their pictures where the renderer puts them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -82,6 +83,9 @@ struct TAudit {
 // Audits a stage; the same board and limits give the same answer on every machine. Throws
 // std::invalid_argument when the figure or a block is off the board.
 TAudit AuditStage(const TSolverBoard& board, const TAuditLimits& limits = {});
+
+// The sea: the water joined through water to the board's rim.
+std::array<bool, CellCount> SeaOf(const TSolverBoard& board);
 
 // The pieces of a stage in the audit's order (see TAudit::Pieces).
 std::vector<TPiece> PiecesOf(const TSolverBoard& board);

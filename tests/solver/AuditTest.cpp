@@ -304,34 +304,47 @@ struct TShipped {
   int Stage;
 };
 
-std::vector<TShipped> ShippedStages() {
+std::vector<TShipped> StagesOf(const std::vector<std::string>& files) {
   std::vector<TShipped> stages;
-  std::vector<std::string> files;
-  for (int level = 1; level <= 5; ++level) files.push_back(std::string(DATA_DIR) + "/Stage" + std::to_string(level) + ".Map");
-  for (const char* set : {"Terraces.mdf", "Cliffs.mdf"}) files.push_back(std::string(DATA_DIR) + "/sets/" + set);
   for (const std::string& file : files)
-    for (int stage = 1; stage <= StageCount; ++stage) stages.push_back({file, stage});
+    for (int stage = 1; stage <= StageCount; ++stage) stages.push_back({std::string(DATA_DIR) + "/" + file, stage});
   return stages;
 }
 
-// Some 65 s on six threads over the stages as they are now.
-TEST(AuditTest, EveryShippedStageHasNoIdlePieceNoUnreachedLandAndAllInTheFirstFrame) {
-  GTEST_SKIP() << "shipped stages are being redesigned; see scripts/audit-table.sh";
-  const std::vector<TShipped> stages = ShippedStages();
-  ASSERT_EQ(stages.size(), 105u);
+// Audits every stage, six at a time, and fails on each finding.
+void ExpectCleanAudits(const std::vector<TShipped>& stages) {
   std::vector<std::vector<std::string>> findings(stages.size());
-  TAuditLimits limits;
-  limits.Threads = 6;
+  std::vector<char> loaded(stages.size(), 0);
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < stages.size();) {
+      THeadlessSession session;
+      if (!session.Map().LoadStageFile(stages[i].File)) continue;
+      loaded[i] = 1;
+      findings[i] = AuditLines(AuditStage(BoardOfStage(session, stages[i].Stage)));
+    }
+  };
   const auto start = std::chrono::steady_clock::now();
-  for (std::size_t i = 0; i < stages.size(); ++i) {
-    THeadlessSession session;
-    ASSERT_TRUE(session.Map().LoadStageFile(stages[i].File)) << stages[i].File;
-    findings[i] = AuditLines(AuditStage(BoardOfStage(session, stages[i].Stage), limits));
+  {
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < 6; ++t) threads.emplace_back(work);
   }
   std::printf("audit of %zu stages: %.1f s\n", stages.size(),
               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  for (std::size_t i = 0; i < stages.size(); ++i)
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    EXPECT_TRUE(loaded[i]) << stages[i].File;
     for (const std::string& line : findings[i]) ADD_FAILURE() << stages[i].File << " stage " << stages[i].Stage << ": " << line;
+  }
+}
+
+// Some 65 s over the stages as they were before their redesign.
+TEST(AuditTest, EveryBuiltInStageHasNoIdlePieceNoUnreachedLandAndAllInTheFirstFrame) {
+  GTEST_SKIP() << "the built-in stages are being redesigned; see scripts/audit-table.sh";
+  ExpectCleanAudits(StagesOf({"Stage1.Map", "Stage2.Map", "Stage3.Map", "Stage4.Map", "Stage5.Map"}));
+}
+
+TEST(AuditTest, EveryStageOfTheSetsHasNoIdlePieceNoUnreachedLandAndAllInTheFirstFrame) {
+  ExpectCleanAudits(StagesOf({"sets/Shores.mdf", "sets/Drops.mdf", "sets/Cliffs.mdf", "sets/Terraces.mdf"}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The stage check of the sets beyond the levels: what it finds on small boards made to show each
-// fault, and that every shipped stage of the terrace and bonus sets is solved with nothing in it
-// that does nothing, no land out of reach and nothing off the first frame.
+// The sets' stage check on small two-level drawings made to show each fault, and that every shipped
+// stage of the terrace and bonus sets starts on a terrace (the audit of those stages is in
+// AuditTest).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,7 +32,7 @@ struct TFindingCase {
   int Idle, Unreached, OffScreen;
 };
 
-TEST(BonusFindingsTest, NamesWhatDoesNothingWhatIsNeverReachedAndWhatIsOffScreen) {
+TEST(StageFindingsTest, NamesWhatDoesNothingWhatIsNeverReachedAndWhatIsOffScreen) {
   const TFindingCase cases[] = {
       {"a block sunk in the terrace's water is the bridge", {"--~T|1111|@o.."}, 0, 0, 0},
       {"a block beside the way", {",,..T|11000|@....", ",,...|11000|....o"}, 1, 0, 0},
@@ -46,34 +46,30 @@ TEST(BonusFindingsTest, NamesWhatDoesNothingWhatIsNeverReachedAndWhatIsOffScreen
   for (const TFindingCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TSolverBoard board = BoardOfRows(c.Rows);
-    TSolveResult plan = Solve(board);
-    ASSERT_EQ(plan.Status, ssSolved);
-    std::vector<std::string> findings = BonusFindings(board, plan);
+    ASSERT_EQ(Solve(board).Status, ssSolved);
+    std::vector<std::string> findings = StageFindings(board);
     EXPECT_EQ(Count(findings, "does nothing"), c.Idle);
     EXPECT_EQ(Count(findings, "is never reached"), c.Unreached);
-    EXPECT_EQ(Count(findings, "is off screen"), c.OffScreen);
+    EXPECT_EQ(Count(findings, "is not in the first frame"), c.OffScreen);
     EXPECT_EQ(findings.size(), static_cast<std::size_t>(c.Idle + c.Unreached + c.OffScreen));
   }
 }
 
-TEST(BonusFindingsTest, AStageWithoutASolutionSaysSo) {
+TEST(StageFindingsTest, AStageWithoutASolutionSaysSo) {
   TSolverBoard board = BoardOfRows({"--~T|1111|@..."});
-  TSolveResult plan = Solve(board);
-  ASSERT_NE(plan.Status, ssSolved);
-  EXPECT_EQ(BonusFindings(board, plan), std::vector<std::string>{"not solved"});
+  ASSERT_NE(Solve(board).Status, ssSolved);
+  std::vector<std::string> findings = StageFindings(board);
+  ASSERT_FALSE(findings.empty());
+  EXPECT_EQ(findings.front(), "no solution: no piece was judged");
 }
 
-TEST(StageSetsCheckTest, EveryShippedStageIsSolvedWithNothingInVain) {
+TEST(StageSetsCheckTest, EveryShippedStageStartsOnATerrace) {
   for (const char* name : {"Terraces.mdf", "Cliffs.mdf", "Shores.mdf", "Drops.mdf"}) {
     THeadlessSession session;
     ASSERT_TRUE(session.Map().LoadStageFile(std::string(DATA_DIR) + "/sets/" + name)) << name;
     for (int stage = 1; stage <= StageCount; ++stage) {
-      SCOPED_TRACE(std::string(name) + " stage " + std::to_string(stage));
       TSolverBoard board = BoardOfStage(session, stage);
-      TSolveResult plan = Solve(board);
-      ASSERT_EQ(plan.Status, ssSolved);
-      EXPECT_EQ(BonusFindings(board, plan), std::vector<std::string>{});
-      EXPECT_EQ(board.Height[static_cast<std::size_t>(board.Figure)], 1) << "the figure starts on a terrace";
+      EXPECT_EQ(board.Height[static_cast<std::size_t>(board.Figure)], 1) << name << " stage " << stage;
     }
   }
 }

@@ -3,11 +3,14 @@
 #include "Bonus.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "Generator.h"
+#include "game/core/Audit.h"
 #include "game/core/Grade.h"
 #include "game/core/HeadlessSession.h"
 #include "textlib/WS2JH.h"
@@ -20,209 +23,43 @@ constexpr std::string_view TeamMaker = "토브렐 제작팀";
 
 std::size_t At(int cell) { return static_cast<std::size_t>(cell); }
 
-bool OnBoardCell(int col, int row) { return col >= 0 && col < BoardSize && row >= 0 && row < BoardSize; }
-
-// Water joined through water to the board's rim: the sea around the island.
-std::vector<bool> SeaOf(const TSolverBoard& board) {
-  std::vector<bool> sea(CellCount, false);
-  std::vector<int> todo;
-  for (int cell = 0; cell < CellCount; ++cell) {
-    int col = cell % BoardSize, row = cell / BoardSize;
-    bool rim = col == 0 || row == 0 || col == BoardSize - 1 || row == BoardSize - 1;
-    if (rim && board.Floor[At(cell)] == fkWater) sea[At(cell)] = true, todo.push_back(cell);
-  }
-  while (!todo.empty()) {
-    int cell = todo.back();
-    todo.pop_back();
-    for (int d = 0; d < DirectionCount; ++d) {
-      int col = cell % BoardSize + DirectionDelta[d][0], row = cell / BoardSize + DirectionDelta[d][1];
-      if (!OnBoardCell(col, row)) continue;
-      int next = CellIndex(col, row);
-      if (!sea[At(next)] && board.Floor[At(next)] == fkWater) sea[At(next)] = true, todo.push_back(next);
-    }
-  }
-  return sea;
-}
-
-enum TPiece { piBlock, piMarked, piWater };
-struct TPieceAt {
-  TPiece Kind;
-  int Cell;
-};
-
-// Blocks, then marked cells, then inner water, each row-major.
-std::vector<TPieceAt> PiecesOf(const TSolverBoard& board) {
-  std::vector<TPieceAt> pieces;
-  std::vector<int> blocks = board.Blocks;
-  std::sort(blocks.begin(), blocks.end());
-  for (int cell : blocks) pieces.push_back({piBlock, cell});
-  for (int cell = 0; cell < CellCount; ++cell)
-    if (board.Floor[At(cell)] == fkMarked) pieces.push_back({piMarked, cell});
-  std::vector<bool> sea = SeaOf(board);
-  for (int cell = 0; cell < CellCount; ++cell)
-    if (board.Floor[At(cell)] == fkWater && !sea[At(cell)]) pieces.push_back({piWater, cell});
-  return pieces;
-}
-
-TSolverBoard Without(const TSolverBoard& board, const TPieceAt& piece) {
-  TSolverBoard less = board;
-  if (piece.Kind == piBlock)
-    less.Blocks.erase(std::find(less.Blocks.begin(), less.Blocks.end(), piece.Cell));
-  else
-    less.Floor[At(piece.Cell)] = fkGround;
-  return less;
-}
-
-const char* PieceName(TPiece kind) {
-  return kind == piBlock ? "block" : kind == piMarked ? "marked cell" : "water cell";
-}
-
-std::string CellName(int cell) {
-  char name[32];
-  std::snprintf(name, sizeof name, "(%d, %d)", cell % BoardSize, cell / BoardSize);
-  return name;
-}
-
 bool SameCounts(const TSolveResult& a, const TSolveResult& b) {
   return a.Status == ssSolved && b.Status == ssSolved && a.Pushes == b.Pushes && a.Steps == b.Steps;
 }
 
-// The pieces that can be taken away leaving the fewest pushes and steps as they were.
-std::vector<TPieceAt> IdlePieces(const TSolverBoard& board, const TSolveResult& plan) {
-  std::vector<TPieceAt> idle;
-  for (const TPieceAt& piece : PiecesOf(board))
-    if (SameCounts(plan, Solve(Without(board, piece)))) idle.push_back(piece);
-  return idle;
-}
-
-// Takes idle pieces away one at a time, in the order above, until none is left.
-TSolverBoard Pruned(TSolverBoard board, const TSolveResult& plan) {
-  for (bool removed = true; removed;) {
-    removed = false;
-    for (const TPieceAt& piece : PiecesOf(board)) {
-      TSolverBoard less = Without(board, piece);
-      if (SameCounts(plan, Solve(less))) {
-        board = less;
-        removed = true;
-        break;
-      }
-    }
-  }
-  return board;
-}
-
-bool Standable(int floor) { return FloorRules(floor).FigureMayEnter; }
-
-// Cells the figure walks to from `from` over the board as it stands.
-void Walk(const TSolverBoard& board, const std::vector<int>& blocks, int from, std::vector<bool>& reached) {
-  std::vector<bool> seen(CellCount, false);
-  std::vector<int> todo{from};
-  seen[At(from)] = true;
-  while (!todo.empty()) {
-    int cell = todo.back();
-    todo.pop_back();
-    reached[At(cell)] = true;
-    for (int d = 0; d < DirectionCount; ++d) {
-      int col = cell % BoardSize + DirectionDelta[d][0], row = cell / BoardSize + DirectionDelta[d][1];
-      if (!OnBoardCell(col, row)) continue;
-      int next = CellIndex(col, row);
-      if (seen[At(next)] || board.Height[At(next)] > board.Height[At(cell)] || !Standable(board.Floor[At(next)]) ||
-          std::find(blocks.begin(), blocks.end(), next) != blocks.end())
-        continue;
-      seen[At(next)] = true;
-      todo.push_back(next);
-    }
-  }
-}
-
-// Cells the figure could walk onto by the shape of the board alone: blocks ignored, water taken
-// as filled.
-std::vector<bool> ShapeReach(const TSolverBoard& board) {
-  std::vector<bool> reach(CellCount, false);
-  std::vector<int> todo{board.Figure};
-  reach[At(board.Figure)] = true;
-  while (!todo.empty()) {
-    int cell = todo.back();
-    todo.pop_back();
-    for (int d = 0; d < DirectionCount; ++d) {
-      int col = cell % BoardSize + DirectionDelta[d][0], row = cell / BoardSize + DirectionDelta[d][1];
-      if (!OnBoardCell(col, row)) continue;
-      int next = CellIndex(col, row);
-      int floor = board.Floor[At(next)];
-      if (reach[At(next)] || board.Height[At(next)] > board.Height[At(cell)] ||
-          (!Standable(floor) && floor != fkWater))
-        continue;
-      reach[At(next)] = true;
-      todo.push_back(next);
-    }
-  }
-  return reach;
-}
-
 }  // namespace
 
-std::vector<int> UnreachedLand(const TSolverBoard& board, const TSolveResult& plan) {
-  std::vector<bool> reached(CellCount, false);
-  TSolverBoard now = board;
-  for (int cell : board.Blocks) reached[At(cell)] = true;  // a block rests there
-  Walk(now, now.Blocks, now.Figure, reached);
-  std::vector<TPushOutcome> outcomes = PlanOutcomes(board, plan);
-  for (std::size_t i = 0; i < outcomes.size(); ++i) {
-    const TPushOutcome& push = outcomes[i];
-    Walk(now, now.Blocks, plan.Plan[i].Figure, reached);
-    int d = plan.Plan[i].Direction;
-    for (int cell = push.From;; cell = CellIndex(cell % BoardSize + DirectionDelta[d][0],
-                                                 cell / BoardSize + DirectionDelta[d][1])) {
-      reached[At(cell)] = true;
-      if (cell == push.To) break;
-    }
-    auto block = std::find(now.Blocks.begin(), now.Blocks.end(), push.From);
-    if (push.End == seSinks) now.Floor[At(push.To)] = FloorRules(now.Floor[At(push.To)]).Fills;
-    if (push.End == seSinks || push.End == seTaken)
-      now.Blocks.erase(block);
-    else
-      *block = push.To;
-    Walk(now, now.Blocks, plan.Plan[i].Figure, reached);
-  }
-  std::vector<bool> shape = ShapeReach(board);
-  std::vector<int> unreached;
-  for (int cell = 0; cell < CellCount; ++cell) {
-    bool land = Standable(board.Floor[At(cell)]) && (board.Height[At(cell)] == 0 || shape[At(cell)]);
-    if (land && !reached[At(cell)]) unreached.push_back(cell);
-  }
-  return unreached;
+TAuditLimits BonusAuditLimits() {
+  TAuditLimits limits;
+  limits.Threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 6u));
+  return limits;
 }
 
-bool InFirstFrame(const TSolverBoard& board, int cell) {
-  // The view keeps the figure's foot point at (330, 266); a column step is (+30, -14) on the
-  // screen, a row step (+30, +14), a level 13 pixels up. The tallest picture on a cell (a
-  // toilet) reaches 69 pixels above its foot point, the widest (a block) 30 to each side.
-  int dc = cell % BoardSize - board.Figure % BoardSize, dr = cell / BoardSize - board.Figure / BoardSize;
-  int x = 330 + 30 * (dc + dr), y = 266 + 14 * (dr - dc) - 13 * board.Height[At(cell)];
-  return x - 30 >= 0 && x + 30 <= 640 && y - 69 >= 0 && y <= 480;
-}
-
-std::vector<std::string> BonusFindings(const TSolverBoard& board, const TSolveResult& plan) {
-  std::vector<std::string> findings;
-  if (plan.Status != ssSolved) return {"not solved"};
-  for (const TPieceAt& piece : IdlePieces(board, plan))
-  {
-    std::string line = "the ";
-    line += PieceName(piece.Kind);
-    line += " on " + CellName(piece.Cell) + " does nothing";
-    findings.push_back(std::move(line));
-  }
-  for (int cell : UnreachedLand(board, plan)) findings.push_back("the land on " + CellName(cell) + " is never reached");
-  for (int cell = 0; cell < CellCount; ++cell) {
-    int floor = board.Floor[At(cell)];
-    bool shown = floor == fkPile || floor == fkToilet ||
-                 std::find(board.Blocks.begin(), board.Blocks.end(), cell) != board.Blocks.end();
-    if (shown && !InFirstFrame(board, cell)) findings.push_back("what stands on " + CellName(cell) + " is off screen");
-  }
-  return findings;
+std::vector<std::string> StageFindings(const TSolverBoard& board) {
+  return AuditLines(AuditStage(board, BonusAuditLimits()));
 }
 
 namespace {
+
+// Prunes the stage (PruneStage) and makes the land it never reaches sea, or wall where it is shut
+// in by walls, as long as the fewest pushes and steps stay as they were; up to four rounds.
+TSolverBoard PrunedBoard(TSolverBoard board, const TAuditLimits& limits) {
+  TSolveResult plan = Solve(board, limits.Solver);
+  if (plan.Status != ssSolved) return board;
+  for (int round = 0; round < 4; ++round) {
+    board = PruneStage(board, limits).Board;
+    std::vector<int> unreached = AuditStage(board, limits).UnreachedLand;
+    if (unreached.empty()) break;
+    TSolverBoard sea = board;
+    for (int cell : unreached) sea.Floor[At(cell)] = fkWater, sea.Height[At(cell)] = 0;
+    std::array<bool, CellCount> open = SeaOf(sea);
+    for (int cell : unreached)
+      if (!open[At(cell)]) sea.Floor[At(cell)] = fkCobbles, sea.Height[At(cell)] = 1;
+    if (!SameCounts(plan, Solve(sea, limits.Solver))) break;
+    board = sea;
+  }
+  return board;
+}
 
 TSolverBoard SolverBoardOf(const TDrawnBoard& drawn) {
   THeadlessSession session;
@@ -257,24 +94,8 @@ void CheckSetFeatures(const TTerraceSet& set) {
 
 TDrawnBoard PrunedDrawing(const TDrawnBoard& drawn) {
   TSolverBoard board = SolverBoardOf(drawn);
-  TSolveResult plan = Solve(board);
-  if (plan.Status != ssSolved) return drawn;
-  for (int round = 0; round < 4; ++round) {
-    board = Pruned(board, plan);
-    std::vector<int> unreached = UnreachedLand(board, plan);
-    if (unreached.empty()) break;
-    TSolverBoard sea = board;
-    for (int cell : unreached) sea.Floor[At(cell)] = fkWater, sea.Height[At(cell)] = 0;
-    // Land shut in by walls becomes wall, not a pool.
-    std::vector<bool> open = SeaOf(sea);
-    for (int cell : unreached)
-      if (!open[At(cell)]) sea.Floor[At(cell)] = fkCobbles, sea.Height[At(cell)] = 1;
-    TSolveResult again = Solve(sea);
-    if (!SameCounts(plan, again)) break;
-    board = sea;
-    plan = again;
-  }
-  return DrawnOf(board);
+  if (Solve(board, BonusAuditLimits().Solver).Status != ssSolved) return drawn;
+  return DrawnOf(PrunedBoard(board, BonusAuditLimits()));
 }
 
 std::vector<TTerraceSet> BuildBonusSets() {
@@ -289,7 +110,7 @@ std::vector<TTerraceSet> BuildBonusSets() {
       Check(stage.has_value(), where + ": no solution that clears it at every walk frame");
       for (int cell = 0; cell < CellCount; ++cell)
         Check(board[At(cell)].Object != doFigure || board[At(cell)].Height == 1, where + ": does not start high");
-      std::vector<std::string> findings = BonusFindings(SolverBoardOf(board), stage->Grade.Solved);
+      std::vector<std::string> findings = StageFindings(SolverBoardOf(board));
       Check(findings.empty(), where + ": " + (findings.empty() ? "" : findings.front()));
       set.Stages.push_back(std::move(*stage));
     };
@@ -397,20 +218,12 @@ void Hunt(int kind, std::uint64_t first, int count) {
     limits.MaxPositions = 400'000;
     TSolveResult plan = Solve(board, limits);
     if (plan.Status != ssSolved || plan.Pushes < 3) continue;
-    // Land the plan never reaches becomes sea, as long as the plan stays as it was.
-    bool sound = true;
-    for (int round = 0; round < 4 && sound; ++round) {
-      board = Pruned(board, plan);
-      std::vector<int> unreached = UnreachedLand(board, plan);
-      if (unreached.empty()) break;
-      for (int cell : unreached) board.Floor[At(cell)] = fkWater, board.Height[At(cell)] = 0;
-      TSolveResult again = Solve(board, limits);
-      sound = SameCounts(plan, again);
-      plan = again;
-    }
-    if (!sound) continue;
-    if (!BonusFindings(board, plan).empty()) continue;
-    std::vector<bool> sea = SeaOf(board);
+    TAuditLimits audit = BonusAuditLimits();
+    audit.Solver = limits;
+    board = PrunedBoard(board, audit);
+    plan = Solve(board, limits);
+    if (!StageFindings(board).empty()) continue;
+    std::array<bool, CellCount> sea = SeaOf(board);
     std::vector<TPushOutcome> outcomes = PlanOutcomes(board, plan);
     int seaSinks = 0, goalDrops = 0;
     for (const TPushOutcome& push : outcomes) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Terraces.h"
+#include "game/core/Audit.h"
 
 namespace stagegen {
 
@@ -28,28 +29,17 @@ struct TBonusPlan {
 
 const std::vector<TBonusPlan>& BonusPlans();
 
-// What is wrong with a stage's pieces and view, as plain lines (none for a sound stage):
-//  - a block, marked cell or inner water cell (water not joined through water to the board's rim)
-//    that can be taken away (a block lifted, a cell made ground of its own height) leaving the
-//    fewest pushes and steps as they were;
-//  - land (a floor the figure may stand on, at ground level or on a raised cell she could walk
-//    onto from her start) that she never walks onto along the plan, and no block rests on or
-//    slides over;
-//  - a goal or a block whose picture lies off the 640 x 480 surface at the start, the view held
-//    on the figure as the game holds it.
-// Empty of findings also means: solved. `plan` is the stage's solved plan.
-std::vector<std::string> BonusFindings(const TSolverBoard& board, const TSolveResult& plan);
+// The limits the sets are audited and pruned with: the audit's own, on up to six threads.
+TAuditLimits BonusAuditLimits();
 
-// The cells of land the plan never reaches (see BonusFindings).
-std::vector<int> UnreachedLand(const TSolverBoard& board, const TSolveResult& plan);
+// The audit's findings on a stage (AuditLines of AuditStage, game/core/Audit.h): pieces that do
+// nothing, land never reached, goals and blocks off the first frame; none for a sound stage, which
+// is also solved.
+std::vector<std::string> StageFindings(const TSolverBoard& board);
 
-// Whether the picture of what stands on `cell` lies wholly on the 640 x 480 surface at the start.
-bool InFirstFrame(const TSolverBoard& board, int cell);
-
-// The stage with every piece its plan does not need taken away, one at a time (blocks, then marked
-// cells, then inner water, each row-major, the round made again while it removed something), and
-// the land its plan never reaches made sea (or wall, where no sea can reach it), as long as the fewest pushes and steps stay as they
-// were (else that land is kept). A stage without a solution comes back as it was.
+// The stage with every piece that does nothing taken away (PruneStage), and the land nothing ever
+// reaches made sea (or wall, where no sea can reach it), as long as the fewest pushes and steps
+// stay as they were (else that land is kept). A stage without a solution comes back as it was.
 TDrawnBoard PrunedDrawing(const TDrawnBoard& drawn);
 
 // The bonus sets, checked: every stage solved and clean of findings, its solution clearing it at

@@ -315,7 +315,7 @@ std::vector<TTerraceSet> BuildTerraceSets() {
       if (stage) {
         THeadlessSession session;
         session.Map().Stages[1] = StageRecordOf(board);
-        std::vector<std::string> findings = BonusFindings(BoardOfStage(session, 1), stage->Grade.Solved);
+        std::vector<std::string> findings = StageFindings(BoardOfStage(session, 1));
         Check(findings.empty(), set.FileName + ": " + name + ": " + (findings.empty() ? "" : findings.front()));
       }
       Check(stage.has_value(), set.FileName + ": " + name + ": no solution that clears it at every walk frame");
