@@ -112,6 +112,7 @@ std::vector<TTerraceSet> BuildBonusSets() {
         Check(board[At(cell)].Object != doFigure || board[At(cell)].Height == 1, where + ": does not start high");
       std::vector<std::string> findings = StageFindings(SolverBoardOf(board));
       Check(findings.empty(), where + ": " + (findings.empty() ? "" : findings.front()));
+      stage->Idea = drawing.Idea;
       set.Stages.push_back(std::move(*stage));
     };
     for (const TBonusDrawing& drawing : plan.Teaching) add(drawing);
@@ -136,7 +137,7 @@ void PrintBonusTable(const std::vector<TTerraceSet>& sets) {
       const TTerraceStage& s = set.Stages[i];
       const TGrade& g = s.Grade;
       std::printf("%5zu %6d %5d %6d %9d %5d %7d %7d %5d  %s\n", i + 1, g.Pushes, g.Steps, g.Blocks, g.Decisions,
-                  g.Traps, g.ChorePercent(), g.Insight, s.Drops, s.Name.c_str());
+                  g.Traps, g.ChorePercent(), g.Insight, s.Drops, s.Idea.c_str());
     }
   }
 }
@@ -204,6 +205,36 @@ TDrawnBoard RandomIsland(int kind, TRandom& random) {
   return board;
 }
 
+// Each push of the plan as (column,row)>(column,row) in the drawing's own cells, how the slide
+// ends, and whether it went down a level or into the sea.
+void PrintPushes(const TSolverBoard& board, const TSolveResult& plan, const TDrawnBoard& drawn) {
+  std::array<bool, CellCount> sea = SeaOf(board);
+  int left = BoardSize, top = BoardSize;
+  for (int cell = 0; cell < CellCount; ++cell)
+    if (drawn[At(cell)] != TDrawnCell{fkWater, 0, doNone})
+      left = std::min(left, cell % BoardSize), top = std::min(top, cell / BoardSize);
+  for (const TPushOutcome& push : PlanOutcomes(board, plan)) {
+    static const char* ends[] = {"rests", "sinks", "taken", "pile"};
+    std::printf(" (%d,%d)>(%d,%d)%s%s%s%s;", push.From % BoardSize - left, push.From / BoardSize - top,
+                push.To % BoardSize - left, push.To / BoardSize - top, ends[push.End],
+                push.StoppedByBlock ? " at a block" : "",
+                board.Height[At(push.To)] < board.Height[At(push.From)] ? " down" : "", sea[At(push.To)] ? " sea" : "");
+  }
+  std::printf("\n");
+}
+
+// Every stage of the sets: its name or idea, its drawing, its solution and what each push does.
+void Explain(const std::vector<TTerraceSet>& sets) {
+  for (const TTerraceSet& set : sets)
+    for (std::size_t i = 0; i < set.Stages.size(); ++i) {
+      const TTerraceStage& stage = set.Stages[i];
+      std::printf("\n%s %zu: %s\n    %s\n", set.FileName.c_str(), i + 1, stage.Name.c_str(), stage.Idea.c_str());
+      for (const std::string& row : RowsOfTerrace(stage.Board)) std::printf("    \"%s\",\n", row.c_str());
+      std::printf("    %s\n   ", stage.Commands.c_str());
+      PrintPushes(SolverBoardOf(stage.Board), stage.Grade.Solved, stage.Board);
+    }
+}
+
 void Hunt(int kind, std::uint64_t first, int count) {
   for (std::uint64_t seed = first; seed < first + static_cast<std::uint64_t>(count); ++seed) {
     TRandom random(static_cast<std::uint64_t>(kind + 7) << 40 | seed);
@@ -241,18 +272,7 @@ void Hunt(int kind, std::uint64_t first, int count) {
                 g.ChorePercent(), g.Insight, seaSinks, goalDrops);
     for (const std::string& row : RowsOfTerrace(stage->Board)) std::printf("    \"%s\",\n", row.c_str());
     std::printf("    %s\n   ", stage->Commands.c_str());
-    int left = BoardSize, top = BoardSize;
-    for (int cell = 0; cell < CellCount; ++cell)
-      if (stage->Board[At(cell)] != TDrawnCell{fkWater, 0, doNone})
-        left = std::min(left, cell % BoardSize), top = std::min(top, cell / BoardSize);
-    for (const TPushOutcome& push : outcomes) {
-      static const char* ends[] = {"rests", "sinks", "taken", "pile"};
-      std::printf(" (%d,%d)>(%d,%d)%s%s%s;", push.From % BoardSize - left, push.From / BoardSize - top,
-                  push.To % BoardSize - left, push.To / BoardSize - top, ends[push.End],
-                  board.Height[At(push.To)] < board.Height[At(push.From)] ? " down" : "",
-                  sea[At(push.To)] ? " sea" : "");
-    }
-    std::printf("\n");
+    PrintPushes(board, plan, stage->Board);
     std::fflush(stdout);
   }
 }
@@ -261,7 +281,13 @@ void Hunt(int kind, std::uint64_t first, int count) {
 
 int BonusCommand(const std::vector<std::string>& args) {
   if (args.size() == 1 && args[0] == "--bonus") {
+    PrintBonusTable(BuildTerraceSets());
     PrintBonusTable(BuildBonusSets());
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--explain-sets") {
+    Explain(BuildTerraceSets());
+    Explain(BuildBonusSets());
     return 0;
   }
   if (args.size() == 4 && args[0] == "--hunt-bonus") {

@@ -51,7 +51,9 @@ std::vector<TTerraceSet> BuildBonusSets();
 void PrintBonusTable(const std::vector<TTerraceSet>& sets);
 
 // The stagegen commands of the bonus sets:
-//   --bonus                           print their table without writing anything
+//   --bonus                           print their table and the terrace sets' without writing anything
+//   --explain-sets                    print every stage of the terrace and bonus sets with its
+//                                     drawing, solution and what each of its pushes does
 //   --hunt-bonus KIND FIRST COUNT     print the seeds' random island stages worth drawing
 // Returns the exit status, or -1 when `args` is none of these.
 int BonusCommand(const std::vector<std::string>& args);

@@ -31,13 +31,14 @@ const std::vector<TBonusPlan>& BonusPlans() {
             "fills the pool, the third crosses it onto the pile.",
             {"-----|00000|.....", "-----|00000|.....", "...--|11100|@.o..", "..~-.|11100|oo...", "-.P~~|01100|....."}},
            // kind 0, seed 94751
-           {"The pile lies in the middle of a terrace ringed by low cobbles: the blocks in the way leave over "
-            "the rim into the sea, past the marked cell, until one is left in line with the pile.",
+           {"The pile lies in the middle of a terrace ringed by low cobbles: two blocks go into the sea, one off "
+            "the rim and one sent across the whole terrace, to open the figure's way round to the block above "
+            "the pile, which she pushes down onto it.",
             {"~~=x~|00000|.....", "=___~|01110|..o..", "=___=|01110|o....", "=_P_=|01110|.@...", "=___=|01110|.o...",
              "=====|00000|....."}},
            // kind 0, seed 7777
            {"A block standing on the sea's edge stops the block dropped from the terrace right in line with "
-            "the pile.",
+            "the pile, once a first block is sunk in the sea out of the way.",
             {"~P~--|00000|.....", "--___|00111|.....", "~-___|00111|o..o.", "--__~|00110|..o..", "-~__~|00110|...@."}},
            // kind 0, seed 246204
            {"A block slid along the terrace stops against another right above the pile and goes down onto it, "
@@ -54,8 +55,9 @@ const std::vector<TBonusPlan>& BonusPlans() {
             {".,~--|00111|.....", ",,--T|00111|.....", ",,,,,|00000|.....", "----P|11110|.....", "----,|11110|.....",
              "-.--,|11110|...@o", "----,|11110|..oo.", ",,~~~|00000|...o."}},
            // kind 0, seed 219605
-           {"The toilet stands on a rock in the sea: a block slid along the terrace and turned down into the "
-            "sea beside it builds the only step to it.",
+           {"The toilet stands on a rock in the sea: once a first block is thrown into the sea, a block slid "
+            "along the terrace against the last one and turned down into the sea beside the rock builds the "
+            "only step to it.",
             {"____~~T|0000000|.......", "__,,,,P|0011111|....@..", "__,,,,~|0011110|..oo..o", "__.,,,~|0011111|.......",
              "___,~~~|0001000|.......", "____~~~|0000000|......."}},
            // kind 0, seed 5093
@@ -64,8 +66,9 @@ const std::vector<TBonusPlan>& BonusPlans() {
             {"...~~~|111000|......", "P..~~~|111000|......", ".....=|111110|......", ".....=|111110|o@.oo.",
              "~~...=|001110|...o..", "~~~==.|000000|......"}},
            // kind 0, seed 43666
-           {"On the wide terrace the pile can be reached from one side only: blocks are sunk in the sea and "
-            "the inner pool until the right one stops in line with it.",
+           {"On the wide terrace the pile can be reached from one side only: two blocks go into the sea, a third "
+            "is parked against a fourth as a stopper, and the block halted against it in turn is in line with "
+            "the pile.",
             {"==~_~|11000|.o...", "==~==|11111|.o...", "=====|11111|o@...", "===P=|11111|.....", "~====|01111|o.o..",
              "._._~|00000|.....", "____~|00000|....."}},
            // kind 0, seed 161257
@@ -92,8 +95,9 @@ const std::vector<TBonusPlan>& BonusPlans() {
             {",P,~~~|000000|......", "==,,,,|110000|......", "==,=,,|110100|@o....", "==,~~~|110000|oo....",
              "==~~~~|110000|......"}},
            // kind 1, seed 161883
-           {"The block must first be moved onto the marked cell, where the figure cannot follow, so that she "
-            "can get behind it and send it down the terrace onto the pile.",
+           {"The block is first pushed onto the marked cell, where the figure cannot follow, against the block "
+            "beyond it; that one goes into the sea, and from its place she sends the first back down the "
+            "terrace onto the pile.",
             {"---~~|00000|.....", "-____|01111|.....", "P__x_|01111|..o.o", "-____|01111|.....", "-____|01111|..@.."}},
            // kind 1, seed 43392
            {"The toilet below swallows the block that would stand at its door, and a last block sunk in the sea "
@@ -106,16 +110,16 @@ const std::vector<TBonusPlan>& BonusPlans() {
             {"~___~~~|1111000|.......", "____...|1111000|.......", "____...|1111000|o......", "____P..|1111000|oo.....",
              "~___..~|0111000|.@o...."}},
            // kind 1, seed 173455
-           {"A block dropped down the step rests on the low ground as the stopper for the next one, which "
-            "slides down onto the pile beside it.",
+           {"No stopper is needed, the pile stops a block by itself: one block is thrown into the sea and the "
+            "next sent down the step out of the way, so that the figure can push the third down onto the pile.",
             {"=~~~|1000|....", "_~~~|0000|....", "=___|1000|....", "==P~|1100|oo..", "==__|1100|o@.."}},
            // kind 1, seed 76732
            {"Two blocks around the figure go into the sea so that she can get behind the third and send it "
             "down to the pile at the end of the upper row.",
             {"~--~~|01100|.....", "~--=P|01100|.o...", "---.=|11100|o@...", "---==|11100|.o...", "===~~|00000|....."}},
            // kind 1, seed 241554
-           {"One block fills the bay, a second goes over the cliff, and the third drops down two cells onto the "
-            "pile.",
+           {"Two blocks in the way go into the sea, one slid along the low ground and one over the cliff, before "
+            "the third can run the length of the terrace and down onto the pile.",
             {"~~.--=|000001|....o.", "~~~___|000111|..o.o@", "~~-___|000111|...o..", "_T-___|110111|......",
              "__-_~~|110100|......", "---P~~|000000|......"}},
            // kind 1, seed 67054
@@ -123,8 +127,8 @@ const std::vector<TBonusPlan>& BonusPlans() {
             "onto the pile.",
             {",--..,|011110|.oo...", "~----,|011110|o..oo.", ",----,|011110|....@.", ",P~~~~|000000|......"}},
            // kind 1, seed 103273
-           {"A block moved one cell on the terrace becomes the one in line with the pile at the end of the row, "
-            "once the one in the way is in the sea.",
+           {"A block pushed one cell on the terrace, against a third, becomes the one in line with the pile at "
+            "the end of the row, once the one in the way is in the sea.",
             {"~~-=~|00010|.....", ".~..~|10110|.o...", "....P|11110|o@...", "....-|11110|.o...", "....~|11110|....."}},
            // kind 1, seed 66606
            {"The pile is right beside the last block, one push away once the figure can stand behind it: "

@@ -212,7 +212,7 @@ std::optional<TTerraceStage> EvaluateTerrace(std::string name, const TDrawnBoard
   TSolverBoard solverBoard = BoardOfStage(session, 1);
   TSolveResult solved = Solve(solverBoard, TerraceGradeLimits().Solver);
   if (solved.Status != ssSolved) return std::nullopt;
-  TTerraceStage stage{std::move(name), board, {}, PlanCommands(solverBoard, solved), 0};
+  TTerraceStage stage{std::move(name), {}, board, {}, PlanCommands(solverBoard, solved), 0};
   if (stage.Commands.empty() || stage.Commands.size() > MaxSolutionLength) return std::nullopt;
   if (!FailingWalkFrames(session, 1, stage.Commands).empty()) return std::nullopt;
   for (const TPushOutcome& push : PlanOutcomes(solverBoard, solved))
@@ -226,12 +226,14 @@ namespace {
 
 struct THandTerrace {
   const char* Name;
+  const char* Idea;
   std::vector<std::string_view> Rows;
 };
 
 struct TTerraceSeed {
   int Recipe;
   std::uint64_t Seed;
+  const char* Idea = "";  // of the stage it gives, as it ships
 };
 
 struct TSetPlan {
@@ -246,40 +248,70 @@ const std::vector<TSetPlan>& SetPlans() {
   static const std::vector<TSetPlan> plans = {
       {"Terraces.mdf",
        {
-           {"step down to the toilet", {"--,,,,|110000|@.....", "--,,,T|110000|......"}},
+           {"step down to the toilet", "Stepping down is for good: the figure walks off the terrace to the toilet below.",
+            {"--,,,,|110000|@.....", "--,,,T|110000|......"}},
            {"a block slides down onto the pile",
+            "A block pushed off the terrace slides down a level and on along the ground onto the pile.",
             {"--,,,,,|1100000|.......", "--,,,,P|1100000|@o.....", "--,,,,,|1100000|......."}},
        },
-       {{0, 686},
-        {1, 1368},
-        {0, 849},
-        {1, 284},
-        {2, 438},
-        {2, 1189},
-        {1, 107},
-        {1, 1385},
-        {2, 1346},
-        {1, 1180},
-        {4, 462},
-        {4, 108},
-        {2, 1211}}},
+       {{0, 686,
+         "To stand behind the block in line with the pile's column the figure must first push its neighbour down off the terrace; then it goes off the other edge to the wall and along the wall onto the pile."},
+        {1, 1368,
+         "The low block can be sent down to the pile's row only from the water north of it: a terrace block is dropped and pushed along into that water to make the figure a floor there."},
+        {0, 849,
+         "The pile stands off every slide from the terrace: the terrace block goes down past it to the wall and is pushed back up onto it, once a ground block is pushed out of the figure's way round."},
+        {1, 284,
+         "The terrace block fills the pool in its row, which is where the figure must stand to push the next block against the third, right below the pile, and then up onto it."},
+        {2, 438,
+         "The last block must be pushed onto the terrace's pile from outside, where there is water: a block sent along the top row and down the wall fills it as the figure's floor, and another fills the corner pool to give her the way round."},
+        {2, 1189,
+         "The block on the pillar below the pile can be pushed onto it only from the water beyond it: a terrace block is dropped and sent along the bottom row to fill that water."},
+        {1, 107,
+         "The toilet lies in a moat in the corner: a block from the terrace is brought down and round, push by push, into the water beside it as the bridge, after another is pushed out of the figure's way."},
+        {1, 1385,
+         "A block sunk in the pool by the wall is the floor the figure needs to stand on, so that she can push the next block, stopped below it by the wall, down onto the pile."},
+        {2, 1346,
+         "The pool beside the pile is filled by a block that first stops on the marked cell and is then brought down and along the bottom row; the last block follows it across onto the pile, once two others are cleared out of the figure's way."},
+        {1, 1180,
+         "The last block goes up onto the terrace's pile from the pool below it: a block dropped off a pillar is sunk there as the figure's floor, and the block to go up is first stopped against another right below the pile."},
+        {4, 462,
+         "The toilet at the terrace's corner is ringed by water: one block sunk beside it is the bridge, pushed in from the far side after the two blocks in the figure's way go down off the terrace."},
+        {4, 108,
+         "The toilet on the terrace is ringed by water, but the way in is dry: two blocks go down off the terrace so that the figure can get behind the third, which stands in that way, and push it down too; the water only tempts her to build a bridge."},
+        {2, 1211,
+         "The toilet in the far corner is ringed by water two deep: a block from the terrace fills the first pool, and from it the figure pushes the block beyond into the second, so that her way reaches the toilet."}}},
       {"Cliffs.mdf",
        {},
-       {{5, 480},
-        {0, 1328},
-        {2, 268},
-        {2, 452},
-        {2, 757},
-        {1, 51},
-        {2, 255},
-        {1, 370},
-        {2, 718},
-        {2, 100},
-        {1, 1238},
-        {2, 493},
-        {2, 847},
-        {2, 809},
-        {2, 1416}}},
+       {{5, 480,
+         "The toilet in the middle of the terrace is ringed by water on all four sides: the one block that can reach the moat is found and sunk there, after two others in the figure's way go down off the terrace."},
+        {0, 1328,
+         "A terrace block sent to the bottom corner halts the ground block beside it, which in turn halts the block dropped down the next column in the pile's row."},
+        {2, 268,
+         "The toilet in the corner is reached over one cell of water: a block is halted by a stopper in that water's column and sunk there, the stopper being the first block, dropped off the terrace to the wall."},
+        {2, 452,
+         "Two stoppers: the low block below the terrace halts a second as it comes off, and the first, dropped off the terrace's corner, halts it again in the pile's column, from where it goes up onto the pile."},
+        {2, 757,
+         "The block dropped off the terrace to the bottom wall is the stopper: the next one, sent down the same column over the marked cell, halts against it in the pile's row."},
+        {1, 51,
+         "The pile lies beyond a pool: one block fills it, and the block that crosses it is first halted in the right column by a low block brought up as a stopper, which then is sent away."},
+        {2, 255,
+         "Two blocks are parked in the corner, one against the other, as the stopper that halts a third right beside the terrace's pile, from where it is pushed onto it."},
+        {1, 370,
+         "A block comes down off the terrace against a parked stopper, the stopper steps aside, and the block is nudged along to the terrace's foot into the pile's column and pushed up onto the pile; a low block is sunk to clear the figure's way."},
+        {2, 718,
+         "A block is first parked at the top wall as a stopper, so that a second, brought off the terrace into its column, halts against it level with the pile; three pushes clear the others out of the figure's way."},
+        {2, 100,
+         "A stopper is built along the top wall, one block against another, so that the block pushed up the terrace's column halts beside the pile; another block fills the pool on the way."},
+        {1, 1238,
+         "A block parked against the east wall halts the next one in the pile's column after its long way round the pillar; a third fills the pool to open the figure's path."},
+        {2, 493,
+         "The upper terrace's block is walked down and across the room to stand by the lower terrace as the stopper that halts the low block in the pile's row."},
+        {2, 847,
+         "One block sent to the east wall halts the other in the column beside it, which goes one down into the pile's row and, once the stopper is pushed away to give the figure room, west onto the pile."},
+        {2, 809,
+         "A column of stoppers is built down the east side, each block halted by the one before, until the last, sent across the terrace, halts beside the pile."},
+        {2, 1416,
+         "Thirteen pushes on an open lawn: blocks are stopped one against another along the west side as the stoppers that bring the last one in line with the pile on the terrace, after the pool by the terrace is filled."}}},
   };
   return plans;
 }
@@ -309,7 +341,7 @@ std::vector<TTerraceSet> BuildTerraceSets() {
   std::vector<TTerraceSet> sets;
   for (const TSetPlan& plan : SetPlans()) {
     TTerraceSet set{plan.FileName, {}};
-    auto add = [&](const std::string& name, const TDrawnBoard& drawn) {
+    auto add = [&](const std::string& name, const char* idea, const TDrawnBoard& drawn) {
       TDrawnBoard board = PrunedDrawing(drawn);
       std::optional<TTerraceStage> stage = EvaluateTerrace(name, board);
       if (stage) {
@@ -319,13 +351,15 @@ std::vector<TTerraceSet> BuildTerraceSets() {
         Check(findings.empty(), set.FileName + ": " + name + ": " + (findings.empty() ? "" : findings.front()));
       }
       Check(stage.has_value(), set.FileName + ": " + name + ": no solution that clears it at every walk frame");
+      Check(*idea != 0, set.FileName + ": " + name + ": has no idea sentence");
+      stage->Idea = idea;
       set.Stages.push_back(std::move(*stage));
     };
-    for (const THandTerrace& hand : plan.Hand) add(std::string("hand: ") + hand.Name, TerraceFromRows(hand.Rows));
+    for (const THandTerrace& hand : plan.Hand) add(std::string("hand: ") + hand.Name, hand.Idea, TerraceFromRows(hand.Rows));
     for (const TTerraceSeed& seed : plan.Seeds) {
       Check(seed.Recipe >= 0 && seed.Recipe < static_cast<int>(TerraceRecipes().size()), "unknown terrace recipe");
       TRandom random(SeedOf(seed));
-      add("terrace " + std::to_string(seed.Recipe) + "/" + std::to_string(seed.Seed),
+      add("terrace " + std::to_string(seed.Recipe) + "/" + std::to_string(seed.Seed), seed.Idea,
           RandomTerrace(TerraceRecipes()[static_cast<std::size_t>(seed.Recipe)], random));
     }
     std::stable_sort(set.Stages.begin(), set.Stages.end(), [](const TTerraceStage& a, const TTerraceStage& b) {

@@ -47,7 +47,8 @@ TDrawnBoard RandomTerrace(const TTerraceRecipe& recipe, TRandom& random);
 
 // A terrace stage solved, graded, and with its robust command string.
 struct TTerraceStage {
-  std::string Name;  // "hand: ..." or "terrace recipe/seed"
+  std::string Name;  // "hand: ..." or "terrace recipe/seed"; a bonus stage's idea
+  std::string Idea;  // what the player must see, in one sentence
   TDrawnBoard Board;
   TGrade Grade;
   std::string Commands;

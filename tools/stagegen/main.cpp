@@ -31,7 +31,8 @@ constexpr const char* Usage =
     "       stagegen --terraces       print the table of the terrace sets without writing anything\n"
     "       stagegen --hunt-terraces RECIPE FIRST COUNT\n"
     "                                 the same for the terrace recipes\n"
-    "       stagegen --bonus          print the table of the bonus sets without writing anything\n"
+    "       stagegen --bonus          print the table of the terrace and bonus sets without writing anything\n"
+    "       stagegen --explain-sets   print every stage of the sets with its solution, push by push\n"
     "       stagegen --hunt-bonus KIND FIRST COUNT\n"
     "                                 print random island stages of kind 0 (sea) or 1 (drops) worth drawing\n";
 
@@ -54,13 +55,13 @@ void PrintTable(const std::vector<TBuiltStage>& stages) {
 void PrintTerraceTable(const std::vector<TTerraceSet>& sets) {
   for (const TTerraceSet& set : sets) {
     std::printf("\n%s\n", set.FileName.c_str());
-    std::printf("stage pushes steps positions dead%% random first difficulty drops  source\n");
+    std::printf("stage pushes steps positions dead%% random first difficulty drops  source: idea\n");
     for (std::size_t i = 0; i < set.Stages.size(); ++i) {
       const TTerraceStage& s = set.Stages[i];
       const TGrade& g = s.Grade;
-      std::printf("%5zu %6d %5d %9zu %5.1f %6.4f %2d/%-2d %10d %5d  %s\n", i + 1, g.Pushes, g.Steps, g.Positions,
+      std::printf("%5zu %6d %5d %9zu %5.1f %6.4f %2d/%-2d %10d %5d  %s: %s\n", i + 1, g.Pushes, g.Steps, g.Positions,
                   100 * g.DeadShare(), g.RandomChance(), g.WinnableFirstPushes, g.FirstPushes, g.Difficulty, s.Drops,
-                  s.Name.c_str());
+                  s.Name.c_str(), s.Idea.c_str());
     }
   }
 }
