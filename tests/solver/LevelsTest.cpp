@@ -30,8 +30,9 @@ TEST_P(LevelsGrowTest, EveryStageIsWhatItsIdeaAndSeedGrow) {
 INSTANTIATE_TEST_SUITE_P(Level, LevelsGrowTest, testing::Values(0, 1, 2, 3),
                          [](const testing::TestParamInfo<int>& level) { return std::to_string(level.param + 2); });
 
-TEST(LevelsTest, TheLaterLevelsKeepTheirCapsIdeasAndOrder) {
-  std::vector<TLevelStage> stages = MeasureLevels(false);
+TEST(LevelsTest, TheFiveLevelsKeepTheirCapsIdeasOrderAndACleanAudit) {
+  std::vector<TLevelStage> stages = MeasureLevels(true);
+  ASSERT_EQ(stages.size(), 75u);
   for (const std::string& fault : LevelFaults(stages)) ADD_FAILURE() << fault;
 }
 
