@@ -6,6 +6,7 @@
 
 #include "IdeaGen.h"
 #include "Shapes.h"
+#include "game/core/Audit.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST(IdeaGenTest, AGrownStageNeedsItsIdeasRulesAndNothingMore) {
     ASSERT_TRUE(grown.has_value()) << "no seed of 1..6 grew a stage";
     EXPECT_EQ(grown->Needed & idea.Rules, idea.Rules) << RuleNames(grown->Needed);
     EXPECT_TRUE(ServesIdea(grown->Stage, idea));
-    EXPECT_TRUE(UnneededElements(grown->Stage).empty());
+    EXPECT_TRUE(AuditStage(SolverBoardOf(grown->Stage)).Idle.empty());
     EXPECT_TRUE(Canonical(grown->Stage).Cells == grown->Stage.Cells);
   }
 }

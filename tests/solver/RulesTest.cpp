@@ -81,14 +81,4 @@ TEST(RulesTest, EachRuleHeldBackClosesItsWay) {
   }
 }
 
-TEST(RulesTest, ABlockThatDoesNothingIsTakenAway) {
-  TOldStage stage = StageFromRows({"#######", "#@o..P#", "#.....#", "#o....#", "#######"});
-  std::vector<int> unneeded = UnneededElements(stage);
-  ASSERT_EQ(unneeded.size(), 1u);
-  EXPECT_EQ(stage.Cells[static_cast<std::size_t>(unneeded[0])], ocBlock);
-  TOldStage pruned = TakeAwayUnneeded(stage, RuleBit(ruPileGoal));
-  EXPECT_EQ(SolverBoardOf(pruned).Blocks.size(), 1u);
-  EXPECT_TRUE(UnneededElements(pruned).empty());
-}
-
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "Random.h"
 #include "Shapes.h"
+#include "game/core/Audit.h"
 
 namespace stagegen {
 
@@ -199,6 +200,89 @@ std::uint64_t IdeaSeed(const TIdea& idea, std::uint64_t seed) {
   return hash << 20 ^ seed;
 }
 
+TOldStage WithoutUnreached(const TOldStage& stage) {
+  TOldStage kept = stage;
+  for (int cell : AuditStage(SolverBoardOf(stage)).UnreachedLand) kept.Cells[static_cast<std::size_t>(cell)] = ocCobbleWall;
+  return kept;
+}
+
+TOldStage Pruned(const TOldStage& stage) {
+  TPruned pruned = PruneStage(SolverBoardOf(stage));
+  TOldStage kept = stage;
+  for (const TPiece& piece : pruned.Removed) {
+    std::uint8_t& code = kept.Cells[static_cast<std::size_t>(piece.Cell)];
+    if (piece.Kind == pkBlock) code = code == ocMarkedBlock ? ocMarked : ocGround;
+    else if (piece.Kind == pkMarked) code = code == ocMarkedBlock ? ocBlock : ocGround;
+    else code = ocGround;
+  }
+  return kept;
+}
+
+namespace {
+
+// What a cell is to the eye: sea or pool, wall, or land of any kind.
+int LookOf(std::uint8_t code) {
+  if (code == ocWater) return 0;
+  return code == ocCobbleWall || code == ocGrassWall ? 1 : 2;
+}
+
+// The length of the borders between sea, wall and land (off the board is sea): the fewer, the
+// plainer the shape.
+int Ragged(const TOldStage& stage) {
+  int n = 0;
+  for (int r = 0; r < BoardSize; ++r)
+    for (int c = 0; c < BoardSize; ++c) {
+      int here = LookOf(stage.Cells[static_cast<std::size_t>(CellIndex(c, r))]);
+      int right = c + 1 < BoardSize ? LookOf(stage.Cells[static_cast<std::size_t>(CellIndex(c + 1, r))]) : 0;
+      int below = r + 1 < BoardSize ? LookOf(stage.Cells[static_cast<std::size_t>(CellIndex(c, r + 1))]) : 0;
+      n += (here != right) + (here != below) + (c == 0 && here != 0) + (r == 0 && here != 0);
+    }
+  return n;
+}
+
+bool BesideSea(const std::bitset<CellCount>& sea, int cell) {
+  int c = cell % BoardSize, r = cell / BoardSize;
+  if (c == 0 || r == 0 || c == BoardSize - 1 || r == BoardSize - 1) return true;
+  for (const auto& d : DirectionDelta)
+    if (sea[static_cast<std::size_t>(CellIndex(c + d[0], r + d[1]))]) return true;
+  return false;
+}
+
+}  // namespace
+
+TOldStage Tidied(const TOldStage& stage) {
+  TOldStage current = stage;
+  TRuleSolve goal = SolveWithout(current, 0);
+  if (!goal.Solved) return current;
+  TRuleSet needed = NeededRules(current);
+  int insight = InsightOf(QuickGrade(current));
+  int ragged = Ragged(current);
+  for (bool changed = true; changed;) {
+    changed = false;
+    std::bitset<CellCount> sea = SeaOf(SolverBoardOf(current));
+    for (int i = 0; i < CellCount; ++i) {
+      auto at = static_cast<std::size_t>(i);
+      std::uint8_t code = current.Cells[at];
+      bool plain = code == ocGround || code == ocCobbleWall || code == ocGrassWall || (code == ocWater && sea[at]);
+      if (!plain) continue;
+      for (std::uint8_t next : {ocWater, ocCobbleWall, ocGround}) {
+        if (LookOf(next) == LookOf(code) || (next == ocWater && !BesideSea(sea, i))) continue;
+        TOldStage trial = current;
+        trial.Cells[at] = next;
+        int trialRagged = Ragged(trial);
+        if (trialRagged >= ragged) continue;
+        TRuleSolve solved = SolveWithout(trial, 0);
+        if (!solved.Solved || solved.Pushes != goal.Pushes || solved.Steps != goal.Steps) continue;
+        if (NeededRules(trial) != needed || InsightOf(QuickGrade(trial)) < insight) continue;
+        current = trial, ragged = trialRagged, changed = true;
+        sea = SeaOf(SolverBoardOf(current));
+        break;
+      }
+    }
+  }
+  return current;
+}
+
 std::optional<TGrownStage> GrowIdea(const TIdea& idea, std::uint64_t seed, int rounds, const TIdeaLimits& limits) {
   TRandom random(IdeaSeed(idea, seed));
   TOldStage stage = StartBoard(idea, random);
@@ -210,10 +294,12 @@ std::optional<TGrownStage> GrowIdea(const TIdea& idea, std::uint64_t seed, int r
     if (trial >= fitness) stage = next, fitness = trial;
   }
   if (fitness.Missing != 0) return std::nullopt;
-  stage = Canonical(WithoutRuins(TakeAwayUnneeded(stage, idea.Rules)));
-  TOldStage tidy = Canonical(WithoutRuins(WithoutStrayLand(stage)));
-  if (ServesIdea(tidy, idea, limits) && SolveWithout(tidy, 0).Pushes == SolveWithout(stage, 0).Pushes) stage = tidy;
+  // What the idea does not need goes, then the shape is made plain, then what that left idle.
+  stage = Canonical(WithoutRuins(Pruned(stage)));
   if (!ServesIdea(stage, idea, limits)) return std::nullopt;
+  TOldStage tidy = WithoutStrayLand(stage);
+  for (int pass = 0; pass < 2; ++pass) tidy = Canonical(WithoutRuins(Pruned(Tidied(WithoutUnreached(tidy)))));
+  if (ServesIdea(tidy, idea, limits) && SolveWithout(tidy, 0).Pushes == SolveWithout(stage, 0).Pushes) stage = tidy;
   TGrownStage grown{stage, NeededRules(stage), InsightOf(QuickGrade(stage)), SolveWithout(stage, 0).Pushes};
   return grown;
 }
@@ -226,9 +312,12 @@ void HuntIdea(const TIdea& idea, std::uint64_t first, int count, int rounds) {
       continue;
     }
     TGrade grade = GradeStage(SolverBoardOf(grown->Stage));
-    std::printf("%s %llu %d: pushes %d blocks %d decisions %d traps %d insight %d needs %s\n", idea.Name,
-                static_cast<unsigned long long>(seed), rounds, grade.Pushes, grade.Blocks, grade.Decisions,
-                grade.Traps, grade.Insight, RuleNames(grown->Needed).c_str());
+    TAudit audit = AuditStage(SolverBoardOf(grown->Stage));
+    std::printf("%s %llu %d: pushes %d blocks %d decisions %d traps %d forced %d chores %d insight %d audit %s needs %s\n",
+                idea.Name, static_cast<unsigned long long>(seed), rounds, grade.Pushes, grade.Blocks, grade.Decisions,
+                grade.Traps, grade.Forced, grade.Chores, grade.Insight, audit.Clean() ? "clean" : "faults",
+                RuleNames(grown->Needed).c_str());
+    for (const std::string& line : AuditLines(audit)) std::printf("   # %s\n", line.c_str());
     for (const std::string& row : DrawingOf(grown->Stage)) std::printf("   \"%s\",\n", row.c_str());
   }
 }

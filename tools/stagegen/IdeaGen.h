@@ -1,7 +1,7 @@
 // The idea-first stage search: a stage starts from an idea of the catalogue (its core drawing, or
 // a small board holding the pieces it asks for), the search changes one cell at a time and keeps
 // the boards on which every rule of the idea is needed and the insight score does not fall, then
-// takes away every element the idea does not need.
+// takes away every piece the stage audit finds idle and makes the shape plain.
 #pragma once
 
 #include <cstdint>
@@ -39,13 +39,27 @@ bool ServesIdea(const TOldStage& stage, const TIdea& idea, const TIdeaLimits& li
 // the sea is not crossed) drawn as sea.
 TOldStage WithoutStrayLand(const TOldStage& stage);
 
+// The stage with the land the audit finds never reached drawn as wall: nothing ever came there,
+// so nothing the figure or a block can do changes.
+TOldStage WithoutUnreached(const TOldStage& stage);
+
+// The stage with every piece the audit finds idle (game/core/Audit.h) taken away.
+TOldStage Pruned(const TOldStage& stage);
+
+// The stage with a plainer shape: one cell at a time turned to sea, wall or ground where that
+// shortens the borders between them, keeping the fewest pushes and steps, the rules needed and
+// the insight score (QuickGrade) from falling; pools and pieces are never touched.
+TOldStage Tidied(const TOldStage& stage);
+
 // The seed of the random choices of an idea's stage.
 std::uint64_t IdeaSeed(const TIdea& idea, std::uint64_t seed);
 
 // Grows a stage for the idea with the seed's random choices: `rounds` single changes, each kept
 // when the stage still serves the idea (or, before it first does, comes nearer: fewer of the
-// idea's rules unneeded) and its insight does not fall; then every element not needed for the
-// fewest pushes and steps and for the idea's rules is taken away. Empty when no stage serving
+// idea's rules unneeded) and its insight does not fall; then every piece the audit finds idle
+// is taken away (Pruned), and the shape is made plain: land never reached walled, the borders
+// shortened (Tidied), and what that left idle taken away again; a stage whose pruning costs a
+// rule of its idea is not kept. Empty when no stage serving
 // the idea was found. The same idea, seed and rounds give the same stage on every machine.
 std::optional<TGrownStage> GrowIdea(const TIdea& idea, std::uint64_t seed, int rounds, const TIdeaLimits& limits = {});
 

@@ -253,47 +253,4 @@ TRuleSet NeededRules(const TOldStage& stage, TRuleSet asked, std::size_t maxPosi
   return needed;
 }
 
-namespace {
-bool Removable(std::uint8_t code) { return code == ocBlock || code == ocMarkedBlock || code == ocMarked; }
-}  // namespace
-
-TOldStage TakeAwayUnneeded(const TOldStage& stage, TRuleSet keep) {
-  TOldStage current = stage;
-  TRuleSolve goal = SolveWithout(current, 0);
-  if (!goal.Solved) return current;
-  std::bitset<CellCount> sea = SeaOf(SolverBoardOf(current));
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (int i = 0; i < CellCount; ++i) {
-      auto at = static_cast<std::size_t>(i);
-      std::uint8_t code = current.Cells[at];
-      if (!Removable(code) && !(code == ocWater && !sea[at])) continue;
-      TOldStage trial = current;
-      trial.Cells[at] = code == ocMarkedBlock ? ocMarked : ocGround;
-      TRuleSolve solved = SolveWithout(trial, 0);
-      if (!solved.Solved || solved.Pushes != goal.Pushes || solved.Steps != goal.Steps) continue;
-      if ((NeededRules(trial, keep) & keep) != keep) continue;
-      current = trial, changed = true;
-    }
-  }
-  return current;
-}
-
-std::vector<int> UnneededElements(const TOldStage& stage) {
-  std::vector<int> unneeded;
-  TRuleSolve goal = SolveWithout(stage, 0);
-  if (!goal.Solved) return unneeded;
-  std::bitset<CellCount> sea = SeaOf(SolverBoardOf(stage));
-  for (int i = 0; i < CellCount; ++i) {
-    auto at = static_cast<std::size_t>(i);
-    std::uint8_t code = stage.Cells[at];
-    if (!Removable(code) && !(code == ocWater && !sea[at])) continue;
-    TOldStage trial = stage;
-    trial.Cells[at] = code == ocMarkedBlock ? ocMarked : ocGround;
-    TRuleSolve solved = SolveWithout(trial, 0);
-    if (solved.Solved && solved.Pushes == goal.Pushes && solved.Steps == goal.Steps) unneeded.push_back(i);
-  }
-  return unneeded;
-}
-
 }  // namespace stagegen

@@ -1,6 +1,6 @@
 // The rules of the game one at a time: a push search in which any of them can be held back, to
 // tell which rules a stage needs (held back, the stage can no longer be won, or only with more
-// pushes or steps), and the take-away of every element a stage does not need.
+// pushes or steps).
 #pragma once
 
 #include <bitset>
@@ -61,14 +61,5 @@ TRuleSolve SolveWithout(const TOldStage& stage, TRuleSet heldBack, std::size_t m
 // be won, or only with more pushes or steps (or the search cannot tell: then the rule counts as
 // needed only when `unknownCounts`).
 TRuleSet NeededRules(const TOldStage& stage, TRuleSet asked = 0xFFFF, std::size_t maxPositions = 400'000);
-
-// The stage with every block, marked cell and inner water cell taken away (to ground) in turn,
-// as long as the fewest pushes and steps stay as they were and the rules in `keep` stay needed.
-// Walls and the sea stay. The elements are tried in row-major order, again until none goes.
-TOldStage TakeAwayUnneeded(const TOldStage& stage, TRuleSet keep);
-
-// The elements of the stage that can be taken away (as TakeAwayUnneeded would, one at a time,
-// from the stage as it is): their cell indexes.
-std::vector<int> UnneededElements(const TOldStage& stage);
 
 }  // namespace stagegen

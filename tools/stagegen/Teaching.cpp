@@ -53,10 +53,14 @@ const std::vector<TLessonStage>& FirstLevel() {
         "#..x..#",
         "#.....#",
         "#######"}},
-      {"over-the-mark",
-       {"######",
-        "#@oxP#",
-        "######"}},
+      {"over-the-mark",  // the marked cell the block slides over also bars the girl's short way round
+       {"#######",
+        "#.....#",
+        "#.ox.P#",
+        "#.#@###",
+        "#.#.###",
+        "#...###",
+        "#######"}},
       {"flush",
        {"#####",
         "#@oT#",
@@ -68,8 +72,11 @@ const std::vector<TLessonStage>& FirstLevel() {
         "#.o~.P#",
         "#.....#",
         "#######"}},
-      {"end-of-world",
-       {".@.", ".o.", "...", "...", "...", "...", "...", "...", "...", "...", "...", "...", "...", "...", "...", "...",
+      {"end-of-world",  // the island lies against the board's bottom edge, all of it in view
+       {"~~~", "~~~", "~~~", "~~~", "~~~", "~~~", "~~~", "~~~", "~~~", "~~~", "~~~", "~~~", "~~~",
+        ".@.",
+        ".o.",
+        "...",
         "..P"}},
       // What `stagegen --grow IDEA SEED 1 400` grew, by rising insight.
       {"bridge",  // seed 4 of stepping-stones: the way to the water turns at a wall first

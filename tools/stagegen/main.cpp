@@ -8,6 +8,7 @@
 #include "Bonus.h"
 #include "IdeaGen.h"
 #include "Ideas.h"
+#include "Levels.h"
 #include "Sets.h"
 #include "Shapes.h"
 #include "Teaching.h"
@@ -27,6 +28,7 @@ constexpr const char* Usage =
     "       stagegen --grow IDEA FIRST COUNT ROUNDS\n"
     "                                 grow the stages of idea IDEA for seeds FIRST .. FIRST + COUNT - 1, print each\n"
     "       stagegen --teaching       check the first level's teaching order and print it\n"
+    "       stagegen --levels         measure and check levels 2 to 5 with the first, print their table\n"
     "       stagegen --ideas          print the catalogue of stage ideas, one a line\n"
     "       stagegen --terraces       print the table of the terrace sets without writing anything\n"
     "       stagegen --hunt-terraces RECIPE FIRST COUNT\n"
@@ -87,6 +89,13 @@ int main(int argc, char** argv) {
     if (args.size() == 1 && args[0] == "--teaching") {
       std::fputs(TeachingReport(CheckTeachingOrder(FirstLevel())).c_str(), stdout);
       return 0;
+    }
+    if (args.size() == 1 && args[0] == "--levels") {
+      std::vector<TLevelStage> stages = MeasureLevels(true);
+      std::fputs(LevelTable(stages).c_str(), stdout);
+      std::vector<std::string> faults = LevelFaults(stages);
+      for (const std::string& fault : faults) std::fprintf(stderr, "stagegen: %s\n", fault.c_str());
+      return faults.empty() ? 0 : 1;
     }
     if (args.size() == 1 && args[0] == "--ideas") {
       for (const TIdea& idea : Ideas())

@@ -1,0 +1,53 @@
+// Levels 2 to 5: every stage comes out of the idea-first search as it is kept, and together with
+// the first level they keep the caps, the idea counts and the order by insight.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "IdeaGen.h"
+#include "Levels.h"
+#include "Shapes.h"
+
+namespace {
+
+using namespace stagegen;
+
+// One level a test, so that the four run side by side.
+class LevelsGrowTest : public testing::TestWithParam<int> {};
+
+TEST_P(LevelsGrowTest, EveryStageIsWhatItsIdeaAndSeedGrow) {
+  ASSERT_EQ(LaterStages().size(), 60u);
+  for (std::size_t i = 0; i < 15; ++i) {
+    const TGrownKept& kept = LaterStages()[static_cast<std::size_t>(GetParam()) * 15 + i];
+    SCOPED_TRACE(std::string(kept.Idea) + " " + std::to_string(kept.Seed) + " " + std::to_string(kept.Rounds));
+    std::optional<TGrownStage> grown = GrowIdea(IdeaNamed(kept.Idea), kept.Seed, kept.Rounds);
+    ASSERT_TRUE(grown.has_value());
+    std::vector<std::string> rows(kept.Rows.begin(), kept.Rows.end());
+    EXPECT_EQ(DrawingOf(grown->Stage), rows);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Level, LevelsGrowTest, testing::Values(0, 1, 2, 3),
+                         [](const testing::TestParamInfo<int>& level) { return std::to_string(level.param + 2); });
+
+TEST(LevelsTest, TheFiveLevelsKeepTheirCapsIdeasOrderAndACleanAudit) {
+  std::vector<TLevelStage> stages = MeasureLevels(true);
+  ASSERT_EQ(stages.size(), 75u);
+  for (const std::string& fault : LevelFaults(stages)) ADD_FAILURE() << fault;
+}
+
+TEST(LevelsTest, FaultsAreFound) {
+  std::vector<TLevelStage> stages = MeasureLevels(false);
+  // Out of order, too many of one idea, and a hard stage with too many blocks.
+  std::swap(stages[3], stages[50]);
+  for (int i = 0; i < 5; ++i) stages[static_cast<std::size_t>(i)].Idea = stages[50].Idea;
+  stages[59].Grade.Blocks = HardLevelMaxBlocks + 1;
+  std::string all;
+  for (const std::string& fault : LevelFaults(stages)) all += fault + "\n";
+  EXPECT_NE(all.find("insight"), std::string::npos) << all;
+  EXPECT_NE(all.find("is used by"), std::string::npos) << all;
+  EXPECT_NE(all.find("level 5 stage 15"), std::string::npos) << all;
+  EXPECT_NE(all.find("blocks"), std::string::npos) << all;
+}
+
+}  // namespace
