@@ -2,7 +2,7 @@
 #include "IdeaGen.h"
 
 #include <algorithm>
-#include <bitset>
+#include <array>
 #include <cstdio>
 #include <string_view>
 
@@ -153,7 +153,7 @@ TFitness FitnessOf(const TOldStage& stage, const TIdea& idea, const TIdeaLimits&
 
 TOldStage WithoutStrayLand(const TOldStage& stage) {
   // Everything the figure could ever come to, were every block and every pool out of its way.
-  std::bitset<CellCount> sea = SeaOf(SolverBoardOf(stage));
+  std::array<bool, CellCount> sea = SeaOf(SolverBoardOf(stage));
   std::vector<bool> reach(CellCount, false);
   std::vector<int> todo;
   for (int i = 0; i < CellCount; ++i)
@@ -240,7 +240,7 @@ int Ragged(const TOldStage& stage) {
   return n;
 }
 
-bool BesideSea(const std::bitset<CellCount>& sea, int cell) {
+bool BesideSea(const std::array<bool, CellCount>& sea, int cell) {
   int c = cell % BoardSize, r = cell / BoardSize;
   if (c == 0 || r == 0 || c == BoardSize - 1 || r == BoardSize - 1) return true;
   for (const auto& d : DirectionDelta)
@@ -259,7 +259,7 @@ TOldStage Tidied(const TOldStage& stage) {
   int ragged = Ragged(current);
   for (bool changed = true; changed;) {
     changed = false;
-    std::bitset<CellCount> sea = SeaOf(SolverBoardOf(current));
+    std::array<bool, CellCount> sea = SeaOf(SolverBoardOf(current));
     for (int i = 0; i < CellCount; ++i) {
       auto at = static_cast<std::size_t>(i);
       std::uint8_t code = current.Cells[at];

@@ -1,12 +1,13 @@
-// The push search with rules held back, the needed rules and the take-away of unneeded elements.
+// The push search with rules held back, and the rules a stage needs.
 #include "Rules.h"
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cstring>
 #include <queue>
 #include <unordered_map>
+
+#include "game/core/Audit.h"
 
 namespace stagegen {
 
@@ -20,27 +21,6 @@ constexpr const char* RuleNameTable[RuleCount] = {
 bool Held(TRuleSet rules, TRule rule) { return (rules & RuleBit(rule)) != 0; }
 
 }  // namespace
-
-std::bitset<CellCount> SeaOf(const TSolverBoard& board) {
-  std::bitset<CellCount> sea;
-  std::vector<int> todo;
-  for (int i = 0; i < CellCount; ++i) {
-    int c = i % BoardSize, r = i / BoardSize;
-    bool border = c == 0 || r == 0 || c == BoardSize - 1 || r == BoardSize - 1;
-    if (border && board.Floor[static_cast<std::size_t>(i)] == fkWater) sea.set(static_cast<std::size_t>(i)), todo.push_back(i);
-  }
-  while (!todo.empty()) {
-    int i = todo.back();
-    todo.pop_back();
-    for (const auto& d : DirectionDelta) {
-      int c = i % BoardSize + d[0], r = i / BoardSize + d[1];
-      if (!OnBoard(c, r)) continue;
-      auto n = static_cast<std::size_t>(CellIndex(c, r));
-      if (!sea[n] && board.Floor[n] == fkWater) sea.set(n), todo.push_back(static_cast<int>(n));
-    }
-  }
-  return sea;
-}
 
 namespace {
 
@@ -214,7 +194,7 @@ class TSearch {
 
   const TSolverBoard& Board;
   TRuleSet Held;
-  std::bitset<CellCount> Sea;
+  std::array<bool, CellCount> Sea;
   std::vector<TPosition> Positions;
   std::unordered_map<std::string, std::int64_t> Best;
   std::priority_queue<TEntry> Queue;

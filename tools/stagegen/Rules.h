@@ -3,7 +3,6 @@
 // pushes or steps).
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,9 +34,6 @@ constexpr TRuleSet RuleBit(TRule rule) { return static_cast<TRuleSet>(1u << rule
 const char* RuleName(TRule rule);
 // The names of the rules in `rules`, joined by "+"; "-" for none.
 std::string RuleNames(TRuleSet rules);
-
-// The water joined to the board's border by water: the sea (the rest of the water is pools).
-std::bitset<CellCount> SeaOf(const TSolverBoard& board);
 
 // The result of a push search with some rules held back.
 struct TRuleSolve {
