@@ -12,23 +12,24 @@ namespace {
 
 using namespace stagegen;
 
-// One level a test, so that the four run side by side.
+// One stage a test, so that ctest spreads the regrowing over every core (a stage takes seconds,
+// far more under the sanitizers).
 class LevelsGrowTest : public testing::TestWithParam<int> {};
 
-TEST_P(LevelsGrowTest, EveryStageIsWhatItsIdeaAndSeedGrow) {
+TEST_P(LevelsGrowTest, TheStageIsWhatItsIdeaAndSeedGrow) {
   ASSERT_EQ(LaterStages().size(), 60u);
-  for (std::size_t i = 0; i < 15; ++i) {
-    const TGrownKept& kept = LaterStages()[static_cast<std::size_t>(GetParam()) * 15 + i];
-    SCOPED_TRACE(std::string(kept.Idea) + " " + std::to_string(kept.Seed) + " " + std::to_string(kept.Rounds));
-    std::optional<TGrownStage> grown = GrowIdea(IdeaNamed(kept.Idea), kept.Seed, kept.Rounds);
-    ASSERT_TRUE(grown.has_value());
-    std::vector<std::string> rows(kept.Rows.begin(), kept.Rows.end());
-    EXPECT_EQ(DrawingOf(grown->Stage), rows);
-  }
+  const TGrownKept& kept = LaterStages()[static_cast<std::size_t>(GetParam())];
+  SCOPED_TRACE(std::string(kept.Idea) + " " + std::to_string(kept.Seed) + " " + std::to_string(kept.Rounds));
+  std::optional<TGrownStage> grown = GrowIdea(IdeaNamed(kept.Idea), kept.Seed, kept.Rounds);
+  ASSERT_TRUE(grown.has_value());
+  std::vector<std::string> rows(kept.Rows.begin(), kept.Rows.end());
+  EXPECT_EQ(DrawingOf(grown->Stage), rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Level, LevelsGrowTest, testing::Values(0, 1, 2, 3),
-                         [](const testing::TestParamInfo<int>& level) { return std::to_string(level.param + 2); });
+// Named "LEVEL_STAGE": the 60 stages of levels 2 to 5.
+INSTANTIATE_TEST_SUITE_P(Level, LevelsGrowTest, testing::Range(0, 60), [](const testing::TestParamInfo<int>& stage) {
+  return std::to_string(stage.param / 15 + 2) + "_" + std::to_string(stage.param % 15 + 1);
+});
 
 TEST(LevelsTest, TheFiveLevelsKeepTheirCapsIdeasOrderAndACleanAudit) {
   std::vector<TLevelStage> stages = MeasureLevels(true);
