@@ -137,14 +137,35 @@ TEST(HintStagesTest, TheHintAfterRandomPlayKeepsTheStageWonOrThePositionIsLost) 
   EXPECT_GT(lost, 0) << "random play loses some stages";
 }
 
-// The warning on a built-in stage, through the game's frames: level 1 stage 4 is lost when the
-// block left of the figure's column is pushed into the sea, and the game says so within a second
-// of frames.
-TEST(HintStagesTest, ALosingPushOnABuiltInStageIsToldWithinASecond) {
+// An island of three blocks and a pile: the figure stands below two blocks, and the one left of
+// its column is lost when pushed up into the sea.
+const std::vector<std::string_view> IslandOfThreeBlocks = {
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~.~...~~~~~~",
+    "~~~~~~...oo~~~~~~",
+    "~~~~~~#.P.@~~~~~~",
+    "~~~~~~#..o#~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~"
+};
+
+// The warning through the game's frames: the island is lost when the block left of the figure's
+// column is pushed into the sea, and the game says so within a second of frames.
+TEST(HintStagesTest, ALosingPushIsToldWithinASecond) {
   THeadlessSession session;
-  ASSERT_TRUE(session.Map().LoadStageFile(StageFile(1)));
+  session.Map().Stages[1] = StageFromText(IslandOfThreeBlocks);
   session.Game().SelectedLevel = 0;  // the set in memory
-  session.Game().SelectedStage = 4;
+  session.Game().SelectedStage = 1;
   session.Start();
   auto warned = [&session] {
     for (const auto& printed : session.Host().Printed)
@@ -173,16 +194,37 @@ TEST(HintStagesTest, ALosingPushOnABuiltInStageIsToldWithinASecond) {
   EXPECT_LE(after * static_cast<int>(session.MsPerFrame), 1000) << "shown within a second of frames";
 }
 
+// A walled field of twenty-two blocks: some 200 000 positions for the solver.
+const std::vector<std::string_view> FieldOfManyBlocks = {
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~;;;;;;;;;~~~~~",
+    "~~;~.@.....~;;~~~",
+    "~~;o#.;oo.oo.;~~~",
+    "~~;~x.~..#o~.;~~~",
+    "~~;o.oo.o~o.#;~~~",
+    "~~;..#.#..oo.;~~~",
+    "~~;...oo~.~o;;~~~",
+    "~~;...;.x~.o.;~~~",
+    "~~;;..x.~ooo.;~~~",
+    "~~~;.~.T..oo.;~~~",
+    "~~~;;;;;;;;;;;~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~"
+};
+
 // Storing a board too large for the search made in the frame: the store waits for the analysis
 // beside the frames (the game says it is solving) and then stores the board.
 TEST(HintStagesTest, StoringALargeBoardWaitsForTheAnalysisThenStores) {
   THeadlessSession session;
-  ASSERT_TRUE(session.Map().LoadStageFile(StageFile(5)));
+  session.Map().Stages[1] = StageFromText(FieldOfManyBlocks);
   session.Game().Options.EditMode = 1;
   session.Game().SelectedLevel = 0;
-  session.Game().SelectedStage = 11;  // some 200 000 positions
+  session.Game().SelectedStage = 1;
   session.Start();
-  TLayerBytes& stored = session.Map().Stages[11].Object;
+  TLayerBytes& stored = session.Map().Stages[1].Object;
   ASSERT_NE(session.Map().Board.Object[0], 99);
   stored[0] = 99;  // told apart from the board, which storing copies
   THeadlessHost& host = session.Host();
