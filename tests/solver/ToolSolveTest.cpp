@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/core/CMap.h"
@@ -252,8 +253,53 @@ struct THintCase {
   std::string Out;  // stdout; or a part of stderr when the status is not 0
 };
 
+// A walled corridor from the figure round a corner to the toilet: no block at all.
+const std::vector<std::string_view> CorridorToTheToilet = {
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~#########~~~~",
+    "~~~~#@......#~~~~",
+    "~~~~######..#~~~~",
+    "~~~~#T......#~~~~",
+    "~~~~#########~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~"
+};
+
+// An island of three blocks and a pile: the figure stands below two blocks, and the one left of
+// its column is lost when pushed up into the sea.
+const std::vector<std::string_view> IslandOfThreeBlocks = {
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~.~...~~~~~~",
+    "~~~~~~...oo~~~~~~",
+    "~~~~~~#.P.@~~~~~~",
+    "~~~~~~#..o#~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~"
+};
+
 TEST_F(ToolSolveTest, HintPrintsTheNextPushOrThatTheStageIsLost) {
-  const std::string level1 = std::string(DATA_DIR) + "/Stage1.Map";
+  WriteSet("drawn.mdf", {StageRecordOf(ReadStageDrawing(CorridorToTheToilet)),
+                         StageRecordOf(ReadStageDrawing(IslandOfThreeBlocks))});
+  const std::string corridor = Path("drawn.mdf") + " 1", island = Path("drawn.mdf") + " 2";
   const THintCase cases[] = {
       {Path("set.map") + " 1 ''", 0,
        R"({"dead": false, "block": 2, "col": 2, "row": 0, "direction": "8", "pushes_left": 1})"},
@@ -264,14 +310,14 @@ TEST_F(ToolSolveTest, HintPrintsTheNextPushOrThatTheStageIsLost) {
        R"({"dead": false, "block": 2, "col": 1, "row": 2, "direction": "6", "pushes_left": 2})"},
       {Path("set.map") + " 2 ''", 0, R"({"dead": true})"},                     // the toilet lies behind water
       {Path("set.map") + " 1 8#", 0, R"({"dead": false, "pushes_left": 0})"},  // cleared by the commands
-      {level1 + " 1 ''", 0, R"({"dead": false, "pushes_left": 0})"},           // only a walk to the toilet
-      // Level 1 stage 4: the figure stands below two blocks; the block above the pile's row goes
-      // first, and the one to its left is lost when pushed into the sea.
-      {level1 + " 4 ''", 0, R"({"dead": false, "block": 3, "col": 10, "row": 7, "direction": "4", "pushes_left": 3})"},
-      {level1 + " 4 4#", 0, R"({"dead": false, "block": 2, "col": 9, "row": 7, "direction": "6", "pushes_left": 2})"},
-      {level1 + " 4 2", 0, R"({"dead": false, "block": 3, "col": 10, "row": 7, "direction": "4", "pushes_left": 3})"},
-      {level1 + " 4 24#", 0, R"({"dead": true})"},  // the block sank in the sea
-      {level1 + " 4 24#u", 0,                       // the losing push taken back
+      {corridor + " ''", 0, R"({"dead": false, "pushes_left": 0})"},  // only a walk to the toilet
+      // On the island the block above the pile's row goes first, and the one to its left is lost
+      // when pushed into the sea.
+      {island + " ''", 0, R"({"dead": false, "block": 3, "col": 10, "row": 7, "direction": "4", "pushes_left": 3})"},
+      {island + " 4#", 0, R"({"dead": false, "block": 2, "col": 9, "row": 7, "direction": "6", "pushes_left": 2})"},
+      {island + " 2", 0, R"({"dead": false, "block": 3, "col": 10, "row": 7, "direction": "4", "pushes_left": 3})"},
+      {island + " 24#", 0, R"({"dead": true})"},  // the block sank in the sea
+      {island + " 24#u", 0,                       // the losing push taken back
        R"({"dead": false, "block": 3, "col": 10, "row": 7, "direction": "4", "pushes_left": 3})"},
       {Path("set.map") + " 3 '' --max-positions 1", 3,
        "stage 3: no answer found within the position limit of 1 (1 position searched); a larger --max-positions "

@@ -293,25 +293,74 @@ TEST_F(ToolTest, UsageErrorsNameTheArgumentAndShowOneUsageLine) {
 }
 
 // --memory takes bytes or a number with K, M or G, from 16M to 64G, in every search command.
+// A walled corridor from the figure round a corner to the toilet: nothing to find.
+const std::vector<std::string_view> CorridorToTheToilet = {
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~#########~~~~",
+    "~~~~#@......#~~~~",
+    "~~~~######..#~~~~",
+    "~~~~#T......#~~~~",
+    "~~~~#########~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~"
+};
+
+// A room with a pool at (4, 7) that no plan needs and a cell at (8, 11) that nothing reaches.
+const std::vector<std::string_view> RoomWithIdleWaterAndLand = {
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~#######~~~~~~~",
+    "~~~#.....#~~~~~~~",
+    "~~~#o.o..#####~~~",
+    "~~~#~~@~.....#~~~",
+    "~~~#..o~...x.#~~~",
+    "~~~#...oo~oTx#~~~",
+    "~~~#..x.#.o..#~~~",
+    "~~~#..;..#####~~~",
+    "~~~#######~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~"
+};
+
 TEST_F(ToolTest, AuditPrintsEachFindingAndTellsByItsStatusWhetherAnyWasFound) {
-  const std::string level1 = std::string(DATA_DIR) + "/Stage1.Map";
-  TRun clean = Run("audit " + level1 + " 1");
+  std::vector<TStageRecord> set(StageCount, TStageRecord{});
+  set[0] = StageFromText(CorridorToTheToilet);
+  set[7] = StageFromText(RoomWithIdleWaterAndLand);
+  for (int stage = 2; stage <= StageCount; ++stage)
+    if (stage != 8) set[static_cast<std::size_t>(stage - 1)] = StageFromText({"@T"});
+  const std::string drawn = Path("drawn.mdf");
+  std::ofstream(drawn, std::ios::binary)
+      .write(reinterpret_cast<const char*>(set.data()), static_cast<std::streamsize>(set.size() * sizeof set[0]));
+  TRun clean = Run("audit " + drawn + " 1");
   EXPECT_EQ(clean.Status, 0) << clean.Err;
   EXPECT_EQ(clean.Out, "stage 1: nothing found (0 pushes, 12 steps)\n");
 
-  TRun found = Run("audit " + level1 + " 8");
+  TRun found = Run("audit " + drawn + " 8");
   EXPECT_EQ(found.Status, 1);
   EXPECT_EQ(found.Out,
             "stage 8: water at (4, 7) does nothing: without it the stage is still solved in 6 pushes and 15 steps\n"
             "stage 8: land at (8, 11) is never reached by the figure or a block\n");
-  TRun json = Run("audit " + level1 + " 8 --json");
+  TRun json = Run("audit " + drawn + " 8 --json");
   EXPECT_EQ(json.Status, 1);
   EXPECT_EQ(json.Out.rfind("{\"stage\":8,\"status\":\"solved\",\"pushes\":6,\"steps\":15,", 0), 0u) << json.Out;
   EXPECT_NE(json.Out.find("\"idle\":[{\"kind\":\"water\",\"col\":4,\"row\":7}]"), std::string::npos) << json.Out;
   EXPECT_EQ(std::count(json.Out.begin(), json.Out.end(), '\n'), 1);
 
   // Without STAGE every stage of the file, in order, one JSON line each.
-  TRun all = Run("audit " + level1 + " --json");
+  TRun all = Run("audit " + drawn + " --json");
   EXPECT_EQ(all.Status, 1);
   std::istringstream lines(all.Out);
   int stage = 0;
@@ -322,8 +371,8 @@ TEST_F(ToolTest, AuditPrintsEachFindingAndTellsByItsStatusWhetherAnyWasFound) {
   TRun unsolved = Run("audit " + WriteSet("none.mdf", {"@o"}) + " 1");
   EXPECT_EQ(unsolved.Status, 3);
   EXPECT_EQ(unsolved.Out, "stage 1: no solution: no piece was judged\n");
-  EXPECT_EQ(Run("audit " + level1 + " 16").Status, 2);
-  EXPECT_EQ(Run("audit " + level1 + " 1 2").Status, 2);
+  EXPECT_EQ(Run("audit " + drawn + " 16").Status, 2);
+  EXPECT_EQ(Run("audit " + drawn + " 1 2").Status, 2);
   EXPECT_EQ(Run("audit " + Path("missing.mdf") + " 1").Status, 1);
 }
 
