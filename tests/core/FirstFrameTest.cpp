@@ -1,5 +1,6 @@
 // The first frame as the audit reckons it (game/core/ViewFrame.h) against the renderer's own
-// drawing of shipped stages: the same pictures in the same places, so the two cannot drift.
+// drawing of boards drawn here and of shipped stage sets: the same pictures in the same places, so
+// the two cannot drift.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -34,16 +35,108 @@ class FirstFrameTest : public GameTest {
   }
 };
 
+// A walled corridor round a corner to the toilet, all of it in view.
+const std::vector<std::string_view> SmallCorridor = {
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~#########~~~~",
+    "~~~~#@......#~~~~",
+    "~~~~######..#~~~~",
+    "~~~~#T......#~~~~",
+    "~~~~#########~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~"
+};
+
+// Rooms filling most of the board, with blocks, marked floor, water and grass walls: some of what
+// the audit looks at lies outside the first frame.
+const std::vector<std::string_view> TallRoom = {
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~########~~~~",
+    "~~~###...x..##~~~",
+    "~~~#...#o@...#~~~",
+    "~~##...;.x...#~~~",
+    "~~#....x...o.#~~~",
+    "~~#.T.~...;~x#~~~",
+    "~~#.#o...~.o.#~~~",
+    "~~##..#..;.~.#~~~",
+    "~~#..o~~~..o.#~~~",
+    "~~#...#.#....#~~~",
+    "~~#....;..oo.#~~~",
+    "~~#.....#..o.#~~~",
+    "~~##.....#.o.#~~~",
+    "~~~#......#o.#~~~",
+    "~~~###########~~~",
+    "~~~~~~~~~~~~~~~~~"
+};
+const std::vector<std::string_view> GrassWalledField = {
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~;;;;;;;;;~~~~~",
+    "~~;~.@.....~;;~~~",
+    "~~;o#.;oo.oo.;~~~",
+    "~~;~x.~..#o~.;~~~",
+    "~~;o.oo.o~o.#;~~~",
+    "~~;..#.#..oo.;~~~",
+    "~~;...oo~.~o;;~~~",
+    "~~;...;.x~.o.;~~~",
+    "~~;;..x.~ooo.;~~~",
+    "~~~;.~.T..oo.;~~~",
+    "~~~;;;;;;;;;;;~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~"
+};
+const std::vector<std::string_view> WideRoom = {
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~###############~",
+    "~#.o..#~.o.....#~",
+    "~#.o@.o~o...#.o#~",
+    "~#;~oox;.x~..xo#~",
+    "~#...~~.~o~...~#~",
+    "~#...#o.~.~.oo~#~",
+    "~#...#.oox..#~.#~",
+    "~#..~oo~o.#xTo~#~",
+    "~##..#..#....#.#~",
+    "~~##############~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~"
+};
+
 TEST_F(FirstFrameTest, TheCoreGeometryPlacesGoalsAndBlocksWhereTheRendererDrawsThem) {
+  // Drawn boards, or a stage of a stage set beside the program (the stacked terraces and cliffs).
   const struct {
+    const char* Name;
+    const std::vector<std::string_view>* Rows;
     const char* File;
     int Stage;
-  } stages[] = {{"Stage1.Map", 1}, {"Stage5.Map", 1}, {"Stage5.Map", 11}, {"Stage5.Map", 14},
-                {"sets/Cliffs.mdf", 1}, {"sets/Terraces.mdf", 9}};
+    bool LeavesSomethingOut;
+  } stages[] = {{"the small corridor", &SmallCorridor, nullptr, 1, false},
+                {"the tall room", &TallRoom, nullptr, 1, true},
+                {"the grass-walled field", &GrassWalledField, nullptr, 1, true},
+                {"the wide room", &WideRoom, nullptr, 1, true},
+                {"Cliffs stage 1", nullptr, "sets/Cliffs.mdf", 1, false},
+                {"Terraces stage 9", nullptr, "sets/Terraces.mdf", 9, false}};
   for (const auto& s : stages) {
-    SCOPED_TRACE(std::string(s.File) + " stage " + std::to_string(s.Stage));
+    SCOPED_TRACE(s.Name);
     session.Reset();
-    ASSERT_TRUE(Map().LoadStageFile(std::string(DATA_DIR) + "/" + s.File));
+    if (s.Rows)
+      SetStage(*s.Rows, s.Stage);
+    else
+      ASSERT_TRUE(Map().LoadStageFile(std::string(DATA_DIR) + "/" + s.File));
     TSolverBoard board = BoardOfStage(session, s.Stage);
     Play(s.Stage);
     Host().RecordSprites = true;
@@ -93,8 +186,8 @@ TEST_F(FirstFrameTest, TheCoreGeometryPlacesGoalsAndBlocksWhereTheRendererDrawsT
     limits.MaxPositions = 1;
     EXPECT_EQ(AuditStage(board, limits).OffScreen.size(), things - whole);
     EXPECT_LE(whole, goals);
-    if (std::string(s.File) == "Stage5.Map") {
-      EXPECT_GT(things, whole);  // these leave something out
+    if (s.LeavesSomethingOut) {
+      EXPECT_GT(things, whole);
     }
   }
 }
