@@ -8,11 +8,14 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "game/core/Driver.h"
 #include "game/core/Keys.h"
+#include "game/core/StageDrawing.h"
 #include "game/host/MemoryHost.h"
 
 namespace {
@@ -62,16 +65,59 @@ std::vector<TAction> Script() {
   return script;
 }
 
+// A walled corridor round a corner to the toilet.
+const std::vector<std::string_view> Corridor = {
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~#########~~~~",
+    "~~~~#@......#~~~~",
+    "~~~~######..#~~~~",
+    "~~~~#T......#~~~~",
+    "~~~~#########~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~"
+};
+
+// A walled row of one block before a pile, which is drawn again every frame.
+const std::vector<std::string_view> RowToAPile = {
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~########~~~~~",
+    "~~~~#@.o..P#~~~~~",
+    "~~~~########~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~"
+};
+
 // The display's bytes after every frame of the script, with boards kept or always drawn.
-std::vector<std::vector<std::uint8_t>> ScriptFrames(PixelLayout layout, bool fullScreen, int stage, bool keep,
+std::vector<std::vector<std::uint8_t>> ScriptFrames(PixelLayout layout, bool fullScreen,
+                                                    const std::vector<std::string_view>& stage, bool keep,
                                                     int* putBack) {
   const bool high = fullScreen;
   THeadlessSession session([layout, fullScreen] { return std::make_unique<TMemoryHost>(fullScreen, layout); });
-  SetProgramDirectory(DATA_DIR "/");
   session.Game().Options.HighResolution = high;
   session.Game().Options.FullScreen = fullScreen;
-  session.Game().SelectedLevel = 1;
-  session.Game().SelectedStage = stage;
+  session.Game().SelectedLevel = 0;
+  session.Game().SelectedStage = 1;
+  session.Map().Stages[1] = StageRecordOf(ReadStageDrawing(stage));
   session.Start();
   session.AnalysisBeforeEachFrame = true;  // the hint shows at the same frame in both runs
   auto& host = static_cast<TMemoryHost&>(session.Host());
@@ -84,21 +130,20 @@ std::vector<std::vector<std::uint8_t>> ScriptFrames(PixelLayout layout, bool ful
     shown.emplace_back(screen.Pixels(), screen.Pixels() + std::size_t(screen.Pitch()) * screen.Height());
   }
   *putBack = host.Display().BoardsPutBack;
-  SetProgramDirectory("");
   return shown;
 }
 
 TEST(BoardKeepTest, FramesWithTheBoardPutBackShowWhatFramesDrawnInFullShow) {
   const std::vector<TAction> script = Script();
   for (PixelLayout layout : {PixelLayout::Palette8, PixelLayout::Rgb565, PixelLayout::Rgb24, PixelLayout::Rgb32}) {
-    // Stage 2 shows an animated pile, drawn again every frame.
-    for (auto [fullScreen, stage] :
-         {std::pair{true, 1}, std::pair{false, 1}, std::pair{true, 2}, std::pair{false, 2}}) {
+    for (auto [fullScreen, name, stage] :
+         {std::tuple{true, "the corridor", &Corridor}, std::tuple{false, "the corridor", &Corridor},
+          std::tuple{true, "the row to a pile", &RowToAPile}, std::tuple{false, "the row to a pile", &RowToAPile}}) {
       SCOPED_TRACE(testing::Message() << platform::LayoutName(layout) << (fullScreen ? " full screen" : " window")
-                                      << " stage " << stage);
+                                      << " " << name);
       int keptCount = 0, drawnCount = 0;
-      auto kept = ScriptFrames(layout, fullScreen, stage, true, &keptCount);
-      auto drawn = ScriptFrames(layout, fullScreen, stage, false, &drawnCount);
+      auto kept = ScriptFrames(layout, fullScreen, *stage, true, &keptCount);
+      auto drawn = ScriptFrames(layout, fullScreen, *stage, false, &drawnCount);
       ASSERT_EQ(kept.size(), drawn.size());
       EXPECT_EQ(drawnCount, 0);
       EXPECT_GT(keptCount, 20) << "the boards of standing still are put back";

@@ -1,4 +1,4 @@
-// Every frame of random walks through built-in stages, drawn by the fast copy kernels and again by
+// Every frame of random walks through drawn stages, drawn by the fast copy kernels and again by
 // the plain one-pixel-at-a-time copies, must show the same pixels at every depth.
 #include <gtest/gtest.h>
 
@@ -6,18 +6,100 @@
 #include <cstring>
 #include <random>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "game/core/Driver.h"
 #include "game/core/Keys.h"
+#include "game/core/StageDrawing.h"
 #include "game/host/MemoryHost.h"
 
 namespace {
 
 using platform::PixelLayout;
 
+// Boards of every kind of floor the walks cross: water, marked floor, cobble and grass walls, a
+// pile, many blocks, and rooms larger than the screen.
+const std::vector<std::string_view> RoomOfPoolsAndAPile = {
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~########~~~~",
+    "~~~~~#......#~~~~",
+    "~~~~~##.....#~~~~",
+    "~~~~~#.....x#~~~~",
+    "~~~###P..#~.#~~~~",
+    "~~~#.#.~....#~~~~",
+    "~~~#..~x..o~#~~~~",
+    "~~~#x.~..o~.#~~~~",
+    "~~~#.#~oooo.#~~~~",
+    "~~~#..#o.x..#~~~~",
+    "~~~#..#...@.#~~~~",
+    "~~~#...~o~#.#~~~~",
+    "~~~#....x..~#~~~~",
+    "~~~#########~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~"
+};
+const std::vector<std::string_view> Corridor = {
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~#########~~~~",
+    "~~~~#@......#~~~~",
+    "~~~~######..#~~~~",
+    "~~~~#T......#~~~~",
+    "~~~~#########~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~"
+};
+const std::vector<std::string_view> IslandOfBlocks = {
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~#~~~~~~~~~",
+    "~~~~~~o.oo#~~~~~~",
+    "~~~~~o;..@.~~~~~~",
+    "~~~~~....~~~~~~~~",
+    "~~~~~o.o#~T~~~~~~",
+    "~~~~~~o~#~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~"
+};
+const std::vector<std::string_view> GrassWalledRoom = {
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~;;;;;;;;;;;;~~~",
+    "~~;.......o..;~~~",
+    "~~;......#.o.;~~~",
+    "~~;..;..~.xo.;;~~",
+    "~~;..o;~...~~.;~~",
+    "~~;.~.#.o.oo.#;~~",
+    "~~;.~T.~..o.o.;~~",
+    "~~;..#;@...#..;~~",
+    "~~;;;;;;;;;;;;;~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~"
+};
+
 struct Walk {
-  int Level, Stage;
+  const char* Name;
+  const std::vector<std::string_view>* Stage;
   bool High;  // 800 x 600 or 640 x 480
   std::uint32_t Seed;
 };
@@ -41,11 +123,11 @@ std::uint64_t Shown(TMemoryHost& host) {
 // every seventh frame also a zoomed presentation of a random centre rectangle.
 std::vector<std::uint64_t> WalkFrames(PixelLayout layout, const Walk& walk, bool reference, int frames) {
   THeadlessSession session([layout] { return std::make_unique<TMemoryHost>(true, layout); });
-  SetProgramDirectory(DATA_DIR "/");
   session.Game().Options.HighResolution = walk.High;
   session.Game().Options.FullScreen = 1;
-  session.Game().SelectedLevel = walk.Level;
-  session.Game().SelectedStage = walk.Stage;
+  session.Game().SelectedLevel = 0;
+  session.Game().SelectedStage = 1;
+  session.Map().Stages[1] = StageRecordOf(ReadStageDrawing(*walk.Stage));
   session.Start();
   const int ScreenWidth = session.Game().ScreenWidth, ScreenHeight = session.Game().ScreenHeight;
   session.AnalysisBeforeEachFrame = true;  // a lost-stage warning shows at the same frame in both runs
@@ -72,17 +154,18 @@ std::vector<std::uint64_t> WalkFrames(PixelLayout layout, const Walk& walk, bool
       shown.push_back(Shown(host));
     }
   }
-  SetProgramDirectory("");
   return shown;
 }
 
 TEST(FrameIdentityTest, FastCopiesDrawEveryFrameOfRandomWalksAsThePlainCopiesDo) {
-  const Walk walks[] = {{5, 5, true, 11}, {1, 1, false, 12}, {3, 8, true, 13}, {2, 14, false, 14}};
+  const Walk walks[] = {{"the room of pools and a pile", &RoomOfPoolsAndAPile, true, 11},
+                        {"the corridor", &Corridor, false, 12},
+                        {"the island of blocks", &IslandOfBlocks, true, 13},
+                        {"the grass-walled room", &GrassWalledRoom, false, 14}};
   for (PixelLayout layout :
        {PixelLayout::Palette8, PixelLayout::Rgb565, PixelLayout::Rgb555, PixelLayout::Rgb24, PixelLayout::Rgb32}) {
     for (const Walk& walk : walks) {
-      SCOPED_TRACE(testing::Message() << platform::LayoutName(layout) << " level " << walk.Level << " stage "
-                                      << walk.Stage);
+      SCOPED_TRACE(testing::Message() << platform::LayoutName(layout) << " " << walk.Name);
       std::vector<std::uint64_t> fast = WalkFrames(layout, walk, false, 60);
       std::vector<std::uint64_t> plain = WalkFrames(layout, walk, true, 60);
       ASSERT_EQ(fast.size(), plain.size());
