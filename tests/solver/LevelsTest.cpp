@@ -35,6 +35,20 @@ TEST(LevelsTest, TheFiveLevelsKeepTheirCapsIdeasOrderAndACleanAudit) {
   std::vector<TLevelStage> stages = MeasureLevels(true);
   ASSERT_EQ(stages.size(), 75u);
   for (const std::string& fault : LevelFaults(stages)) ADD_FAILURE() << fault;
+  EXPECT_LE(InsightPushCorrelation(stages), MaxInsightPushCorrelation);
+
+  // Insight that only follows the pushes is found, and so is a stage over the pushes of a long
+  // one past the number the game allows.
+  std::vector<TLevelStage> lengthOnly = stages;
+  for (std::size_t i = 0; i < lengthOnly.size(); ++i)
+    lengthOnly[i].Grade.Insight = lengthOnly[i].Grade.Pushes * 100 + static_cast<int>(i);
+  std::string all;
+  for (const std::string& fault : LevelFaults(lengthOnly)) all += fault + "\n";
+  EXPECT_NE(all.find("insight ranks with pushes"), std::string::npos) << all;
+  for (std::size_t i = 20; i < 23; ++i) lengthOnly[i].Grade.Pushes = LongStagePushes + 1;
+  all.clear();
+  for (const std::string& fault : LevelFaults(lengthOnly)) all += fault + "\n";
+  EXPECT_NE(all.find("3 stages of more than"), std::string::npos) << all;
 }
 
 TEST(LevelsTest, FaultsAreFound) {

@@ -255,7 +255,10 @@ TOldStage Tidied(const TOldStage& stage) {
   TRuleSolve goal = SolveWithout(current, 0);
   if (!goal.Solved) return current;
   TRuleSet needed = NeededRules(current);
+  // A lone wall or bay may carry a little of the thought (a longer walk, a trap): the shape may
+  // cost up to a twentieth of the insight the stage came with, never more.
   int insight = InsightOf(QuickGrade(current));
+  int floor = insight - std::max(2, insight / 20);
   int ragged = Ragged(current);
   for (bool changed = true; changed;) {
     changed = false;
@@ -272,8 +275,8 @@ TOldStage Tidied(const TOldStage& stage) {
         int trialRagged = Ragged(trial);
         if (trialRagged >= ragged) continue;
         TRuleSolve solved = SolveWithout(trial, 0);
-        if (!solved.Solved || solved.Pushes != goal.Pushes || solved.Steps != goal.Steps) continue;
-        if (NeededRules(trial) != needed || InsightOf(QuickGrade(trial)) < insight) continue;
+        if (!solved.Solved || solved.Pushes != goal.Pushes) continue;
+        if (NeededRules(trial) != needed || InsightOf(QuickGrade(trial)) < floor) continue;
         current = trial, ragged = trialRagged, changed = true;
         sea = SeaOf(SolverBoardOf(current));
         break;

@@ -47,8 +47,9 @@ TOldStage WithoutUnreached(const TOldStage& stage);
 TOldStage Pruned(const TOldStage& stage);
 
 // The stage with a plainer shape: one cell at a time turned to sea, wall or ground where that
-// shortens the borders between them, keeping the fewest pushes and steps, the rules needed and
-// the insight score (QuickGrade) from falling; pools and pieces are never touched.
+// shortens the borders between them, keeping the fewest pushes and the rules needed, and the
+// insight score (QuickGrade) within a twentieth of the stage's own; the fewest steps may change
+// (a wall taken away shortens a walk); pools and pieces are never touched.
 TOldStage Tidied(const TOldStage& stage);
 
 // The seed of the random choices of an idea's stage.

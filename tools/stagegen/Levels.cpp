@@ -88,6 +88,12 @@ std::vector<std::string> LevelFaults(const std::vector<TLevelStage>& stages) {
   }
   if (withFirst && MedianInsight(stages, StagesPerLevel) <= MedianInsight(stages, 0))
     faults.push_back("level 2's median insight is not above level 1's");
+  if (withFirst && InsightPushCorrelation(stages) > MaxInsightPushCorrelation) {
+    char line[120];
+    std::snprintf(line, sizeof line, "insight ranks with pushes at %.2f, above %.2f", InsightPushCorrelation(stages),
+                  MaxInsightPushCorrelation);
+    faults.push_back(line);
+  }
   if (longStages > MaxLongStages)
     faults.push_back(std::to_string(longStages) + " stages of more than " + std::to_string(LongStagePushes) + " pushes");
   for (const auto& [idea, count] : uses)

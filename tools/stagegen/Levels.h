@@ -41,6 +41,9 @@ constexpr int LongStagePushes = 25;     // a stage of more pushes is long,
 constexpr int MaxLongStages = 2;        // and the game holds at most this many
 constexpr int MinDistinctIdeas = 35;
 constexpr int MaxIdeaUses = 4;
+// Insight is not length: over the five levels its rank correlation with the fewest pushes stays
+// at or below this.
+constexpr double MaxInsightPushCorrelation = 0.7;
 
 // Grades and audits the stages: the first level's (Teaching.h) when `withFirst`, then the later
 // ones, in the order they are kept.
@@ -51,7 +54,8 @@ std::vector<TLevelStage> MeasureLevels(bool withFirst);
 // HardLevelMaxBlocks blocks; more than MaxLongStages stages over LongStagePushes pushes; a stage
 // of levels 2-5 that is mostly forced pushes; insight falling within levels 2-5 or from one of
 // them to the next, or level 2's median insight not above level 1's; an idea used more than
-// MaxIdeaUses times or fewer than MinDistinctIdeas ideas. `stages` holds the first level's 15
+// MaxIdeaUses times or fewer than MinDistinctIdeas ideas; insight ranked too much like pushes
+// (InsightPushCorrelation above MaxInsightPushCorrelation, over the five levels). `stages` holds the first level's 15
 // and then the later ones (or only the later 60: then the idea counts include the first level's
 // ideas as drawn and its insight is not compared).
 std::vector<std::string> LevelFaults(const std::vector<TLevelStage>& stages);
