@@ -13,6 +13,7 @@
 #include "game/core/Solver.h"
 #include "game/core/ViewFrame.h"
 #include "game/objects/Sprites.h"
+#include "tests/common/DrawnStages.h"
 
 namespace {
 
@@ -33,27 +34,6 @@ class FirstFrameTest : public GameTest {
     }
     return boxes;
   }
-};
-
-// A walled corridor round a corner to the toilet, all of it in view.
-const std::vector<std::string_view> SmallCorridor = {
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~#########~~~~",
-    "~~~~#@......#~~~~",
-    "~~~~######..#~~~~",
-    "~~~~#T......#~~~~",
-    "~~~~#########~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~"
 };
 
 // Rooms filling most of the board, with blocks, marked floor, water and grass walls: some of what
@@ -124,7 +104,7 @@ TEST_F(FirstFrameTest, TheCoreGeometryPlacesGoalsAndBlocksWhereTheRendererDrawsT
     const char* File;
     int Stage;
     bool LeavesSomethingOut;
-  } stages[] = {{"the small corridor", &SmallCorridor, nullptr, 1, false},
+  } stages[] = {{"the small corridor", &drawn::CorridorToTheToilet, nullptr, 1, false},
                 {"the tall room", &TallRoom, nullptr, 1, true},
                 {"the grass-walled field", &GrassWalledField, nullptr, 1, true},
                 {"the wide room", &WideRoom, nullptr, 1, true},

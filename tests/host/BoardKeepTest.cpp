@@ -17,6 +17,7 @@
 #include "game/core/Keys.h"
 #include "game/core/StageDrawing.h"
 #include "game/host/MemoryHost.h"
+#include "tests/common/DrawnStages.h"
 
 namespace {
 
@@ -64,27 +65,6 @@ std::vector<TAction> Script() {
   });
   return script;
 }
-
-// A walled corridor round a corner to the toilet.
-const std::vector<std::string_view> Corridor = {
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~#########~~~~",
-    "~~~~#@......#~~~~",
-    "~~~~######..#~~~~",
-    "~~~~#T......#~~~~",
-    "~~~~#########~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~"
-};
 
 // A walled row of one block before a pile, which is drawn again every frame.
 const std::vector<std::string_view> RowToAPile = {
@@ -137,7 +117,8 @@ TEST(BoardKeepTest, FramesWithTheBoardPutBackShowWhatFramesDrawnInFullShow) {
   const std::vector<TAction> script = Script();
   for (PixelLayout layout : {PixelLayout::Palette8, PixelLayout::Rgb565, PixelLayout::Rgb24, PixelLayout::Rgb32}) {
     for (auto [fullScreen, name, stage] :
-         {std::tuple{true, "the corridor", &Corridor}, std::tuple{false, "the corridor", &Corridor},
+         {std::tuple{true, "the corridor", &drawn::CorridorToTheToilet},
+          std::tuple{false, "the corridor", &drawn::CorridorToTheToilet},
           std::tuple{true, "the row to a pile", &RowToAPile}, std::tuple{false, "the row to a pile", &RowToAPile}}) {
       SCOPED_TRACE(testing::Message() << platform::LayoutName(layout) << (fullScreen ? " full screen" : " window")
                                       << " " << name);

@@ -13,6 +13,7 @@
 #include "game/core/Keys.h"
 #include "game/core/StageDrawing.h"
 #include "game/host/MemoryHost.h"
+#include "tests/common/DrawnStages.h"
 
 namespace {
 
@@ -36,25 +37,6 @@ const std::vector<std::string_view> RoomOfPoolsAndAPile = {
     "~~~#...~o~#.#~~~~",
     "~~~#....x..~#~~~~",
     "~~~#########~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~"
-};
-const std::vector<std::string_view> Corridor = {
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~#########~~~~",
-    "~~~~#@......#~~~~",
-    "~~~~######..#~~~~",
-    "~~~~#T......#~~~~",
-    "~~~~#########~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
     "~~~~~~~~~~~~~~~~~",
     "~~~~~~~~~~~~~~~~~"
 };
@@ -159,7 +141,7 @@ std::vector<std::uint64_t> WalkFrames(PixelLayout layout, const Walk& walk, bool
 
 TEST(FrameIdentityTest, FastCopiesDrawEveryFrameOfRandomWalksAsThePlainCopiesDo) {
   const Walk walks[] = {{"the room of pools and a pile", &RoomOfPoolsAndAPile, true, 11},
-                        {"the corridor", &Corridor, false, 12},
+                        {"the corridor", &drawn::CorridorToTheToilet, false, 12},
                         {"the island of blocks", &IslandOfBlocks, true, 13},
                         {"the grass-walled room", &GrassWalledRoom, false, 14}};
   for (PixelLayout layout :

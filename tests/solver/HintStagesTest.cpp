@@ -13,6 +13,7 @@
 #include "game/core/Keys.h"
 #include "game/core/Solver.h"
 #include "game/core/Texts.h"
+#include "tests/common/DrawnStages.h"
 #include "tests/common/Waiting.h"
 
 namespace {
@@ -137,33 +138,11 @@ TEST(HintStagesTest, TheHintAfterRandomPlayKeepsTheStageWonOrThePositionIsLost) 
   EXPECT_GT(lost, 0) << "random play loses some stages";
 }
 
-// An island of three blocks and a pile: the figure stands below two blocks, and the one left of
-// its column is lost when pushed up into the sea.
-const std::vector<std::string_view> IslandOfThreeBlocks = {
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~.~...~~~~~~",
-    "~~~~~~...oo~~~~~~",
-    "~~~~~~#.P.@~~~~~~",
-    "~~~~~~#..o#~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~"
-};
-
 // The warning through the game's frames: the island is lost when the block left of the figure's
 // column is pushed into the sea, and the game says so within a second of frames.
 TEST(HintStagesTest, ALosingPushIsToldWithinASecond) {
   THeadlessSession session;
-  session.Map().Stages[1] = StageFromText(IslandOfThreeBlocks);
+  session.Map().Stages[1] = StageFromText(drawn::IslandOfThreeBlocks);
   session.Game().SelectedLevel = 0;  // the set in memory
   session.Game().SelectedStage = 1;
   session.Start();

@@ -13,6 +13,7 @@
 
 #include "game/core/CMap.h"
 #include "game/core/StageDrawing.h"
+#include "tests/common/DrawnStages.h"
 #include "tests/common/ScratchFolder.h"
 
 namespace {
@@ -253,52 +254,9 @@ struct THintCase {
   std::string Out;  // stdout; or a part of stderr when the status is not 0
 };
 
-// A walled corridor from the figure round a corner to the toilet: no block at all.
-const std::vector<std::string_view> CorridorToTheToilet = {
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~#########~~~~",
-    "~~~~#@......#~~~~",
-    "~~~~######..#~~~~",
-    "~~~~#T......#~~~~",
-    "~~~~#########~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~"
-};
-
-// An island of three blocks and a pile: the figure stands below two blocks, and the one left of
-// its column is lost when pushed up into the sea.
-const std::vector<std::string_view> IslandOfThreeBlocks = {
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~.~...~~~~~~",
-    "~~~~~~...oo~~~~~~",
-    "~~~~~~#.P.@~~~~~~",
-    "~~~~~~#..o#~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~"
-};
-
 TEST_F(ToolSolveTest, HintPrintsTheNextPushOrThatTheStageIsLost) {
-  WriteSet("drawn.mdf", {StageRecordOf(ReadStageDrawing(CorridorToTheToilet)),
-                         StageRecordOf(ReadStageDrawing(IslandOfThreeBlocks))});
+  WriteSet("drawn.mdf", {StageRecordOf(ReadStageDrawing(drawn::CorridorToTheToilet)),
+                         StageRecordOf(ReadStageDrawing(drawn::IslandOfThreeBlocks))});
   const std::string corridor = Path("drawn.mdf") + " 1", island = Path("drawn.mdf") + " 2";
   const THintCase cases[] = {
       {Path("set.map") + " 1 ''", 0,

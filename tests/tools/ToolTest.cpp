@@ -13,6 +13,7 @@
 
 #include "TestStages.h"
 #include "game/core/CMap.h"
+#include "tests/common/DrawnStages.h"
 #include "tests/common/ScratchFolder.h"
 
 namespace {
@@ -292,28 +293,6 @@ TEST_F(ToolTest, UsageErrorsNameTheArgumentAndShowOneUsageLine) {
   EXPECT_EQ(Run("dance").Err.rfind("mirelon-tool: unknown command \"dance\"\n", 0), 0u);
 }
 
-// --memory takes bytes or a number with K, M or G, from 16M to 64G, in every search command.
-// A walled corridor from the figure round a corner to the toilet: nothing to find.
-const std::vector<std::string_view> CorridorToTheToilet = {
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~#########~~~~",
-    "~~~~#@......#~~~~",
-    "~~~~######..#~~~~",
-    "~~~~#T......#~~~~",
-    "~~~~#########~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~",
-    "~~~~~~~~~~~~~~~~~"
-};
-
 // A room with a pool at (4, 7) that no plan needs and a cell at (8, 11) that nothing reaches.
 const std::vector<std::string_view> RoomWithIdleWaterAndLand = {
     "~~~~~~~~~~~~~~~~~",
@@ -337,7 +316,7 @@ const std::vector<std::string_view> RoomWithIdleWaterAndLand = {
 
 TEST_F(ToolTest, AuditPrintsEachFindingAndTellsByItsStatusWhetherAnyWasFound) {
   std::vector<TStageRecord> set(StageCount, TStageRecord{});
-  set[0] = StageFromText(CorridorToTheToilet);
+  set[0] = StageFromText(drawn::CorridorToTheToilet);
   set[7] = StageFromText(RoomWithIdleWaterAndLand);
   for (int stage = 2; stage <= StageCount; ++stage)
     if (stage != 8) set[static_cast<std::size_t>(stage - 1)] = StageFromText({"@T"});
